@@ -1,0 +1,15 @@
+// Hands one file to its viewer by extension, sets the per-character pause from the baud
+// setting, redraws the browser when the viewer returns and shows the box of its result.
+#pragma once
+
+#include <string>
+
+#include "frame/program.h"
+
+namespace qv {
+
+// The file name is the entry's real name as listed (no directory); viewers open
+// currentDirectory followed by it.
+void dispatchFile(Program& p, const std::string& fileName);
+
+}  // namespace qv
