@@ -1,0 +1,14 @@
+#include "text/text_viewer.h"
+
+#include "platform/files.h"
+#include "text/viewer_path.h"
+
+namespace qv {
+
+int viewTextFile(Program& p, const std::string& fileName) {
+    File file;
+    if (!file.open(viewerFilePath(p, fileName), File::Mode::Read)) return kViewOpenFailed;
+    return kViewOk;
+}
+
+}  // namespace qv
