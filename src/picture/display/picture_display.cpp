@@ -1,0 +1,222 @@
+#include "picture/display/picture_display.h"
+
+#include <algorithm>
+
+#include "frame/toolkit.h"
+#include "picture/display/video_modes.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::array<ModeDescriptor, kPictureModeCount + 1> kDescriptors = {{
+    {0x13, 200, 320, 8, 1, 256},       {0x100, 400, 640, 8, 1, 256},
+    {0x101, 480, 640, 8, 1, 256},      {0x103, 600, 800, 8, 1, 256},
+    {0x105, 768, 1024, 8, 1, 256},     {0x107, 1024, 1280, 8, 1, 256},
+    {0x10D, 200, 320, 16, 1, 32768},   {0x110, 480, 640, 16, 1, 32768},
+    {0x113, 600, 800, 16, 1, 32768},   {0x116, 768, 1024, 16, 1, 32768},
+    {0x119, 1024, 1280, 16, 1, 32768}, {0x10E, 200, 320, 16, 1, 0},
+    {0x111, 480, 640, 16, 1, 0},       {0x114, 600, 800, 16, 1, 0},
+    {0x117, 768, 1024, 16, 1, 0},      {0x11A, 1024, 1280, 16, 1, 0},
+    {0x10F, 200, 320, 24, 1, 0},       {0x112, 480, 640, 24, 1, 0},
+    {0x115, 600, 800, 24, 1, 0},       {0x118, 768, 1024, 24, 1, 0},
+    {0x11B, 1024, 1280, 24, 1, 0},     {0, 0, 0, 0, 0, 0},
+}};
+
+std::array<ModeRoutines, kPictureModeCount + 1> buildRoutines() {
+    std::array<ModeRoutines, kPictureModeCount + 1> table{};
+    for (int i = 0; i < kPictureModeCount; ++i) {
+        const uint16_t mode = kDescriptors[i].mode;
+        ModeRoutines& r = table[i];
+        r.mode = mode;
+        r.putRow = mode == 0x13 ? putRow13h : putRowBanked;
+        // Only the 256-colour modes have colour registers to load.
+        r.setPalette = kDescriptors[i].bitsPerPixel == 8 ? setDacPalette : nullptr;
+    }
+    return table;
+}
+
+const std::array<ModeRoutines, kPictureModeCount + 1> kRoutines = buildRoutines();
+
+struct Size {
+    uint16_t width, height, mode;
+};
+
+// The first row the picture fits; 0 when none.
+uint16_t firstFit(const Size* sizes, int n, uint16_t w, uint16_t h) {
+    for (int i = 0; i < n; ++i) {
+        if (w <= sizes[i].width && h <= sizes[i].height) return sizes[i].mode;
+    }
+    return 0;
+}
+
+uint16_t modeForSize(uint16_t w, uint16_t h, PixelType type) {
+    switch (type) {
+        case 2:
+        case 6:
+        case 7:
+        case 8:
+        case 10: {
+            if (w <= 320 && h <= 200) return 0x13;
+            // A picture up to 640 wide never moves on to the 800 x 600 mode.
+            if (w <= 640) return h <= 400 ? 0x100 : h <= 480 ? 0x101 : 0;
+            static const Size rest[] = {{800, 600, 0x103}, {1024, 768, 0x105}, {1280, 1024, 0x107}};
+            return firstFit(rest, 3, w, h);
+        }
+        case 15: {
+            static const Size s[] = {{300, 200, 0x10D},
+                                     {640, 480, 0x110},
+                                     {800, 600, 0x113},
+                                     {1024, 768, 0x116},
+                                     {1280, 1024, 0x119}};
+            return firstFit(s, 5, w, h);
+        }
+        case 16: {
+            static const Size s[] = {{320, 200, 0x10E},
+                                     {640, 480, 0x111},
+                                     {800, 600, 0x114},
+                                     {1024, 768, 0x117},
+                                     {1280, 1024, 0x11A}};
+            return firstFit(s, 5, w, h);
+        }
+        case 24: {
+            static const Size s[] = {{320, 200, 0x10F},
+                                     {640, 480, 0x112},
+                                     {800, 600, 0x115},
+                                     {1024, 768, 0x118},
+                                     {1280, 1024, 0x11B}};
+            return firstFit(s, 5, w, h);
+        }
+        default:
+            return 0;
+    }
+}
+
+// Clips a row to the current mode's screen; false when nothing of it is visible.
+bool clipRow(const VideoModeInfo& info, const uint8_t*& pixels, int& count, int& x, int y,
+             int bytesPerPixel) {
+    if (count <= 0 || y < 0 || y >= info.yResolution) return false;
+    if (x < 0) {
+        if (count <= -x) return false;
+        pixels += static_cast<size_t>(-x) * static_cast<size_t>(bytesPerPixel);
+        count += x;
+        x = 0;
+    }
+    if (x >= info.xResolution) return false;
+    count = std::min(count, info.xResolution - x);
+    return true;
+}
+
+}  // namespace
+
+const std::array<ModeDescriptor, kPictureModeCount + 1>& modeDescriptors() {
+    return kDescriptors;
+}
+const std::array<ModeRoutines, kPictureModeCount + 1>& modeRoutines() {
+    return kRoutines;
+}
+
+const ModeDescriptor& findModeDescriptor(uint16_t mode) {
+    for (int i = 0; i < kPictureModeCount; ++i) {
+        if (kDescriptors[i].mode == mode) return kDescriptors[i];
+    }
+    return kDescriptors[kPictureModeCount];
+}
+
+const ModeRoutines& findModeRoutines(uint16_t mode) {
+    for (int i = 0; i < kPictureModeCount; ++i) {
+        if (kRoutines[i].mode == mode) return kRoutines[i];
+    }
+    return kRoutines[kPictureModeCount];
+}
+
+uint16_t chooseVideoMode(const Program& p, uint16_t width, uint16_t height, PixelType type) {
+    const uint16_t mode = modeForSize(width, height, type);
+    if (mode < 0x100) return mode;
+    const auto& list = p.vesaModeList;
+    return std::find(list.begin(), list.end(), mode) != list.end() ? mode : 0;
+}
+
+void setBank(Program& p, uint16_t bank) {
+    const uint16_t granularity = p.modeInfo.winGranularity;
+    // A granularity of 0 would divide by zero: such a mode can only be addressed in 64 KB.
+    const uint16_t position = static_cast<uint16_t>(static_cast<uint16_t>(bank * 64u) /
+                                                    (granularity ? granularity : 64u));
+    p.pc.video().vesaSetWindow(0, position);
+    p.pc.video().vesaSetWindow(1, position);
+}
+
+void putRowBanked(Program& p, const uint8_t* pixels, int count, int x, int y) {
+    const VideoModeInfo& info = p.modeInfo;
+    const int bytesPerPixel = (info.bitsPerPixel + 7) / 8;
+    if (!clipRow(info, pixels, count, x, y, bytesPerPixel)) return;
+    const uint32_t offset = static_cast<uint32_t>(y) * info.bytesPerScanLine +
+                            static_cast<uint32_t>(x) * static_cast<uint32_t>(bytesPerPixel);
+    const uint32_t bank = offset / Video::kWindowBytes;
+    const uint32_t start = offset % Video::kWindowBytes;
+    const uint32_t n = static_cast<uint32_t>(count) * static_cast<uint32_t>(bytesPerPixel);
+    uint32_t first = n;
+    uint32_t second = 0;
+    if (start + n > Video::kWindowBytes) {
+        first = Video::kWindowBytes - start;
+        second = n - first;
+    }
+    Video& video = p.pc.video();
+    setBank(p, static_cast<uint16_t>(bank));
+    video.writeWindow(start, pixels, first);
+    // Rows are at most 1280 x 3 bytes, so a row never spans more than two banks.
+    if (second != 0) {
+        setBank(p, static_cast<uint16_t>(bank + 1));
+        video.writeWindow(0, pixels + first, second);
+    }
+}
+
+void putRow13h(Program& p, const uint8_t* pixels, int count, int x, int y) {
+    VideoModeInfo screen;
+    screen.xResolution = 320;
+    screen.yResolution = 200;
+    if (!clipRow(screen, pixels, count, x, y, 1)) return;
+    Video& video = p.pc.video();
+    video.writeWindow(static_cast<uint32_t>(y * 320 + x), pixels, static_cast<uint32_t>(count));
+}
+
+void setDacPalette(Program& p, const uint8_t* rgb, int count) {
+    if (count == 0) count = 256;
+    count = std::clamp(count, 0, 256);
+    if (count == 256) {
+        std::array<uint8_t, 768> shifted;
+        for (int i = 0; i < 768; ++i) shifted[i] = static_cast<uint8_t>(rgb[i] >> 2);
+        dacSetAll(p, shifted.data());
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* e = rgb + 3 * i;
+        setPaletteEntry(p, i, e[0] >> 2, e[1] >> 2, e[2] >> 2);
+    }
+}
+
+void dacSetAll(Program& p, const uint8_t* rgb6) {
+    p.pc.video().setDacBlock(0, 256, rgb6);
+}
+
+const uint8_t* greyRampPalette() {
+    static const std::array<uint8_t, 768> ramp = [] {
+        std::array<uint8_t, 768> r{};
+        for (int i = 0; i < 256; ++i)
+            r[3 * i] = r[3 * i + 1] = r[3 * i + 2] = static_cast<uint8_t>(i);
+        return r;
+    }();
+    return ramp.data();
+}
+
+PictureDisplay::PictureDisplay(Program& p, uint16_t mode)
+    : p_(p), descriptor_(findModeDescriptor(mode)), routines_(findModeRoutines(mode)) {
+    mode_ = descriptor_.mode;
+    if (mode_ != 0) failed_ = setVideoMode(p, mode_) == 1 ? 0 : 1;
+}
+
+void PictureDisplay::setPalette(const uint8_t* rgb, int count) {
+    if (routines_.setPalette) routines_.setPalette(p_, rgb, count);
+}
+
+}  // namespace qv

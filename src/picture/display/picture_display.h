@@ -1,0 +1,95 @@
+// Putting pictures on the screen: the choice of a video mode for a picture's size and pixel
+// type, the two tables of picture modes, row output through the 64 KB window and palette
+// loading. The viewers decode rows and hand them here; nothing else touches video memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "frame/program.h"
+
+namespace qv {
+
+// What kind of pixels a picture has: 2, 6, 7, 8 and 10 are one byte per pixel through the
+// 256-entry palette; 15, 16 and 24 are direct colour. Any other value has no mode.
+using PixelType = uint8_t;
+constexpr PixelType kPixelPalette = 8;
+constexpr PixelType kPixelDirect15 = 15;
+constexpr PixelType kPixelDirect16 = 16;
+constexpr PixelType kPixelDirect24 = 24;
+
+struct ModeDescriptor {
+    uint16_t mode = 0;
+    uint16_t height = 0;
+    uint16_t width = 0;
+    uint16_t bitsPerPixel = 0;
+    uint16_t planes = 0;
+    uint32_t colours = 0;
+};
+
+// Writes count pixels (already in the mode's own byte layout) at screen position x, y.
+using PutRowRoutine = void (*)(Program& p, const uint8_t* pixels, int count, int x, int y);
+// Loads count RGB triples of 8-bit components (0 means 256).
+using SetPaletteRoutine = void (*)(Program& p, const uint8_t* rgb, int count);
+
+struct ModeRoutines {
+    uint16_t mode = 0;
+    PutRowRoutine putRow = nullptr;
+    PutRowRoutine readBackRow = nullptr;  // never called
+    SetPaletteRoutine setPalette = nullptr;
+    SetPaletteRoutine readBackPalette = nullptr;  // never called
+};
+
+constexpr int kPictureModeCount = 21;
+// 21 picture modes and one all-zero row for a mode that is not in the table.
+const std::array<ModeDescriptor, kPictureModeCount + 1>& modeDescriptors();
+const std::array<ModeRoutines, kPictureModeCount + 1>& modeRoutines();
+// The row for a mode, or the all-zero row.
+const ModeDescriptor& findModeDescriptor(uint16_t mode);
+const ModeRoutines& findModeRoutines(uint16_t mode);
+
+// The smallest picture mode that fits w x h with this pixel type and that the card lists;
+// 0 when none does.
+uint16_t chooseVideoMode(const Program& p, uint16_t width, uint16_t height, PixelType type);
+
+// Positions both VESA windows at a 64 KB bank, in units of the mode's window granularity.
+void setBank(Program& p, uint16_t bank);
+// Row output through the banked window, for every picture mode including 13h. Pixels
+// outside the screen of the current mode are dropped.
+void putRowBanked(Program& p, const uint8_t* pixels, int count, int x, int y);
+// Row output for mode 13h: 320 bytes a line, no banks. Clipped like putRowBanked.
+void putRow13h(Program& p, const uint8_t* pixels, int count, int x, int y);
+// Loads RGB triples with 8-bit components into the DAC (shifted to 6 bits); 0 means 256.
+void setDacPalette(Program& p, const uint8_t* rgb, int count);
+// Writes all 256 DAC registers from 768 bytes of 6-bit values.
+void dacSetAll(Program& p, const uint8_t* rgb6);
+// 256 grey levels, i -> (i, i, i), for pictures that bring no colours of their own.
+const uint8_t* greyRampPalette();
+
+// The display for one picture in one mode. Construction enters the mode.
+class PictureDisplay {
+  public:
+    PictureDisplay(Program& p, uint16_t mode);
+
+    bool failed() const { return failed_ != 0; }
+    uint16_t mode() const { return mode_; }
+    const ModeDescriptor& descriptor() const { return descriptor_; }
+    bool hasPalette() const { return routines_.setPalette != nullptr; }
+    void setPalette(const uint8_t* rgb, int count);
+    void putRow(const uint8_t* pixels, int count, int x, int y) {
+        if (routines_.putRow) routines_.putRow(p_, pixels, count, x, y);
+    }
+    // The offsets that centre a picture of this size, halved towards zero; negative when
+    // the picture is larger than the screen (putRow clips).
+    int centreX(uint16_t pictureWidth) const { return (descriptor_.width - pictureWidth) / 2; }
+    int centreY(uint16_t pictureHeight) const { return (descriptor_.height - pictureHeight) / 2; }
+
+  private:
+    Program& p_;
+    uint8_t failed_ = 0;
+    uint16_t mode_ = 0;
+    ModeDescriptor descriptor_;
+    ModeRoutines routines_;
+};
+
+}  // namespace qv

@@ -1,0 +1,79 @@
+#include "picture/display/picture_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qv {
+
+bool PictureStream::open(const std::string& path) {
+    pos_ = end_ = 0;
+    fileOffset_ = 0;
+    eof_ = error_ = false;
+    if (!file_.open(path, File::Mode::Read)) return false;
+    buffer_.resize(kBufferBytes);
+    return true;
+}
+
+bool PictureStream::refill() {
+    pos_ = end_ = 0;
+    if (!file_.isOpen()) {
+        error_ = true;
+        return false;
+    }
+    end_ = file_.read(buffer_.data(), buffer_.size());
+    fileOffset_ += static_cast<int64_t>(end_);
+    if (end_ == 0) eof_ = true;
+    return end_ != 0;
+}
+
+int PictureStream::refillAndGet() {
+    if (!refill()) return -1;
+    return buffer_[pos_++];
+}
+
+size_t PictureStream::read(void* bytes, size_t count) {
+    auto* out = static_cast<uint8_t*>(bytes);
+    size_t done = 0;
+    while (done < count) {
+        if (pos_ == end_) {
+            // Large reads bypass the buffer.
+            if (count - done >= buffer_.size() && file_.isOpen()) {
+                const size_t got = file_.read(out + done, count - done);
+                fileOffset_ += static_cast<int64_t>(got);
+                done += got;
+                if (done < count) eof_ = true;
+                break;
+            }
+            if (!refill()) break;
+        }
+        const size_t n = std::min(count - done, end_ - pos_);
+        std::memcpy(out + done, buffer_.data() + pos_, n);
+        pos_ += n;
+        done += n;
+    }
+    return done;
+}
+
+bool PictureStream::seek(int64_t offset) {
+    if (offset < 0 || !file_.isOpen()) return false;
+    eof_ = false;
+    // Inside the buffer: move without touching the file.
+    const int64_t bufferStart = fileOffset_ - static_cast<int64_t>(end_);
+    if (offset >= bufferStart && offset <= fileOffset_) {
+        pos_ = static_cast<size_t>(offset - bufferStart);
+        return true;
+    }
+    pos_ = end_ = 0;
+    if (!file_.seekStart(offset)) {
+        fileOffset_ = file_.tell();
+        return false;
+    }
+    fileOffset_ = offset;
+    return true;
+}
+
+int64_t PictureStream::length() {
+    return file_.isOpen() ? file_.length() : -1;
+}
+
+}  // namespace qv

@@ -1,0 +1,52 @@
+// A buffered binary input stream over a platform File, with the end-of-file and error flags
+// that the picture decoders look at. Reads never go past the file's end: a short read sets
+// the end-of-file flag, as a C stream does; a seek clears it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace qv {
+
+class PictureStream {
+  public:
+    static constexpr size_t kBufferBytes = 64 * 1024;
+
+    bool open(const std::string& path);
+    void close() { file_.close(); }
+    bool isOpen() const { return file_.isOpen(); }
+
+    // Reads up to count bytes; returns how many were read.
+    size_t read(void* bytes, size_t count);
+    // One byte, or -1 at the end.
+    int getByte() {
+        if (pos_ < end_) return buffer_[pos_++];
+        return refillAndGet();
+    }
+    // Position from the start of the file; false when it cannot be reached.
+    bool seek(int64_t offset);
+    bool skip(int64_t count) { return seek(tell() + count); }
+    int64_t tell() const { return fileOffset_ - static_cast<int64_t>(end_ - pos_); }
+    int64_t length();
+
+    bool eof() const { return eof_; }
+    bool error() const { return error_; }
+
+  private:
+    int refillAndGet();
+    bool refill();
+
+    File file_;
+    std::vector<uint8_t> buffer_;
+    size_t pos_ = 0;
+    size_t end_ = 0;
+    int64_t fileOffset_ = 0;  // file position of buffer_[end_]
+    bool eof_ = false;
+    bool error_ = false;
+};
+
+}  // namespace qv

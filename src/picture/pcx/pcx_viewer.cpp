@@ -1,0 +1,13 @@
+#include "picture/pcx/pcx_viewer.h"
+
+#include "picture/display/picture_stream.h"
+
+namespace qv {
+
+int viewPcx(Program& p, const std::string& fileName) {
+    PictureStream in;
+    if (!in.open(p.currentDirectory + fileName)) return kViewOpenFailed;
+    return kViewReadFailed;
+}
+
+}  // namespace qv
