@@ -1,13 +1,101 @@
 #include "picture/jpeg/jpeg_viewer.h"
 
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdio>
+
+#include "frame/toolkit.h"
+#include "picture/display/picture_display.h"
 #include "picture/display/picture_stream.h"
+#include "picture/display/video_modes.h"
+#include "picture/jpeg/jpeg_source.h"
 
 namespace qv {
+
+namespace {
+
+// The library's standard error manager, except that a fatal error returns to the viewer
+// instead of ending the program.
+struct JpegErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf returnPath;
+};
+
+[[noreturn]] void errorExit(j_common_ptr cinfo) {
+    (*cinfo->err->output_message)(cinfo);
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->returnPath, 1);
+}
+
+// True when Esc was pressed; other keys are dropped.
+bool escPressed(Program& p) {
+    return keyWaiting(p) && waitKey(p) == kKeyEsc;
+}
+
+enum class Outcome { Shown, Stopped, NoMode, LibraryError };
+
+// Decodes and draws the picture. Holds no object with a destructor, so that the library's
+// error exit may jump back into it.
+Outcome decodeAndDraw(Program& p, PictureStream& in, jpeg_decompress_struct& cinfo,
+                      JpegErrorManager& errors) {
+    if (setjmp(errors.returnPath) != 0) return Outcome::LibraryError;
+    jpeg_create_decompress(&cinfo);
+    jpegStreamSource(&cinfo, &in);
+    jpeg_read_header(&cinfo, TRUE);
+    // The direct-colour modes take blue, green, red.
+    if (cinfo.out_color_space == JCS_RGB) cinfo.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&cinfo);
+
+    const JDIMENSION stride = cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components);
+    JSAMPARRAY buffer =
+        (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, stride, 1);
+    const auto type = static_cast<PixelType>(cinfo.output_components * 8);
+    const uint16_t mode = chooseVideoMode(p, static_cast<uint16_t>(cinfo.image_width),
+                                          static_cast<uint16_t>(cinfo.image_height), type);
+    const bool fits = cinfo.image_width <= 0xFFFF && cinfo.image_height <= 0xFFFF;
+    if (mode == 0 || !fits) return Outcome::NoMode;
+    if (readVesaModeInfo(p, mode) != 1 || setVideoMode(p, mode) != 1) return Outcome::NoMode;
+    // Grey pictures meet a grey ramp rather than whatever palette the mode left.
+    if (type == kPixelPalette) setDacPalette(p, greyRampPalette(), 256);
+
+    const int y0 = static_cast<uint16_t>(p.modeInfo.yResolution - cinfo.output_height) / 2;
+    const int x0 = static_cast<uint16_t>(p.modeInfo.xResolution - cinfo.output_width) / 2;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int n = static_cast<int>(cinfo.output_scanline);
+        jpeg_read_scanlines(&cinfo, buffer, 1);
+        putRowBanked(p, buffer[0], static_cast<int>(cinfo.output_width), x0, y0 + n);
+        if (escPressed(p)) return Outcome::Stopped;
+    }
+    jpeg_finish_decompress(&cinfo);
+    return Outcome::Shown;
+}
+
+}  // namespace
 
 int viewJpeg(Program& p, const std::string& fileName) {
     PictureStream in;
     if (!in.open(p.currentDirectory + fileName)) return kViewOpenFailed;
-    return kViewReadFailed;
+    jpeg_decompress_struct cinfo{};
+    JpegErrorManager errors{};
+    cinfo.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = errorExit;
+    const Outcome outcome = decodeAndDraw(p, in, cinfo, errors);
+    // Releases everything the library holds, on every path.
+    jpeg_destroy_decompress(&cinfo);
+    in.close();
+    switch (outcome) {
+        case Outcome::LibraryError:
+            return kViewReadFailed;
+        case Outcome::NoMode:
+            return kViewModeNotSupported;
+        case Outcome::Stopped:
+            return kViewOk;
+        case Outcome::Shown:
+            break;
+    }
+    flushKeys(p);
+    waitAnyKey(p);
+    return kViewOk;
 }
 
 }  // namespace qv

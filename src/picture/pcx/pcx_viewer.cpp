@@ -1,13 +1,96 @@
 #include "picture/pcx/pcx_viewer.h"
 
+#include <vector>
+
+#include "frame/toolkit.h"
+#include "picture/display/picture_display.h"
 #include "picture/display/picture_stream.h"
+#include "picture/pcx/pcx_reader.h"
 
 namespace qv {
+
+namespace {
+
+constexpr int kPaletteBytes = 768;
+
+// The colours of the picture: black and white for one bit in one plane, the header's 16
+// entries for other depths below 8 bits per plane, the 256 entries at the end of the file
+// for 8 bits in one plane, none otherwise.
+std::vector<uint8_t> readPalette(PictureStream& in, const PCXHEADER& header) {
+    const int bits = header.bits();
+    const int planes = header.planes();
+    if (bits == 1 && planes == 1) return {0, 0, 0, 255, 255, 255};
+    if (bits < 8) return std::vector<uint8_t>(header.palette16, header.palette16 + 48);
+    if (bits != 8 || planes != 1) return {};
+    // The marker byte before the entries is not checked. A file too short to hold the
+    // entries after its header has none.
+    const int64_t length = in.length();
+    if (length < static_cast<int64_t>(sizeof(PCXHEADER)) + kPaletteBytes) return {};
+    std::vector<uint8_t> palette(kPaletteBytes);
+    in.seek(length - kPaletteBytes);
+    if (in.read(palette.data(), palette.size()) != palette.size()) return {};
+    return palette;
+}
+
+// The mode's pixel type. Depths below 8 bits whose planes the reader combines into one
+// byte, and 8 bits in one plane, are palette pictures; 8 bits in three planes are direct
+// colour. Depths the reader cannot decode have no mode.
+PixelType pixelTypeFor(int bits, int planes) {
+    if (planes < 1) return 0;
+    if ((bits == 1 || bits == 2 || bits == 4) && bits * planes <= 8) return kPixelPalette;
+    if (bits == 8) return planes == 3 ? kPixelDirect24 : kPixelPalette;
+    return 0;
+}
+
+// The reader's red, green, blue planes side by side become blue, green, red.
+void swapRedBlue(uint8_t* row, int count) {
+    for (int i = 0; i < count; ++i, row += 3) std::swap(row[0], row[2]);
+}
+
+}  // namespace
 
 int viewPcx(Program& p, const std::string& fileName) {
     PictureStream in;
     if (!in.open(p.currentDirectory + fileName)) return kViewOpenFailed;
-    return kViewReadFailed;
+    PCXHEADER header;
+    if (in.read(&header, sizeof header) != sizeof header || header.format != 10) {
+        return kViewReadFailed;
+    }
+    const std::vector<uint8_t> palette = readPalette(in, header);
+    const uint16_t width = header.width();
+    const uint16_t height = header.height();
+    const int bits = header.bits();
+    const int planes = header.planes();
+    const PixelType type = pixelTypeFor(bits, planes);
+    const uint16_t mode = type ? chooseVideoMode(p, width, height, type) : 0;
+    if (mode == 0) return kViewModeNotSupported;
+
+    const int bytesPerPixel = (bits * planes + 7) / 8;
+    std::vector<uint8_t> row(static_cast<size_t>(bytesPerPixel) * width + 4, 0);
+    PictureDisplay display(p, mode);
+    if (display.failed()) return kViewModeNotSupported;
+    // Palette pictures without colours of their own are shown in grey levels.
+    if (type == kPixelPalette) {
+        if (palette.empty()) {
+            display.setPalette(greyRampPalette(), 256);
+        } else {
+            display.setPalette(palette.data(), static_cast<int>(palette.size() / 3));
+        }
+    }
+    PcxRowReader reader(in, header);
+    reader.start();
+    const int x = display.centreX(width);
+    const int y = display.centreY(height);
+    for (int r = 0; r < height; ++r) {
+        if (reader.readRow(row.data(), width) != PcxRowReader::kOk) break;
+        if (type == kPixelDirect24) swapRedBlue(row.data(), width);
+        display.putRow(row.data(), width, x, y + r);
+        if (keyWaiting(p) && waitKey(p) == kKeyEsc) return kViewOk;
+    }
+    reader.finish();
+    flushKeys(p);
+    waitAnyKey(p);
+    return kViewOk;
 }
 
 }  // namespace qv

@@ -1,0 +1,52 @@
+// The row decoder of bitmap files: uncompressed rows of 1, 4, 8, 16, 24 and 32 bits and the
+// RLE8 and RLE4 run-length codes, one row per readRow, in file order (bottom row first
+// unless the picture is stored top-down).
+//
+// Output per pixel: one byte for 1, 4 and 8 bits; the file's two bytes for 16 bits; red,
+// green, blue for 24 and 32 bits (the alpha or unused byte of 32 bits is dropped).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "picture/bmp/bmp_records.h"
+#include "picture/display/picture_stream.h"
+#include "picture/row_reader.h"
+
+namespace qv {
+
+class BmpRowReader : public RowReader {
+  public:
+    enum Status : uint16_t {
+        kOk = 0,
+        kEndOfBitmap = 1,
+        kReadError = 4,
+        kEndOfFile = 16,
+        kBadCompression = 64,
+        kDelta = 128,
+    };
+
+    // The stream stands at the pixel data and belongs to the caller.
+    BmpRowReader(PictureStream& in, uint16_t compression, uint16_t bitCount)
+        : in_(in), compression_(compression), bitCount_(bitCount) {}
+
+    uint16_t readRow(uint8_t* destination, int count) override;
+    uint16_t start() override { return status(); }
+    uint16_t finish() override { return status(); }
+    uint16_t status() override;
+
+  private:
+    void readUncompressed(uint8_t* destination, int count);
+    void readRle(uint8_t* destination, int count, bool fourBits);
+
+    PictureStream& in_;
+    uint16_t status_ = kOk;
+    uint16_t compression_;
+    uint16_t bitCount_;
+    std::vector<uint8_t> raw_;  // one stored row, padding included
+};
+
+// Bytes of one stored uncompressed row: bits x width rounded up to whole 32-bit words.
+uint32_t bmpStoredRowBytes(int bitCount, int width);
+
+}  // namespace qv

@@ -1,0 +1,196 @@
+#include "picture/gif/gif_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace qv {
+
+int GifCodeReader::nextBlockByte() {
+    const int length = in_.getByte();
+    if (length < 1) return -1;
+    blockLen_ = static_cast<uint16_t>(length);
+    if (in_.read(block_, static_cast<size_t>(length)) != static_cast<size_t>(length)) return -1;
+    blockPos_ = 1;
+    return block_[0];
+}
+
+int GifCodeReader::readCode() {
+    // The same bits as taking one bit at a time, a byte fetched only when its first bit is
+    // needed, but assembled a byte's worth at a time.
+    int code = 0;
+    int got = 0;
+    const int available = 7 - bitIndex_;
+    if (available > 0) {
+        const int take = std::min(available, codeSize_);
+        code = (currentByte_ >> (bitIndex_ + 1)) & ((1 << take) - 1);
+        got = take;
+        bitIndex_ += take;
+    }
+    while (got < codeSize_) {
+        const int byte = nextByte();
+        if (byte < 0) {
+            // The bit position moved to the first bit of a byte that never came.
+            bitIndex_ = 0;
+            return -1;
+        }
+        currentByte_ = static_cast<uint8_t>(byte);
+        const int take = std::min(8, codeSize_ - got);
+        code |= (byte & ((1 << take) - 1)) << got;
+        got += take;
+        bitIndex_ = take - 1;
+    }
+    lastCode_ = code;
+    return code;
+}
+
+GifDecoder::GifDecoder(PictureStream& in, int minCodeSize, int lineWidth)
+    : GifCodeReader(in, minCodeSize + 1),
+      clearValue_(1 << std::clamp(minCodeSize, 0, 11)),
+      lineWidth_(std::max(lineWidth, 0)),
+      initialCodeSize_(minCodeSize + 1) {
+    prefix_.reset(new (std::nothrow) uint16_t[kTableSize]());
+    suffix_.reset(new (std::nothrow) uint8_t[kTableSize]());
+    stack_.reset(new (std::nothrow) uint8_t[kTableSize]());
+    row_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(lineWidth_) + 1]());
+    if (!prefix_ || !suffix_ || !stack_ || !row_) {
+        status_ = kNoMemory;
+        return;
+    }
+    // Larger minimum code sizes would put the clear code beyond the tables.
+    if (minCodeSize < 2 || minCodeSize > 8) {
+        status_ = kBadCode;
+        return;
+    }
+    usable_ = true;
+    resetTables();
+}
+
+void GifDecoder::resetTables() {
+    currentCodeSize_ = initialCodeSize_;
+    setCodeSize(currentCodeSize_);
+    clearCode_ = clearValue_;
+    endCode_ = clearCode_ + 1;
+    nextFree_ = clearCode_ + 2;
+    codeLimit_ = 1 << currentCodeSize_;
+    for (int code = 0; code < nextFree_; ++code) {
+        suffix_[code] = static_cast<uint8_t>(code);
+        prefix_[code] = 0;
+    }
+}
+
+void GifDecoder::restart() {
+    resetTables();
+    int code;
+    do {
+        code = readCode();
+    } while (code == clearCode_);
+    // Data that ends here ends the image as an end code would.
+    if (code < 0) code = endCode_;
+    oldCode_ = firstChar_ = code;
+}
+
+void GifDecoder::push(uint8_t byte) {
+    if (stackCount_ >= kTableSize) {
+        status_ = kOverflow;
+        return;
+    }
+    stack_[stackCount_++] = byte;
+    status_ = kOk;
+}
+
+void GifDecoder::pushBeneath(uint8_t byte) {
+    if (stackCount_ >= kTableSize) {
+        status_ = kOverflow;
+        return;
+    }
+    std::memmove(stack_.get() + 1, stack_.get(), static_cast<size_t>(stackCount_));
+    stack_[0] = byte;
+    ++stackCount_;
+    status_ = kOk;
+}
+
+uint16_t GifDecoder::start() {
+    if (!usable_) return status();
+    restart();
+    if (oldCode_ != endCode_) push(static_cast<uint8_t>(oldCode_));
+    return status();
+}
+
+uint16_t GifDecoder::readRow(uint8_t* destination, int count) {
+    int i = 0;
+    if (usable_) {
+        popInto(i);
+        while (i < lineWidth_) {
+            int code = readCode();
+            if (code < 0) break;
+            if (code == clearCode_) {
+                restart();
+                if (oldCode_ == endCode_) break;
+                row_[i++] = static_cast<uint8_t>(oldCode_);
+                if (i >= lineWidth_) break;
+                continue;
+            }
+            if (code == endCode_) break;
+            const int incoming = code;
+            if (code == nextFree_) {
+                push(static_cast<uint8_t>(firstChar_));
+                code = oldCode_;
+            } else if (code > nextFree_) {
+                status_ = kBadCode;
+                break;
+            }
+            // Every string is shorter than the table; a longer chain can only come from a
+            // corrupt table and is cut there.
+            for (int guard = 0; code > endCode_ && guard < kTableSize; ++guard) {
+                push(suffix_[code]);
+                code = prefix_[code];
+            }
+            push(static_cast<uint8_t>(code));
+            if (nextFree_ < codeLimit_) {
+                firstChar_ = code;
+                suffix_[nextFree_] = static_cast<uint8_t>(firstChar_);
+                prefix_[nextFree_] = static_cast<uint16_t>(oldCode_);
+                oldCode_ = incoming;
+                ++nextFree_;
+            }
+            bool endAfterClear = false;
+            if (nextFree_ >= codeLimit_) {
+                if (currentCodeSize_ < kLargestCodeSize) {
+                    ++currentCodeSize_;
+                    setCodeSize(currentCodeSize_);
+                    codeLimit_ *= 2;
+                } else {
+                    // A full table must be followed by the clear code.
+                    if (readCode() != clearCode_) {
+                        status_ = kOverflow;
+                        break;
+                    }
+                    restart();
+                    // The string decoded before the clear still comes out first.
+                    if (oldCode_ == endCode_) {
+                        endAfterClear = true;
+                    } else {
+                        pushBeneath(static_cast<uint8_t>(oldCode_));
+                    }
+                }
+            }
+            popInto(i);
+            if (endAfterClear) break;
+        }
+    }
+    std::memcpy(destination, row_.get(), static_cast<size_t>(std::clamp(count, 0, lineWidth_)));
+    return status();
+}
+
+uint16_t GifDecoder::status() {
+    if (status_ != kOk) return status_;
+    if (in_.error()) {
+        status_ = kReadError;
+    } else if (in_.eof()) {
+        status_ = kEndOfFile;
+    }
+    return status_;
+}
+
+}  // namespace qv

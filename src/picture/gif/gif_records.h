@@ -1,0 +1,111 @@
+// The records of a GIF file, laid out byte for byte as in the file (little-endian, no gaps),
+// each with a read from the stream that returns 0 when all of it was read and -1 otherwise.
+// Extension records are read and dropped: nothing in them changes what is shown.
+#pragma once
+
+#include <cstdint>
+
+#include "picture/display/picture_stream.h"
+
+namespace qv {
+
+#pragma pack(push, 1)
+
+struct GIFHEADER {
+    char sig[3] = {'G', 'I', 'F'};
+    char ver[3] = {'8', '9', 'a'};
+
+    int read(PictureStream& in);
+    // "GIF" followed by "87a" or "89a", byte for byte.
+    bool isValid() const;
+};
+
+// The logical screen descriptor.
+struct GIFSCDESC {
+    uint16_t scwidth = 0;
+    uint16_t scheight = 0;
+    uint8_t flags = 0;
+    uint8_t bgclr = 0;
+    uint8_t pixasp = 0;
+
+    int read(PictureStream& in);
+    bool gct() const { return (flags & 0x80) != 0; }
+    bool sorted() const { return (flags & 0x08) != 0; }
+    int depth() const { return ((flags >> 4) & 7) + 1; }
+    int ncolors() const { return 2 << (flags & 7); }
+};
+
+struct GIFIMDESC {
+    uint8_t id = 0x2C;
+    uint16_t xleft = 0;
+    uint16_t ytop = 0;
+    uint16_t imwidth = 0;
+    uint16_t imheight = 0;
+    uint8_t flags = 0;
+
+    // Reads from xleft on: the caller has consumed the id.
+    int read(PictureStream& in);
+    bool lct() const { return (flags & 0x80) != 0; }
+    bool interlaced() const { return (flags & 0x40) != 0; }
+    bool sorted() const { return (flags & 0x20) != 0; }
+    int ncolors() const { return lct() ? 2 << (flags & 7) : 0; }
+};
+
+// The extension reads start after the introducer and the label.
+struct GIFCTLEXT {
+    uint8_t id = 0x21;
+    uint8_t label = 0xF9;
+    uint8_t size = 0;
+    uint8_t flags = 0;
+    uint16_t delay = 0;
+    uint8_t trclr = 0;
+
+    int read(PictureStream& in);
+};
+
+struct GIFCOMEXT {
+    uint8_t id = 0x21;
+    uint8_t label = 0xFE;
+
+    int read(PictureStream&) { return 0; }
+};
+
+struct GIFTXTEXT {
+    uint8_t id = 0x21;
+    uint8_t label = 0x01;
+    uint8_t size = 12;
+    uint16_t xleft = 0;
+    uint16_t ytop = 0;
+    uint16_t txwidth = 0;
+    uint16_t txheight = 0;
+    uint8_t cewidth = 0;
+    uint8_t ceheight = 0;
+    uint8_t fgclr = 0;
+    uint8_t bgclr = 0;
+
+    int read(PictureStream& in);
+};
+
+struct GIFAPPEXT {
+    uint8_t id = 0x21;
+    uint8_t label = 0xFF;
+    uint8_t size = 11;
+    char apname[8] = {};
+    uint8_t apcode[3] = {};
+
+    int read(PictureStream& in);
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(GIFHEADER) == 6 && sizeof(GIFSCDESC) == 7 && sizeof(GIFIMDESC) == 10);
+static_assert(sizeof(GIFCTLEXT) == 7 && sizeof(GIFCOMEXT) == 2 && sizeof(GIFTXTEXT) == 15);
+static_assert(sizeof(GIFAPPEXT) == 14);
+
+// Called after the introducer 21h: reads the label and skips a known extension with its
+// sub-blocks. An unknown label is all that is read.
+void skipExtension(PictureStream& in);
+// Skips data sub-blocks up to and including the zero-length terminator.
+void skipSubBlocks(PictureStream& in);
+
+}  // namespace qv

@@ -1,0 +1,83 @@
+#include "picture/pcx/pcx_reader.h"
+
+#include <cstring>
+
+namespace qv {
+
+PcxRowReader::PcxRowReader(PictureStream& in, const PCXHEADER& header)
+    : in_(in),
+      bits_(header.bits()),
+      planes_(header.planes()),
+      bytesPerLine_(header.bplin),
+      mask_(bits_ > 0 && bits_ < 8 ? (1 << bits_) - 1 : 0xFF) {}
+
+uint16_t PcxRowReader::start() {
+    status_ = kOk;
+    code_ = runLeft_ = runValue_ = 0;
+    in_.seek(sizeof(PCXHEADER));
+    return status();
+}
+
+uint16_t PcxRowReader::status() {
+    if (in_.error()) status_ = kReadError;
+    if (in_.eof()) status_ = kEndOfFile;
+    return status_;
+}
+
+int PcxRowReader::nextValue() {
+    // A run of count 0 gives no value: the next code follows at once.
+    while (runLeft_ == 0) {
+        code_ = in_.getByte();
+        if (code_ < 0) return -1;
+        if ((code_ & 0xC0) != 0xC0) return code_;
+        const int value = in_.getByte();
+        if (value < 0) return -1;
+        runValue_ = value;
+        runLeft_ = static_cast<int16_t>(code_ & 0x3F);
+    }
+    --runLeft_;
+    return runValue_;
+}
+
+uint16_t PcxRowReader::readRow(uint8_t* destination, int count) {
+    if (status_ != kOk || count <= 0 || planes_ < 1) return status();
+    if (bits_ == 8) {
+        readRowOfBytes(destination, count);
+    } else {
+        readRowOfFields(destination, count);
+    }
+    // Runs do not carry over into the next row.
+    runLeft_ = 0;
+    return status();
+}
+
+void PcxRowReader::readRowOfBytes(uint8_t* destination, int count) {
+    std::memset(destination, 0, static_cast<size_t>(count) * planes_);
+    for (int p = 0; p < planes_; ++p) {
+        for (int i = 0; i < bytesPerLine_; ++i) {
+            const int value = nextValue();
+            if (value < 0) return;
+            if (i < count) destination[static_cast<size_t>(i) * planes_ + p] = value;
+        }
+    }
+}
+
+void PcxRowReader::readRowOfFields(uint8_t* destination, int count) {
+    std::memset(destination, 0, static_cast<size_t>(count));
+    if (bits_ <= 0 || bits_ > 8) return;
+    const int perByte = 8 / bits_;
+    for (int p = 0; p < planes_; ++p) {
+        const int shift = p * bits_;
+        for (int i = 0; i < bytesPerLine_; ++i) {
+            const int value = nextValue();
+            if (value < 0) return;
+            const int first = i * perByte;
+            for (int k = 0; k < perByte && first + k < count; ++k) {
+                const int field = (value >> (8 - bits_ * (k + 1))) & mask_;
+                if (shift < 8) destination[first + k] |= static_cast<uint8_t>(field << shift);
+            }
+        }
+    }
+}
+
+}  // namespace qv

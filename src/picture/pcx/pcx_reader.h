@@ -1,0 +1,76 @@
+// The PCX header and the run-length row decoder. Rows come out one byte per pixel for
+// pictures of fewer than 8 bits per plane (the planes combined, plane 0 in the low bits),
+// and with the planes of a pixel side by side for 8 bits per plane.
+#pragma once
+
+#include <cstdint>
+
+#include "picture/display/picture_stream.h"
+#include "picture/row_reader.h"
+
+namespace qv {
+
+#pragma pack(push, 1)
+
+struct PCXHEADER {
+    uint8_t format = 10;
+    uint8_t version = 5;
+    uint8_t rleflag = 1;
+    int8_t bitpx = 8;
+    uint16_t x1 = 0;
+    uint16_t y1 = 0;
+    uint16_t x2 = 0;
+    uint16_t y2 = 0;
+    uint16_t hres = 0;
+    uint16_t vres = 0;
+    uint8_t palette16[48] = {};
+    uint8_t vmode = 0;
+    int8_t nplanes = 1;
+    uint16_t bplin = 0;
+    uint16_t paltype = 1;
+    uint16_t scrnw = 0;
+    uint16_t scrnh = 0;
+    uint8_t filler[54] = {};
+
+    uint16_t width() const { return static_cast<uint16_t>(x2 - x1 + 1); }
+    uint16_t height() const { return static_cast<uint16_t>(y2 - y1 + 1); }
+    int bits() const { return bitpx == 0 ? 1 : bitpx; }
+    int planes() const { return nplanes == 0 ? 1 : nplanes; }
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(PCXHEADER) == 128);
+
+class PcxRowReader : public RowReader {
+  public:
+    enum Status : uint16_t { kOk = 0, kEndOfFile = 2, kReadError = 4 };
+
+    // The stream belongs to the caller.
+    PcxRowReader(PictureStream& in, const PCXHEADER& header);
+
+    // Fills count pixels; the destination holds count x planes bytes for 8 bits per plane
+    // and count bytes otherwise.
+    uint16_t readRow(uint8_t* destination, int count) override;
+    uint16_t start() override;
+    uint16_t finish() override { return status(); }
+    uint16_t status() override;
+
+  private:
+    // The next decoded byte, or -1 when the stream ends.
+    int nextValue();
+    void readRowOfBytes(uint8_t* destination, int count);
+    void readRowOfFields(uint8_t* destination, int count);
+
+    PictureStream& in_;
+    uint16_t status_ = kOk;
+    int bits_;
+    int planes_;
+    int bytesPerLine_;
+    int code_ = 0;
+    int16_t runLeft_ = 0;
+    int runValue_ = 0;
+    int mask_;
+};
+
+}  // namespace qv
