@@ -1,0 +1,322 @@
+#include "rip/rip_interpreter.h"
+
+#include "frame/toolkit.h"
+
+namespace qv {
+
+namespace {
+
+// The line delays that "|6b0" to "|6b9" choose.
+constexpr uint8_t kLineDelays[10] = {0, 99, 48, 36, 24, 15, 12, 9, 6, 3};
+constexpr double kTickMs = 55;
+
+}  // namespace
+
+RipInterpreter::RipInterpreter(Program& p, Bgi& bgi, RipInput& input, uint8_t lineDelayMs)
+    : p_(p), bgi_(bgi), reader_(input), lineDelay_(lineDelayMs) {}
+
+// Characters outside a command line are passed over one per pass, each costing one line
+// delay; a "!" anywhere opens a command line.
+uint8_t RipInterpreter::run() {
+    do {
+        if (reader_.readRipChar() == '!') commandLine();
+        if (lineDelay_) p_.pc.pauseMs(lineDelay_);
+    } while (reader_.current != kRipEnd && !reader_.stop);
+    return reader_.stop;
+}
+
+// A command line runs to its line feed; a text argument that ends at the line feed ends it
+// too, since the text's last byte becomes the current character.
+void RipInterpreter::commandLine() {
+    while (reader_.current != kRipEnd && reader_.current != '\n' && !reader_.stop) {
+        if (!findCommandStart()) continue;
+        execute(reader_.readRipChar());
+    }
+}
+
+// Looks for the "|" of the next command, taking keys as it goes: Esc stops the viewing,
+// other keys are dropped. True when a "|" was found.
+bool RipInterpreter::findCommandStart() {
+    do {
+        if (keyWaiting(p_) && waitKey(p_) == kKeyEsc) reader_.stop = kStopEscape;
+        if (reader_.pendingBar) {
+            reader_.pendingBar = false;
+            reader_.current = '|';
+        } else {
+            reader_.readRipChar();
+        }
+    } while (reader_.current != '|' && reader_.current != '\n' && reader_.current != kRipEnd &&
+             !reader_.stop);
+    return reader_.current == '|';
+}
+
+void RipInterpreter::execute(uint8_t command) {
+    switch (command) {
+        case '#':
+            reader_.stop = kStopEndOfData;
+            break;
+        case '*':
+        case 'E':
+            bgi_.cleardevice();
+            break;
+        case 'c':
+            p_.ripColor = static_cast<uint8_t>(number());
+            bgi_.setcolor(p_.ripColor);
+            break;
+        case 'Q':
+            palette();
+            break;
+        case 'a': {
+            int color = number();
+            bgi_.setpalette(color, number());
+            break;
+        }
+        case 'W':
+            bgi_.setwritemode(number());
+            break;
+        case 'm': {
+            int x = number();
+            bgi_.moveto(x, number());
+            break;
+        }
+        case 'T':
+            bgi_.outtext(reader_.readRipText());
+            break;
+        case '@': {
+            int x = number();
+            int y = number();
+            bgi_.outtextxy(x, y, reader_.readRipText());
+            break;
+        }
+        case 'Y':
+            textStyle();
+            break;
+        case 'X': {
+            int x = number();
+            bgi_.putpixel(x, number(), p_.ripColor);
+            break;
+        }
+        case 'L':
+        case 'R':
+        case 'B': {
+            int x0 = number(), y0 = number(), x1 = number(), y1 = number();
+            if (command == 'L') bgi_.line(x0, y0, x1, y1);
+            if (command == 'R') bgi_.rectangle(x0, y0, x1, y1);
+            if (command == 'B') bgi_.bar(x0, y0, x1, y1);
+            break;
+        }
+        case 'C': {
+            int x = number(), y = number();
+            bgi_.circle(x, y, number());
+            break;
+        }
+        case 'O':
+        case 'V': {
+            int x = number(), y = number(), st = number(), end = number(), xr = number();
+            bgi_.ellipse(x, y, st, end, xr, number());
+            break;
+        }
+        case 'o': {
+            int x = number(), y = number(), xr = number();
+            bgi_.fillellipse(x, y, xr, number());
+            break;
+        }
+        case 'A':
+        case 'I': {
+            int x = number(), y = number(), st = number(), end = number(), r = number();
+            if (command == 'A') bgi_.arc(x, y, st, end, r);
+            if (command == 'I') bgi_.pieslice(x, y, st, end, r);
+            break;
+        }
+        case 'i': {
+            int x = number(), y = number(), st = number(), end = number(), xr = number();
+            bgi_.sector(x, y, st, end, xr, number());
+            break;
+        }
+        case 'Z':
+            bezier();
+            break;
+        case 'P':
+            polygon(false);
+            break;
+        case 'p':
+            polygon(true);
+            break;
+        case 'l':
+            polyline();
+            break;
+        case 'F': {
+            int x = number(), y = number();
+            bgi_.floodfill(x, y, number());
+            break;
+        }
+        case '=': {
+            int style = number(), low = number(), high = number();
+            bgi_.setlinestyle(style, static_cast<uint16_t>(high * 255 + low), number());
+            break;
+        }
+        case 'S': {
+            int pattern = number();
+            bgi_.setfillstyle(pattern, number());
+            break;
+        }
+        case 's':
+            fillPattern();
+            break;
+        case 'v': {
+            int x0 = number(), y0 = number(), x1 = number();
+            bgi_.setviewport(x0, y0, x1, number(), 1);
+            break;
+        }
+        case '1':
+            levelOne();
+            break;
+        case '6':
+            delayCommand();
+            break;
+        default:
+            break;
+    }
+}
+
+void RipInterpreter::levelOne() {
+    switch (reader_.readRipChar()) {
+        case 'C':
+            copyToClipboard();
+            break;
+        case 'P':
+            pasteClipboard();
+            break;
+        case 'G':
+            copyRows();
+            break;
+        default:
+            break;
+    }
+}
+
+void RipInterpreter::delayCommand() {
+    switch (reader_.readRipChar()) {
+        case 'D':
+            p_.pc.pauseMs(kTickMs);
+            break;
+        case 'd':
+            p_.pc.pauseMs(static_cast<uint16_t>(number() * 55));
+            break;
+        case 'M':
+            p_.pc.pauseMs(number());
+            break;
+        case 'b': {
+            uint8_t c = reader_.readRipChar();
+            if (c >= '0' && c <= '9') lineDelay_ = kLineDelays[c - '0'];
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+int RipInterpreter::readPoints(size_t limit) {
+    int n = number();
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        int x = number(), y = number();
+        if (static_cast<size_t>(i) >= limit) continue;  // beyond the table: read, not kept
+        points_[static_cast<size_t>(i)] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+        ++kept;
+    }
+    return kept;
+}
+
+// The first point is repeated after the last, so the outline closes.
+void RipInterpreter::polygon(bool filled) {
+    int n = readPoints(kPointTableEntries - 1);
+    points_[static_cast<size_t>(n)] = points_[0];
+    if (filled)
+        bgi_.fillpoly(n + 1, points_.data());
+    else
+        bgi_.drawpoly(n + 1, points_.data());
+}
+
+void RipInterpreter::polyline() {
+    int n = readPoints(kPointTableEntries);
+    for (size_t i = 1; i < static_cast<size_t>(n); ++i)
+        bgi_.line(points_[i - 1].x, points_[i - 1].y, points_[i].x, points_[i].y);
+}
+
+// Cubic Bezier through the first four table entries: always 200 computed segments and one
+// closing segment to the last control point; the file's segment count is read, not used.
+void RipInterpreter::bezier() {
+    for (size_t i = 0; i < 4; ++i) {
+        int x = number(), y = number();
+        points_[i] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    }
+    number();
+    const double step = 1.0 / 200;
+    double t = 0;
+    int prevX = points_[0].x, prevY = points_[0].y;
+    for (int i = 0; i < 200; ++i) {
+        t += step;
+        double a = 3 * t, b = 3 * t * t, t3 = t * t * t, c = 3 * t3;
+        double b0 = 1 - a + b - t3, b1 = c - 2 * b + a, b2 = b - c, b3 = t3;
+        double x =
+            ((b0 * points_[0].x + b1 * points_[1].x) + b2 * points_[2].x) + b3 * points_[3].x;
+        double y =
+            ((b0 * points_[0].y + b1 * points_[1].y) + b2 * points_[2].y) + b3 * points_[3].y;
+        int ix = static_cast<int16_t>(static_cast<long>(x)),
+            iy = static_cast<int16_t>(static_cast<long>(y));
+        bgi_.line(prevX, prevY, ix, iy);
+        prevX = ix, prevY = iy;
+    }
+    bgi_.line(prevX, prevY, points_[3].x, points_[3].y);
+}
+
+// Stroked fonts are looked up from the directory the program started in.
+void RipInterpreter::textStyle() {
+    int font = number(), direction = number(), size = number();
+    number();
+    Dos& dos = p_.pc.dos();
+    std::string saved = dos.currentDirectory();
+    int savedDrive = dos.currentDrive();
+    if (!p_.startDirectory.empty()) dos.changeDirectory(p_.startDirectory);
+    bgi_.settextstyle(font, direction, size);
+    dos.changeDirectory(saved);
+    dos.selectDrive(savedDrive);
+}
+
+void RipInterpreter::palette() {
+    bgi::palettetype pal;
+    pal.size = bgi::kMaxColors;
+    for (auto& c : pal.colors) c = static_cast<int8_t>(static_cast<uint8_t>(number()));
+    bgi_.setallpalette(pal);
+}
+
+void RipInterpreter::fillPattern() {
+    uint8_t rows[8];
+    for (uint8_t& r : rows) r = static_cast<uint8_t>(number());
+    bgi_.setfillpattern(rows, number());
+}
+
+void RipInterpreter::copyToClipboard() {
+    int x0 = number(), y0 = number(), x1 = number(), y1 = number();
+    reader_.readRipChar();
+    clipboard_.assign(bgi_.imageBytes(x0, y0, x1, y1), 0);
+    if (!bgi_.getimage(x0, y0, x1, y1, clipboard_.data(), clipboard_.size())) clipboard_.clear();
+}
+
+void RipInterpreter::pasteClipboard() {
+    int x = number(), y = number(), mode = number();
+    reader_.readRipChar();
+    if (!clipboard_.empty()) bgi_.putimage(x, y, clipboard_.data(), clipboard_.size(), mode);
+}
+
+void RipInterpreter::copyRows() {
+    int x0 = number(), y0 = number(), x1 = number(), y1 = number();
+    number();
+    int y = number();
+    std::vector<uint8_t> block(bgi_.imageBytes(x0, y0, x1, y1));
+    if (bgi_.getimage(x0, y0, x1, y1, block.data(), block.size()))
+        bgi_.putimage(x0, y, block.data(), block.size(), bgi::COPY_PUT);
+}
+
+}  // namespace qv
