@@ -47,7 +47,7 @@ def stars(canvas, first_row, last_row, seed):
         for col in range(1, 81):
             state = (state * 1103515245 + 12345) & 0x7FFFFFFF
             if canvas.get(col, row) == BLANK and state % 37 == 0:
-                glyph = "\u00fa" if state % 3 else "\u00f9"
+                glyph = "\u00b7" if state % 3 else "\u2219"
                 canvas.put(col, row, glyph, 0x08 if state % 5 else 0x01)
 
 
@@ -94,7 +94,7 @@ def browser():
     gradient_bar(c, 41, 1, 40, 0x01, reverse=True)
     big_logo(c, 6, 3)
     c.put(6, 12, LOWER * 70, 0x01)
-    tagline = "ansi \u00f9 bin \u00f9 rip \u00f9 gif \u00f9 bmp \u00f9 pcx \u00f9 jpeg"
+    tagline = " \u2219 ".join(("ansi", "bin", "rip", "gif", "bmp", "pcx", "jpeg"))
     c.put(40 - len(tagline) // 2, 13, tagline, 0x03)
     for word in ("ansi", "bin", "rip", "gif", "bmp", "pcx", "jpeg"):
         start = tagline.index(word)
@@ -171,7 +171,7 @@ def exit_screen():
     title = "quorvane 5.0 - the ultimate viewing experience"
     c.put(40 - len(title) // 2, 11, title, 0x0F)
     c.put(40 - len(title) // 2, 11, "quorvane", 0x0B)
-    credits = "code, art and fonts by the quorvane team \u00f9 thanks for watching"
+    credits = "code, art and fonts by the quorvane team \u2219 thanks for watching"
     c.put(40 - len(credits) // 2, 12, credits, 0x08)
     stars(c, 1, 9, 11)
     return c
