@@ -1,13 +1,53 @@
 #include "text/text_viewer.h"
 
+#include "frame/message_box.h"
+#include "frame/toolkit.h"
 #include "platform/files.h"
+#include "text/buffer_target.h"
+#include "text/line_viewer.h"
+#include "text/live_display.h"
 #include "text/viewer_path.h"
 
 namespace qv {
 
+namespace {
+
+// Shown when there is neither expanded memory nor a 64,000-byte block; waits for a key
+// through the BIOS keyboard, so the hook goes first.
+void showBufferFailure(Program& p, ViewerKeyboardHook& hook) {
+    drawBox(p, 20, 12, 62, 18, 0x9F);
+    putChars(p, 22, 14, "Could not allocate scrollback buffer.");
+    putChars(p, 22, 15, "Free some more conventional memory or");
+    putChars(p, 22, 16, "install an EMS driver, and try again.");
+    hook.remove();
+    p.pc.biosWaitKey();
+}
+
+}  // namespace
+
 int viewTextFile(Program& p, const std::string& fileName) {
     File file;
     if (!file.open(viewerFilePath(p, fileName), File::Mode::Read)) return kViewOpenFailed;
+    ViewerPalettes pals;
+    buildViewerPalettes(pals);
+    ViewerKeyboardHook hook(p.pc, p.viewerKeys);
+    if (p.settings.animation()) {
+        playLive(p, file, pals);
+        return kViewOk;
+    }
+    ScrollbackBuffer buffer;
+    if (!buffer.create(p)) {
+        showBufferFailure(p, hook);
+        return kViewOk;
+    }
+    ByteReader reader(file);
+    BufferTarget target(buffer, p.viewerKeys, p.pc, p.charDelay);
+    AnsiInterpreter<BufferTarget> interpreter(reader, target);
+    if (interpreter.run() == ReadEnd::KeyPressed) {
+        waitEndKeysUp(p);
+        return kViewOk;
+    }
+    runLineViewer(p, buffer, pals, target.lineCount(interpreter.state()));
     return kViewOk;
 }
 

@@ -1,0 +1,25 @@
+// The size of a BIN screen dump: its width from the SAUCE record at the end of the file
+// (FileType when it gives at least 80 columns, else TInfo1), its height from the file's
+// length.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/files.h"
+
+namespace qv {
+
+struct BinSize {
+    bool found = false;  // a SAUCE record with a usable width
+    uint16_t width = 80;
+    uint16_t height = 25;
+};
+
+// Reads the record of an open file; the file position is left anywhere.
+BinSize readBinSize(File& file);
+
+// Rows that the computed height claims, from the file length (low 16 bits) and the width:
+// the 128-byte record and the end-of-file byte before it are not picture.
+uint16_t binHeightFromLength(int64_t length, uint16_t width);
+
+}  // namespace qv

@@ -1,0 +1,62 @@
+// The interpreter's target for viewing after reading: printable characters go into the
+// scroll-back buffer; clears and row erases have no meaning there.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pc.h"
+#include "text/ansi_interpreter.h"
+#include "text/scrollback_buffer.h"
+#include "text/viewer_keys.h"
+
+namespace qv {
+
+class BufferTarget {
+  public:
+    BufferTarget(ScrollbackBuffer& buffer, const ViewerKeys& keys, Pc& pc, int charDelayMs)
+        : buffer_(buffer),
+          keys_(keys),
+          pc_(pc),
+          limit_(buffer.lineLimit()),
+          delayMs_(charDelayMs) {}
+
+    bool stopRequested() const { return keys_.escape != 0; }
+
+    bool store(AnsiState& s, uint8_t ch) {
+        if (s.row >= limit_) return true;
+        // A column past 79 (from ESC [ H) lands on the following line; put() drops what
+        // would fall past the last line.
+        buffer_.put(uint32_t{s.row} * 80 + s.column, ch, s.attribute);
+        if (++s.column >= 80) {
+            s.column = 0;
+            ++s.row;
+        }
+        if (delayMs_ != 0) pc_.pauseMs(delayMs_);
+        return s.row >= limit_;
+    }
+
+    void lineFeed(AnsiState& s) { ++s.row; }
+    void formFeed() {}
+    void clearScreen() {}
+    void clearRow(uint16_t) {}
+    // The buffer has no screen bottom: cursor down stops at the buffer's last line.
+    uint16_t cursorDown(uint16_t row, int n) const {
+        uint16_t r = static_cast<uint16_t>(row + n);
+        return r >= limit_ ? static_cast<uint16_t>(limit_ - 1) : r;
+    }
+
+    // The lines to show once reading has ended.
+    uint32_t lineCount(const AnsiState& s) const {
+        uint32_t lines = uint32_t{s.row} + (s.column != 0 ? 1 : 0);
+        return lines < limit_ ? lines : limit_;
+    }
+
+  private:
+    ScrollbackBuffer& buffer_;
+    const ViewerKeys& keys_;
+    Pc& pc_;
+    uint32_t limit_;
+    int delayMs_;
+};
+
+}  // namespace qv

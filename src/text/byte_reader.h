@@ -1,0 +1,38 @@
+// A buffered reader of raw bytes over a qv::File: one refill per 64 KB, an inline fetch per
+// byte and an end indication instead of a read past the input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/files.h"
+
+namespace qv {
+
+class ByteReader {
+  public:
+    static constexpr size_t kBufferBytes = 65536;
+
+    explicit ByteReader(File& file) : file_(file), buffer_(new uint8_t[kBufferBytes]) {}
+
+    // The next byte, or -1 at the end of the file (or when the file cannot be read).
+    int next() {
+        if (pos_ == end_ && !refill()) return -1;
+        return buffer_[pos_++];
+    }
+
+  private:
+    bool refill() {
+        end_ = file_.read(buffer_.get(), kBufferBytes);
+        pos_ = 0;
+        return end_ != 0;
+    }
+
+    File& file_;
+    std::unique_ptr<uint8_t[]> buffer_;
+    size_t pos_ = 0;
+    size_t end_ = 0;
+};
+
+}  // namespace qv
