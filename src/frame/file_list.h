@@ -3,6 +3,8 @@
 // per idle turn.
 #pragma once
 
+#include <vector>
+
 #include "frame/program.h"
 
 namespace qv {
@@ -13,5 +15,11 @@ void readFileList(Program& p);
 void sortFileList(Program& p);
 // Reads the SAUCE record of the next entry of the scan; sets sauceDone at the end.
 void scanNextSauce(Program& p);
+
+// The sorting steps over a list whose first dirCount entries will be its directories once
+// sorted: directories before files, directories by name, files by the sort mode (0 none,
+// 1 base name, 2 extension then base name). The quick sort is not stable; with sort mode 0
+// the files keep the order its first step leaves, which is what the user sees.
+void sortEntries(std::vector<FileEntry>& entries, int dirCount, int sortMode);
 
 }  // namespace qv

@@ -1,0 +1,17 @@
+// The commands of the browser's keys (all but Esc, which ends the loop).
+#pragma once
+
+#include <cstdint>
+
+#include "frame/program.h"
+
+namespace qv {
+
+void handleBrowserKey(Program& p, uint16_t key);
+
+// The drive letter (1 for A to 26 for Z) of a Ctrl-letter key code, else 0. Tab, Enter
+// and Backspace carry the same characters as Ctrl-I, Ctrl-M and Ctrl-H and are told apart
+// by their scan codes.
+int ctrlLetterDrive(uint16_t key);
+
+}  // namespace qv

@@ -1,0 +1,69 @@
+#include "frame/dispatch.h"
+
+#include "frame/browser.h"
+#include "frame/external_programs.h"
+#include "frame/message_box.h"
+#include "picture/bmp/bmp_viewer.h"
+#include "picture/gif/gif_viewer.h"
+#include "picture/jpeg/jpeg_viewer.h"
+#include "picture/pcx/pcx_viewer.h"
+#include "platform/files.h"
+#include "rip/rip_viewer.h"
+#include "text/bin_viewer.h"
+#include "text/text_viewer.h"
+
+namespace qv {
+
+namespace {
+
+// Milliseconds of pause per character for each baud setting, Off to 57600.
+constexpr int kCharDelayMs[10] = {0, 33, 16, 12, 8, 5, 4, 3, 2, 1};
+
+void setCharDelay(Program& p) {
+    const int baud = p.settings.baudIndex();
+    if (baud >= 0 && baud <= 9) p.charDelay = kCharDelayMs[baud];
+}
+
+std::string upperExtension(const std::string& fileName) {
+    std::string ext = splitPath(fileName).extension;
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+// Pictures need a VESA BIOS; without one the box says so and the result is 0.
+int viewPicture(Program& p, const std::string& ext, const std::string& fileName) {
+    if (!p.vesaPresent) {
+        showVesaBox(p);
+        return kViewOk;
+    }
+    if (ext == ".GIF") return viewGif(p, fileName);
+    if (ext == ".BMP") return viewBmp(p, fileName);
+    if (ext == ".PCX") return viewPcx(p, fileName);
+    return viewJpeg(p, fileName);
+}
+
+int viewByExtension(Program& p, const std::string& fileName) {
+    const std::string ext = upperExtension(fileName);
+    if (ext == ".BIN") return viewBinFile(p, fileName);
+    if (ext == ".RIP") return viewRip(p, fileName);
+    if (ext == ".EXE" || ext == ".COM") {
+        runProgram(p, fileName);
+        return kViewOk;
+    }
+    if (ext == ".GIF" || ext == ".BMP" || ext == ".PCX" || ext == ".JPG") {
+        return viewPicture(p, ext, fileName);
+    }
+    // .ANS, .ASC, .REL, .ICE, .DIZ, .TXT and every other extension, or none.
+    return viewTextFile(p, fileName);
+}
+
+}  // namespace
+
+void dispatchFile(Program& p, const std::string& fileName) {
+    setCharDelay(p);
+    const int result = viewByExtension(p, fileName);
+    redrawBrowser(p, true, false);
+    showResultBox(p, result);
+}
+
+}  // namespace qv
