@@ -1,0 +1,17 @@
+// The program's own command line: switches (with "-" as the switch character; an argument
+// starting with "/" is a switch only when it names no existing file or directory), an @ list
+// file, and file names that choose the browser's directory and include masks.
+#pragma once
+
+#include "frame/program.h"
+
+namespace qv {
+
+// Reads p.pc.process().arguments() (argument 0 is the program) into p. Shows the usage
+// screen and ends the program on a bad switch.
+void parseCommandLine(Program& p);
+[[noreturn]] void showUsage(Program& p);
+// The usage screen exactly as it is printed.
+std::string usageText();
+
+}  // namespace qv

@@ -1,0 +1,128 @@
+#include "frame/startup.h"
+
+#include "data/screens.h"
+#include "frame/browser.h"
+#include "frame/command_line.h"
+#include "frame/crunch.h"
+#include "frame/fatal.h"
+#include "frame/file_list.h"
+#include "frame/settings_file.h"
+#include "frame/splash.h"
+#include "frame/toolkit.h"
+#include "frame/view_files.h"
+#include "picture/display/video_modes.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kHighlightRegister = 58;  // the DAC register text colour 10 shows through
+
+void setHighlight(Program& p, uint8_t r, uint8_t g, uint8_t b) {
+    uint8_t* e = &p.savedTextPalette[kHighlightRegister * 3];
+    e[0] = r;
+    e[1] = g;
+    e[2] = b;
+}
+
+void runBrowse(Program& p) {
+    showSplash(p);
+    readFileList(p);
+    while (!keyWaiting(p)) {
+        if (!p.files.sauceDone)
+            scanNextSauce(p);
+        else
+            p.pc.idle();
+    }
+    waitKey(p);
+    endSplash(p);
+    runBrowser(p);
+}
+
+}  // namespace
+
+void drawExitScreen(Program& p, int firstRow) {
+    Video& v = p.pc.video();
+    fillRect(p, 1, 1, 80, v.textRows(), 0x07, ' ');
+    size_t offset = static_cast<size_t>(firstRow - 1) * 160;
+    uncrunchScreen(kExitScreen.bytes, kExitScreen.length, v.textMemory() + offset,
+                   Video::kTextMemoryBytes - offset);
+}
+
+void sizeExpandedMemory(Program& p) {
+    EmsStore& ems = p.pc.ems();
+    p.ems = EmsState{};
+    if (!ems.managerInstalled()) return;
+    p.ems.present = true;
+    p.ems.frameSegment = ems.pageFrameSegment();
+    p.ems.freePages = ems.unallocatedPages();
+    if (p.ems.freePages > 256) p.ems.freePages = 256;
+    uint16_t pages = static_cast<uint16_t>(p.ems.freePages - 1);
+    uint16_t handle = 0;
+    if (p.ems.freePages == 0 || ems.allocate(pages, &handle) != 0) {
+        p.ems.present = false;
+        return;
+    }
+    p.ems.handle = handle;
+    p.ems.allocatedPages = pages;
+}
+
+void startUp(Program& p) {
+    loadSettings(p);
+    parseCommandLine(p);
+    Dos& dos = p.pc.dos();
+    p.startDirectory = dos.currentDirectory();
+    p.startDrive = dos.currentDrive();
+    p.pc.process().addExitHook([&p] {
+        p.pc.dos().selectDrive(p.startDrive);
+        p.pc.dos().changeDirectory(p.startDirectory);
+        p.pc.video().setCursorVisible(true);
+    });
+    classifyVideo(p);
+    if (p.videoClass == 0) fatalError(p, 1);
+    if (p.videoClass == 1) {
+        p.pc.process().writeError("Quorvane has not been tested on mono cards yet.");
+        p.pc.process().exitProcess(0);
+    }
+    sizeExpandedMemory(p);
+    p.pc.process().setBreakIgnored(true);
+    hideCursor(p);
+    saveTextPalette(p);
+    setHighlight(p, 63, 0, 0);
+    if (detectVesa(p)) {
+        readVesaControllerInfo(p);
+        p.vesaPresent = true;
+    }
+}
+
+void shutDown(Program& p, bool browseRun) {
+    setHighlight(p, 63, 0, 0);
+    fadePalette(p, 2, kFadeOut, 64, p.savedTextPalette.data());
+    if (browseRun) {
+        setTextRows(p, 25);
+        fadePalette(p, 0, kFadeOut, 64, p.savedTextPalette.data());
+        hideCursor(p);
+    }
+    drawExitScreen(p, 5);
+    setHighlight(p, 21, 63, 21);
+    fadePalette(p, 2, kFadeIn, 64, p.savedTextPalette.data());
+    setCursorPos(p, 1, 24);
+    p.pc.process().setBreakIgnored(false);
+    if (p.ems.present && p.ems.allocatedPages > 0) {
+        p.pc.ems().release(p.ems.handle);
+        p.ems.allocatedPages = 0;
+    }
+}
+
+void runQuorvane(Program& p) {
+    startUp(p);
+    if (p.viewFilesMode) {
+        viewCommandLineFiles(p);
+        shutDown(p, false);
+    } else {
+        runBrowse(p);
+        shutDown(p, true);
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,56 @@
+// The entry point: takes the host options, picks a backend and hands over to the program.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_host.h"
+#include "platform/host_options.h"
+#include "session.h"
+#ifdef QV_WINDOW
+#include "platform/sdl/sdl_host.h"
+#endif
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    qv::HostOptions options;
+    std::string error;
+    if (!qv::parseHostOptions(args, &options, &error)) {
+        std::fprintf(stderr, "quorvane: %s\n%s", error.c_str(), qv::hostOptionsHelp().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(qv::hostOptionsHelp().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("quorvane %s\n", QV_VERSION);
+        return 0;
+    }
+    if (options.headless) {
+        qv::HeadlessHost host;
+        host.setLingerMs(options.lingerMs);
+        if (!host.loadScript(options.keys, &error)) {
+            std::fprintf(stderr, "quorvane: --keys: %s\n", error.c_str());
+            return 2;
+        }
+        qv::Pc pc(host, options.machine);
+        return qv::runSession(pc, options);
+    }
+#ifdef QV_WINDOW
+    qv::SdlHost host;
+    if (!host.loadScript(options.keys, &error)) {
+        std::fprintf(stderr, "quorvane: --keys: %s\n", error.c_str());
+        return 2;
+    }
+    if (!host.open(&error)) {
+        std::fprintf(stderr, "quorvane: cannot open a window: %s (try --headless)\n",
+                     error.c_str());
+        return 1;
+    }
+    qv::Pc pc(host, options.machine);
+    return qv::runSession(pc, options);
+#else
+    std::fprintf(stderr, "quorvane: built without a window; use --headless\n");
+    return 1;
+#endif
+}

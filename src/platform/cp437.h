@@ -1,0 +1,20 @@
+// Code page 437: the characters of the PC's character set as Unicode, with the graphic forms
+// for 01h-1Fh and 7Fh and 00h as a blank, and the glyph sets of the ROM fonts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qv {
+
+char32_t cp437ToUnicode(uint8_t c);
+void appendUtf8(std::string* out, char32_t c);
+// The bytes as UTF-8, one character each.
+std::string cp437ToUtf8(const std::string& bytes);
+
+// The ROM fonts: 256 glyphs, one byte per pixel row, bit 7 the leftmost pixel.
+extern const uint8_t kFont8x16[256 * 16];
+extern const uint8_t kFont8x14[256 * 14];
+extern const uint8_t kFont8x8[256 * 8];
+
+}  // namespace qv

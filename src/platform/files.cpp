@@ -1,0 +1,303 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstring>
+
+namespace qv {
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        close();
+        f_ = other.f_;
+        other.f_ = nullptr;
+    }
+    return *this;
+}
+
+bool File::open(const std::string& path, Mode mode) {
+    close();
+    static const char* kModes[] = {"rb", "rb+", "ab", "wb"};
+    // Only regular files are opened: a directory or a device named like a file fails here
+    // instead of failing later at its first read.
+    struct stat st;
+    if (mode != Mode::Create && mode != Mode::Append) {
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    }
+    f_ = std::fopen(path.c_str(), kModes[static_cast<int>(mode)]);
+    return f_ != nullptr;
+}
+
+void File::close() {
+    if (f_) std::fclose(f_);
+    f_ = nullptr;
+}
+
+size_t File::read(void* bytes, size_t count) {
+    return f_ ? std::fread(bytes, 1, count, f_) : 0;
+}
+
+size_t File::write(const void* bytes, size_t count) {
+    return f_ ? std::fwrite(bytes, 1, count, f_) : 0;
+}
+
+bool File::seekStart(int64_t offset) {
+    return f_ && offset >= 0 && ::fseeko(f_, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+bool File::seekEnd(int64_t offsetFromEnd) {
+    if (!f_) return false;
+    int64_t len = length();
+    if (len < 0 || len + offsetFromEnd < 0) return false;
+    return ::fseeko(f_, static_cast<off_t>(offsetFromEnd), SEEK_END) == 0;
+}
+
+bool File::seekCurrent(int64_t offset) {
+    if (!f_) return false;
+    int64_t at = tell();
+    if (at < 0 || at + offset < 0) return false;
+    return ::fseeko(f_, static_cast<off_t>(offset), SEEK_CUR) == 0;
+}
+
+int64_t File::tell() const {
+    return f_ ? static_cast<int64_t>(::ftello(f_)) : -1;
+}
+
+int64_t File::length() {
+    if (!f_) return -1;
+    struct stat st;
+    if (::fstat(::fileno(f_), &st) != 0) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool File::readLine(std::string* line, size_t maxChars) {
+    line->clear();
+    if (!f_) return false;
+    int c = std::getc(f_);
+    if (c == EOF) return false;
+    while (c != EOF) {
+        if (c == '\n') break;
+        line->push_back(static_cast<char>(c));
+        if (line->size() >= maxChars) break;
+        c = std::getc(f_);
+    }
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+    return true;
+}
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>* bytes, size_t maxBytes) {
+    File f;
+    if (!f.open(path, File::Mode::Read)) return false;
+    int64_t len = f.length();
+    if (len < 0) return false;
+    size_t want = static_cast<size_t>(std::min<int64_t>(len, static_cast<int64_t>(maxBytes)));
+    bytes->resize(want);
+    size_t got = want ? f.read(bytes->data(), want) : 0;
+    bytes->resize(got);
+    return got == want;
+}
+
+bool writeFileAtomically(const std::string& path, const void* bytes, size_t count) {
+    std::string tmp = path + ".XXXXXX";
+    std::vector<char> name(tmp.begin(), tmp.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    ::fchmod(fd, 0644);
+    const char* p = static_cast<const char*>(bytes);
+    size_t left = count;
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(name.data(), path.c_str()) == 0;
+    if (!ok) ::unlink(name.data());
+    return ok;
+}
+
+namespace {
+
+char lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+// One part of a DOS mask: "*" matches any run, "?" one character or nothing at the end.
+bool matchPart(const char* mask, const char* name) {
+    while (*mask) {
+        if (*mask == '*') {
+            ++mask;
+            if (!*mask) return true;
+            for (const char* n = name; *n; ++n)
+                if (matchPart(mask, n)) return true;
+            return matchPart(mask, name + std::strlen(name));
+        }
+        if (*mask == '?') {
+            ++mask;
+            if (*name) ++name;
+            continue;
+        }
+        if (lower(*mask) != lower(*name)) return false;
+        ++mask;
+        ++name;
+    }
+    return *name == '\0';
+}
+
+void splitAtLastDot(const std::string& s, std::string* base, std::string* ext) {
+    size_t dot = s.rfind('.');
+    if (dot == std::string::npos || dot == 0) {
+        *base = s;
+        ext->clear();
+    } else {
+        *base = s.substr(0, dot);
+        *ext = s.substr(dot + 1);
+    }
+}
+
+}  // namespace
+
+bool matchesMask(const std::string& mask, const std::string& name) {
+    std::string maskBase, maskExt, nameBase, nameExt;
+    splitAtLastDot(mask, &maskBase, &maskExt);
+    splitAtLastDot(name, &nameBase, &nameExt);
+    if (name == "..") {
+        nameBase = "..";
+        nameExt.clear();
+    }
+    return matchPart(maskBase.c_str(), nameBase.c_str()) &&
+           matchPart(maskExt.c_str(), nameExt.c_str());
+}
+
+PathParts splitPath(const std::string& path) {
+    PathParts parts;
+    std::string rest = path;
+    if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+        parts.drive = rest.substr(0, 2);
+        rest = rest.substr(2);
+    }
+    size_t slash = rest.find_last_of("/\\");
+    if (slash != std::string::npos) {
+        parts.directory = rest.substr(0, slash + 1);
+        rest = rest.substr(slash + 1);
+    }
+    size_t dot = rest.rfind('.');
+    if (dot != std::string::npos && dot != 0 && rest != "..") {
+        parts.name = rest.substr(0, dot);
+        parts.extension = rest.substr(dot);
+    } else {
+        parts.name = rest;
+    }
+    return parts;
+}
+
+bool DirectorySearch::findFirst(const std::string& pathWithMask, uint8_t attributes,
+                                DirEntry* entry) {
+    results_.clear();
+    next_ = 0;
+    size_t slash = pathWithMask.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : pathWithMask.substr(0, slash + 1);
+    std::string mask = slash == std::string::npos ? pathWithMask : pathWithMask.substr(slash + 1);
+    if (dir.empty()) dir = "/";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return false;
+    char resolved[PATH_MAX];
+    const bool isRoot = ::realpath(dir.c_str(), resolved) && std::strcmp(resolved, "/") == 0;
+    while (dirent* de = ::readdir(d)) {
+        std::string name = de->d_name;
+        bool dotName = name == "." || name == "..";
+        if (name[0] == '.' && !dotName) continue;
+        if (dotName && isRoot) continue;
+        struct stat st;
+        std::string full = dir + (dir.back() == '/' ? "" : "/") + name;
+        if (::stat(full.c_str(), &st) != 0) continue;
+        DirEntry e;
+        e.name = name;
+        e.size = static_cast<int64_t>(st.st_size);
+        if (S_ISDIR(st.st_mode)) {
+            if (!(attributes & kAttrDirectory)) continue;
+            e.attributes = kAttrDirectory;
+        } else {
+            e.attributes = kAttrArchive;
+            if (::access(full.c_str(), W_OK) != 0) e.attributes |= kAttrReadOnly;
+        }
+        if (!matchesMask(mask, name)) continue;
+        results_.push_back(std::move(e));
+    }
+    ::closedir(d);
+    std::sort(results_.begin(), results_.end(),
+              [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    return findNext(entry);
+}
+
+bool DirectorySearch::findNext(DirEntry* entry) {
+    if (next_ >= results_.size()) return false;
+    *entry = results_[next_++];
+    return true;
+}
+
+std::string Dos::currentDirectory() const {
+    char buf[PATH_MAX];
+    if (!::getcwd(buf, sizeof buf)) return "/";
+    return buf;
+}
+
+bool Dos::changeDirectory(const std::string& path) {
+    return !path.empty() && ::chdir(path.c_str()) == 0;
+}
+
+std::string Dos::absolutePath(const std::string& path) const {
+    std::string full = (!path.empty() && path[0] == '/') ? path : currentDirectory() + "/" + path;
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i <= full.size()) {
+        size_t j = full.find('/', i);
+        if (j == std::string::npos) j = full.size();
+        std::string part = full.substr(i, j - i);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        i = j + 1;
+    }
+    std::string out;
+    for (const std::string& p : parts) out += "/" + p;
+    return out.empty() ? "/" : out;
+}
+
+bool Dos::isDirectory(const std::string& path) const {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Dos::exists(const std::string& path) const {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool Dos::makeDirectories(const std::string& path) {
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            std::string part = path.substr(0, i);
+            if (!isDirectory(part) && ::mkdir(part.c_str(), 0755) != 0 && !isDirectory(part))
+                return false;
+        }
+    }
+    return isDirectory(path);
+}
+
+}  // namespace qv

@@ -1,0 +1,110 @@
+// DOS-like file services over the host file system: binary files, directory search with
+// DOS masks and attributes, the current directory and drives, path splitting.
+//
+// Host mapping: drive C is the root directory "/", other letters are not present. Names are
+// kept as the host has them; masks match without regard to case with DOS rules ("*.*"
+// matches every name, also names without a dot). Dotfiles other than ".." are not listed.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+// A file opened in binary mode. Closed by close() or by the destructor; every operation on
+// a closed file fails.
+class File {
+  public:
+    enum class Mode { Read, ReadWrite, Append, Create };
+
+    File() = default;
+    ~File() { close(); }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File(File&& other) noexcept : f_(other.f_) { other.f_ = nullptr; }
+    File& operator=(File&& other) noexcept;
+
+    bool open(const std::string& path, Mode mode);
+    bool isOpen() const { return f_ != nullptr; }
+    void close();
+    // Reads up to count bytes; returns the number read (0 at the end or on error).
+    size_t read(void* bytes, size_t count);
+    size_t write(const void* bytes, size_t count);
+    bool seekStart(int64_t offset);
+    bool seekEnd(int64_t offsetFromEnd);  // offset is added to the end (usually negative)
+    bool seekCurrent(int64_t offset);
+    int64_t tell() const;
+    int64_t length();  // keeps the position
+    // Reads one byte; -1 at the end.
+    int getByte() { return f_ ? std::getc(f_) : -1; }
+    // Reads a text line of at most maxChars characters without its line end. Returns false
+    // at the end of the file. A longer line is returned in pieces.
+    bool readLine(std::string* line, size_t maxChars);
+
+  private:
+    std::FILE* f_ = nullptr;
+};
+
+// Reads a whole file (at most maxBytes). Returns false when it cannot be opened or read.
+bool readWholeFile(const std::string& path, std::vector<uint8_t>* bytes, size_t maxBytes);
+// Replaces a file atomically: writes a temporary file beside it, then renames it.
+bool writeFileAtomically(const std::string& path, const void* bytes, size_t count);
+
+// DOS file attributes.
+enum : uint8_t {
+    kAttrReadOnly = 0x01,
+    kAttrHidden = 0x02,
+    kAttrSystem = 0x04,
+    kAttrDirectory = 0x10,
+    kAttrArchive = 0x20,
+};
+
+struct DirEntry {
+    std::string name;  // the host's name
+    uint8_t attributes = 0;
+    int64_t size = 0;
+};
+
+// Find first / find next: every entry of the directory of `pathWithMask` whose name matches
+// the mask. Directories are returned only when kAttrDirectory is in the attributes.
+class DirectorySearch {
+  public:
+    bool findFirst(const std::string& pathWithMask, uint8_t attributes, DirEntry* entry);
+    bool findNext(DirEntry* entry);
+
+  private:
+    std::vector<DirEntry> results_;
+    size_t next_ = 0;
+};
+
+// DOS mask matching without regard to case: "*" and "?" in name and extension.
+bool matchesMask(const std::string& mask, const std::string& name);
+
+struct PathParts {
+    std::string drive;      // "c:" or empty
+    std::string directory;  // with trailing separator, or empty
+    std::string name;
+    std::string extension;  // with its dot, or empty
+};
+PathParts splitPath(const std::string& path);
+
+class Dos {
+  public:
+    std::string currentDirectory() const;  // absolute, ends without separator unless root
+    bool changeDirectory(const std::string& path);
+    // Absolute form of a path, "." and ".." resolved, with a trailing "/" for directories
+    // when asked.
+    std::string absolutePath(const std::string& path) const;
+    int currentDrive() const { return 2; }  // C
+    bool selectDrive(int drive) { return drive == 2; }
+    bool driveReady(int drive) const { return drive == 2; }  // the one-sector probe
+    bool isDirectory(const std::string& path) const;
+    bool exists(const std::string& path) const;
+    // Creates a directory and its parents; true when it exists afterwards.
+    bool makeDirectories(const std::string& path);
+};
+
+}  // namespace qv

@@ -1,0 +1,110 @@
+#include "platform/host_options.h"
+
+#include <cstdlib>
+
+namespace qv {
+
+namespace {
+
+bool takeValue(const std::vector<std::string>& args, size_t* i, std::string* value,
+               std::string* error) {
+    if (*i + 1 >= args.size()) {
+        *error = "option " + args[*i] + " needs a value";
+        return false;
+    }
+    *value = args[++*i];
+    return true;
+}
+
+bool parseMachine(const std::string& list, MachineConfig* m, std::string* error) {
+    size_t i = 0;
+    while (i <= list.size()) {
+        size_t j = list.find(',', i);
+        if (j == std::string::npos) j = list.size();
+        std::string item = list.substr(i, j - i);
+        if (item == "no-vesa")
+            m->vesa = false;
+        else if (item == "no-ems")
+            m->ems = false;
+        else if (item == "mono")
+            m->colorDisplay = false;
+        else if (item == "no-vga")
+            m->vga = false;
+        else if (!item.empty()) {
+            *error = "unknown machine variant '" + item + "'";
+            return false;
+        }
+        i = j + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, std::string* error) {
+    if (!args.empty()) out->programArguments.push_back(args[0]);
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0 || a == "--") {
+            out->programArguments.push_back(a);
+            continue;
+        }
+        std::string value;
+        if (a == "--headless") {
+            out->headless = true;
+        } else if (a == "--help") {
+            out->help = true;
+        } else if (a == "--version") {
+            out->version = true;
+        } else if (a == "--keys") {
+            if (!takeValue(args, &i, &out->keys, error)) return false;
+        } else if (a == "--linger") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            char* end = nullptr;
+            out->lingerMs = std::strtod(value.c_str(), &end);
+            if (*end || out->lingerMs < 0) {
+                *error = "bad --linger value '" + value + "'";
+                return false;
+            }
+        } else if (a == "--snapshot") {
+            if (!takeValue(args, &i, &out->snapshot, error)) return false;
+        } else if (a == "--dump") {
+            if (!takeValue(args, &i, &out->dump, error)) return false;
+        } else if (a == "--settings") {
+            if (!takeValue(args, &i, &out->settings, error)) return false;
+        } else if (a == "--machine") {
+            if (!takeValue(args, &i, &value, error) || !parseMachine(value, &out->machine, error))
+                return false;
+        } else {
+            *error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string hostOptionsHelp() {
+    return "usage: quorvane [host options] [-R:#] [-F:#] [-B:#] [-C:{N,G,A}[I]] [-S:[N|S][A]] [-V] "
+           "[files | @listfile]\n"
+           "\n"
+           "Host options:\n"
+           "  --headless         no window; virtual clock\n"
+           "  --keys SCRIPT      scripted keyboard input\n"
+           "  --linger MS        headless: time to run on after the script (default 2000)\n"
+           "  --snapshot FILE    when the run ends, write the screen as PNG\n"
+           "  --dump FILE        when the run ends, write the screen as JSON\n"
+           "  --settings FILE    the settings file (default ~/.config/quorvane/settings.dat)\n"
+           "  --machine LIST     comma list of no-vesa, no-ems, mono, no-vga\n"
+           "  --help, --version\n";
+}
+
+std::string defaultSettingsPath(const Process& process) {
+    std::string base = process.environment("XDG_CONFIG_HOME");
+    if (base.empty()) {
+        std::string home = process.environment("HOME");
+        base = (home.empty() ? std::string(".") : home) + "/.config";
+    }
+    return base + "/quorvane/settings.dat";
+}
+
+}  // namespace qv

@@ -1,0 +1,31 @@
+// Host options: long options taken out of the command line before the program's own
+// command line is parsed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+
+namespace qv {
+
+struct HostOptions {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    std::string keys;
+    double lingerMs = 2000;
+    std::string snapshot;
+    std::string dump;
+    std::string settings;
+    MachineConfig machine;
+    std::vector<std::string> programArguments;  // argument 0 and the program's own arguments
+};
+
+// Returns false with a message on a bad host option.
+bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, std::string* error);
+std::string hostOptionsHelp();
+// $XDG_CONFIG_HOME/quorvane/settings.dat, or ~/.config/quorvane/settings.dat.
+std::string defaultSettingsPath(const Process& process);
+
+}  // namespace qv

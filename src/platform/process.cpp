@@ -1,0 +1,43 @@
+#include "platform/process.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace qv {
+
+std::string Process::environment(const std::string& name) const {
+    auto it = env_.find(name);
+    if (it != env_.end()) return it->second;
+    const char* v = std::getenv(name.c_str());
+    return v ? v : "";
+}
+
+void Process::writeOut(const std::string& bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
+}
+
+void Process::writeError(const std::string& bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+    std::fflush(stderr);
+}
+
+void Process::runExitHooks() {
+    // Each hook runs once, newest first, as exit handlers do.
+    std::vector<std::function<void()>> hooks;
+    hooks.swap(hooks_);
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
+}
+
+void Process::exitProcess(int code) {
+    throw ProcessExit{code};
+}
+
+void Process::setBreakIgnored(bool ignored) {
+    if (ignored == breakIgnored_) return;
+    breakIgnored_ = ignored;
+    std::signal(SIGINT, ignored ? SIG_IGN : SIG_DFL);
+}
+
+}  // namespace qv

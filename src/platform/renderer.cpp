@@ -1,0 +1,147 @@
+#include "platform/renderer.h"
+
+#include <cstring>
+
+namespace qv {
+
+namespace {
+
+constexpr uint32_t kTextCells = Video::kTextMemoryBytes / 2;
+
+uint32_t rgbWord(uint8_t r, uint8_t g, uint8_t b) {
+    return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
+}
+
+void dacColors(const Video& v, uint32_t* out256) {
+    const auto& dac = v.dac();
+    for (int i = 0; i < 256; ++i)
+        out256[i] = rgbWord(dacTo8(dac[i * 3]), dacTo8(dac[i * 3 + 1]), dacTo8(dac[i * 3 + 2]));
+}
+
+// Writes the cells of one scan line. The ninth pixel of a 9-pixel cell is the background,
+// except for the line-drawing characters C0h-DFh, which repeat their eighth pixel so that
+// horizontal lines join.
+void renderTextLine(const Video& v, const uint32_t* colors, bool blinkHidden, uint32_t rowCell,
+                    int glyphLine, int cells, uint32_t* dst) {
+    const uint8_t* mem = v.textMemory();
+    const uint8_t* font = v.font();
+    const bool nine = v.cellWidth() == 9;
+    const bool blinkMode = v.blink();
+    for (int col = 0; col < cells; ++col) {
+        uint32_t cell = (rowCell + static_cast<uint32_t>(col)) % kTextCells;
+        uint8_t ch = mem[cell * 2];
+        uint8_t attr = mem[cell * 2 + 1];
+        uint32_t bg = colors[blinkMode ? (attr >> 4) & 7 : attr >> 4];
+        uint32_t fg = colors[attr & 15];
+        if (blinkMode && (attr & 0x80) && blinkHidden) fg = bg;
+        uint32_t bits = font[ch * 32 + glyphLine];
+        uint32_t diff = fg ^ bg;
+        for (int i = 0; i < 8; ++i) dst[i] = bg ^ (diff & (0u - ((bits >> (7 - i)) & 1u)));
+        if (nine) {
+            dst[8] = (ch >= 0xC0 && ch <= 0xDF) ? dst[7] : bg;
+            dst += 9;
+        } else {
+            dst += 8;
+        }
+    }
+}
+
+void renderText(const Video& v, uint64_t frame, const uint32_t* dac, RgbImage* out) {
+    uint32_t colors[16];
+    for (int i = 0; i < 16; ++i) colors[i] = dac[v.attributePalette(i)];
+    const bool blinkHidden = (frame / 16) & 1;
+    const int cw = v.cellWidth(), chh = v.charHeight(), cols = v.textColumns();
+    const int w = out->width;
+    std::vector<uint32_t> line(static_cast<size_t>((cols + 2) * cw));
+    for (int y = 0; y < out->height; ++y) {
+        int scan = y + v.presetRowScan();
+        uint32_t row = static_cast<uint32_t>(scan / chh);
+        int glyphLine = scan % chh;
+        uint32_t rowCell = v.startAddress() + row * v.lineOffset();
+        uint32_t* dst = out->pixels.data() + static_cast<size_t>(y) * w;
+        if (v.pixelPan() == 0) {
+            renderTextLine(v, colors, blinkHidden, rowCell, glyphLine, cols, dst);
+        } else {
+            renderTextLine(v, colors, blinkHidden, rowCell, glyphLine, cols + 1, line.data());
+            std::memcpy(dst, line.data() + v.pixelPan() % cw, static_cast<size_t>(w) * 4);
+        }
+    }
+    // The cursor blinks every 16 frames in the last two scan lines but one of its cell.
+    if (v.cursorVisible() && ((frame / 8) & 1) == 0 && v.cursorColumn() < cols &&
+        v.cursorRow() * chh < out->height) {
+        uint32_t cell =
+            (v.startAddress() + v.cursorRow() * v.lineOffset() + v.cursorColumn()) % kTextCells;
+        uint32_t fg = colors[v.textMemory()[cell * 2 + 1] & 15];
+        for (int gl = chh - 3; gl <= chh - 2; ++gl) {
+            int y = v.cursorRow() * chh + gl - v.presetRowScan();
+            if (y < 0 || y >= out->height) continue;
+            uint32_t* dst = out->pixels.data() + static_cast<size_t>(y) * w + v.cursorColumn() * cw;
+            for (int i = 0; i < cw; ++i) dst[i] = fg;
+        }
+    }
+}
+
+uint8_t five(uint32_t c) {
+    return static_cast<uint8_t>((c << 3) | (c >> 2));
+}
+uint8_t six(uint32_t c) {
+    return static_cast<uint8_t>((c << 2) | (c >> 4));
+}
+
+void renderGraphics(const Video& v, const uint32_t* dac, RgbImage* out) {
+    const uint8_t* mem = v.graphicsMemory();
+    const int w = out->width, h = out->height;
+    uint32_t* dst = out->pixels.data();
+    switch (v.kind()) {
+        case ScreenKind::Planar16: {
+            uint32_t colors[16];
+            for (int i = 0; i < 16; ++i) colors[i] = dac[v.attributePalette(i)];
+            for (int i = 0; i < w * h; ++i) dst[i] = colors[mem[i] & 15];
+            break;
+        }
+        case ScreenKind::Packed8:
+            for (int y = 0; y < h; ++y) {
+                const uint8_t* src = mem + static_cast<size_t>(y) * v.bytesPerLine();
+                for (int x = 0; x < w; ++x) *dst++ = dac[src[x]];
+            }
+            break;
+        case ScreenKind::Direct15:
+        case ScreenKind::Direct16: {
+            const bool is15 = v.kind() == ScreenKind::Direct15;
+            for (int y = 0; y < h; ++y) {
+                const uint8_t* src = mem + static_cast<size_t>(y) * v.bytesPerLine();
+                for (int x = 0; x < w; ++x) {
+                    uint32_t p = src[x * 2] | (src[x * 2 + 1] << 8);
+                    *dst++ = is15 ? rgbWord(five((p >> 10) & 31), five((p >> 5) & 31), five(p & 31))
+                                  : rgbWord(five(p >> 11), six((p >> 5) & 63), five(p & 31));
+                }
+            }
+            break;
+        }
+        case ScreenKind::Direct24:
+            for (int y = 0; y < h; ++y) {
+                const uint8_t* src = mem + static_cast<size_t>(y) * v.bytesPerLine();
+                for (int x = 0; x < w; ++x)
+                    *dst++ = rgbWord(src[x * 3 + 2], src[x * 3 + 1], src[x * 3]);
+            }
+            break;
+        case ScreenKind::Text:
+            break;
+    }
+}
+
+}  // namespace
+
+void renderScreen(const Video& video, uint64_t frameCount, RgbImage* out) {
+    out->width = video.pixelWidth();
+    out->height = video.pixelHeight();
+    out->pixels.resize(static_cast<size_t>(out->width) * out->height);
+    uint32_t dac[256];
+    dacColors(video, dac);
+    if (video.isText())
+        renderText(video, frameCount, dac, out);
+    else
+        renderGraphics(video, dac, out);
+}
+
+}  // namespace qv

@@ -1,0 +1,27 @@
+#include "platform/script_player.h"
+
+#include "platform/pc.h"
+#include "platform/screen_capture.h"
+
+namespace qv {
+
+void ScriptPlayer::playUntil(Pc& pc, double nowMs, uint64_t frameCount) {
+    ScriptEvent e;
+    while (script_.nextDue(nowMs, &e)) {
+        switch (e.kind) {
+            case ScriptEvent::Kind::ScanCode:
+                pc.keyboard().deliverScanCode(e.scanCode);
+                break;
+            case ScriptEvent::Kind::Shot:
+                if (!writeScreenPng(pc.video(), frameCount, e.file))
+                    pc.process().writeError("quorvane: cannot write " + e.file + "\n");
+                break;
+            case ScriptEvent::Kind::Dump:
+                if (!writeScreenDump(pc.video(), e.file))
+                    pc.process().writeError("quorvane: cannot write " + e.file + "\n");
+                break;
+        }
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,179 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/pc.h"
+#include "platform/sdl/sdl_keys.h"
+
+namespace qv {
+
+SdlHost::SdlHost() : start_(std::chrono::steady_clock::now()) {}
+
+SdlHost::~SdlHost() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool SdlHost::open(std::string* error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        *error = SDL_GetError();
+        return false;
+    }
+    window_ = SDL_CreateWindow("Quorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        *error = SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        *error = SDL_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    start_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+double SdlHost::nowMs() const {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+        .count();
+}
+
+void SdlHost::pause(Pc& pc, double ms) {
+    runUntil(pc, nowMs() + std::max(0.0, ms), false);
+}
+
+void SdlHost::waitRetrace(Pc& pc) {
+    double next = (std::floor(nowMs() / kFrameMs) + 1) * kFrameMs;
+    runUntil(pc, next, false);
+}
+
+void SdlHost::idle(Pc& pc) {
+    double next = (std::floor(nowMs() / kFrameMs) + 1) * kFrameMs;
+    runUntil(pc, next, true);
+}
+
+void SdlHost::runUntil(Pc& pc, double deadlineMs, bool stopOnKey) {
+    for (;;) {
+        double now = nowMs();
+        player_.playUntil(pc, now, frameAt(now));
+        presentIfDue(pc);
+        if (now >= deadlineMs || (stopOnKey && pc.keyboard().keyWaiting())) return;
+        double nextFrame = (std::floor(now / kFrameMs) + 1) * kFrameMs;
+        double wake = std::min(deadlineMs, nextFrame);
+        int waitMs = static_cast<int>(std::ceil(wake - now));
+        SDL_Event e;
+        if (waitMs <= 0) {
+            while (SDL_PollEvent(&e)) handleEvent(pc, e);
+            if (wake - nowMs() > 0.05) SDL_Delay(0);
+            continue;
+        }
+        if (SDL_WaitEventTimeout(&e, waitMs)) {
+            handleEvent(pc, e);
+            while (SDL_PollEvent(&e)) handleEvent(pc, e);
+        }
+    }
+}
+
+void SdlHost::handleEvent(Pc& pc, const SDL_Event& e) {
+    if (e.type == SDL_QUIT) pc.process().exitProcess(0);
+    if (e.type == SDL_WINDOWEVENT) {
+        lastChanges_ = ~0ull;  // redraw after exposure or resize
+        return;
+    }
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return;
+    const bool down = e.type == SDL_KEYDOWN;
+    SDL_Scancode key = e.key.keysym.scancode;
+    if (key == SDL_SCANCODE_LALT || key == SDL_SCANCODE_RALT) altDown_ = down;
+    if (down && altDown_ && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER)) {
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        lastChanges_ = ~0ull;
+        return;
+    }
+    uint8_t code = 0;
+    bool extended = false;
+    if (!sdlToScanCode(key, &code, &extended)) return;
+    if (extended) pc.keyboard().deliverScanCode(0xE0);
+    pc.keyboard().deliverScanCode(static_cast<uint8_t>(down ? code : code | 0x80));
+}
+
+void SdlHost::presentIfDue(Pc& pc) {
+    uint64_t frame = frameAt(nowMs());
+    if (frame == lastFrame_) return;
+    lastFrame_ = frame;
+    const Video& v = pc.video();
+    // Redraw only when something on screen changed; text blinks every 8 frames.
+    uint64_t blinkPhase = v.isText() ? frame / 8 : 0;
+    bool textChanged =
+        v.isText() && (lastText_.size() != Video::kTextMemoryBytes ||
+                       std::memcmp(lastText_.data(), v.textMemory(), lastText_.size()) != 0);
+    if (!textChanged && v.changeCount() == lastChanges_ && blinkPhase == lastBlinkPhase_) return;
+    lastChanges_ = v.changeCount();
+    lastBlinkPhase_ = blinkPhase;
+    if (v.isText()) lastText_.assign(v.textMemory(), v.textMemory() + Video::kTextMemoryBytes);
+    present(pc);
+}
+
+void SdlHost::present(Pc& pc) {
+    renderScreen(pc.video(), frameAt(nowMs()), &image_);
+    if (!texture_ || textureW_ != image_.width || textureH_ != image_.height) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     image_.width, image_.height);
+        textureW_ = image_.width;
+        textureH_ = image_.height;
+    }
+    if (!texture_) return;
+    SDL_UpdateTexture(texture_, nullptr, image_.pixels.data(), image_.width * 4);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    // The picture keeps the 4:3 shape of the monitor, whatever the mode's pixel count.
+    int w = outW, h = outW * 3 / 4;
+    if (h > outH) {
+        h = outH;
+        w = outH * 4 / 3;
+    }
+    SDL_Rect dst{(outW - w) / 2, (outH - h) / 2, w, h};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+}
+
+int SdlHost::runChild(Pc& pc, const std::string& commandLine) {
+    // A child gets the terminal the program was started from; without one, a terminal
+    // window. The window is hidden while the child runs.
+    std::string command = commandLine;
+    if (!isatty(STDIN_FILENO)) {
+        if (std::system("command -v x-terminal-emulator >/dev/null 2>&1") != 0) return -1;
+        std::string quoted = "'";
+        for (char c : commandLine) {
+            if (c == '\'')
+                quoted += "'\\''";
+            else
+                quoted += c;
+        }
+        quoted += "'";
+        command = "x-terminal-emulator -e sh -c " + quoted;
+    }
+    SDL_HideWindow(window_);
+    int status = std::system(command.c_str());
+    SDL_ShowWindow(window_);
+    lastChanges_ = ~0ull;
+    if (status == -1 || !WIFEXITED(status)) return -1;
+    int code = WEXITSTATUS(status);
+    return code == 127 ? -1 : code;
+}
+
+}  // namespace qv

@@ -1,0 +1,57 @@
+// The window backend: an SDL2 window on the real clock. Frames are paced at 70 a second;
+// the picture is scaled to the window with the 4:3 shape of a VGA monitor; Alt+Enter
+// switches to full screen. Waiting for keys sleeps in the event queue instead of spinning.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/renderer.h"
+#include "platform/script_player.h"
+
+namespace qv {
+
+class SdlHost : public Host {
+  public:
+    static constexpr double kFrameMs = 1000.0 / 70.0;
+
+    SdlHost();
+    ~SdlHost() override;
+    bool loadScript(const std::string& script, std::string* error) {
+        return player_.load(script, error);
+    }
+    bool open(std::string* error);
+
+    double nowMs() const override;
+    void pause(Pc& pc, double ms) override;
+    void waitRetrace(Pc& pc) override;
+    void idle(Pc& pc) override;
+    int runChild(Pc& pc, const std::string& commandLine) override;
+
+  private:
+    // Handles window events until the deadline (real ms), presenting each frame boundary.
+    void runUntil(Pc& pc, double deadlineMs, bool stopOnKey);
+    void handleEvent(Pc& pc, const SDL_Event& e);
+    void presentIfDue(Pc& pc);
+    void present(Pc& pc);
+    uint64_t frameAt(double ms) const { return static_cast<uint64_t>(ms / kFrameMs); }
+
+    std::chrono::steady_clock::time_point start_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureW_ = 0, textureH_ = 0;
+    RgbImage image_;
+    ScriptPlayer player_;
+    uint64_t lastFrame_ = ~0ull;
+    uint64_t lastChanges_ = ~0ull;
+    uint64_t lastBlinkPhase_ = ~0ull;
+    std::vector<uint8_t> lastText_;
+    bool altDown_ = false;
+};
+
+}  // namespace qv
