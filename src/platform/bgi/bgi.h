@@ -249,7 +249,11 @@ class Bgi {
                   int offY);
     void ellipsePoints(int x, int y, int stangle, int endangle, int xr, int yr, bool thick);
     void fillSpan(int y, int x1, int x2);  // screen coordinates
-    void fillPolygon(const std::vector<bgi::pointtype>& screenPoints);
+    struct PointF {
+        double x;
+        double y;
+    };
+    void fillPolygon(const std::vector<PointF>& screenPoints);
     void wedge(int x, int y, int stangle, int endangle, int xr, int yr);
     uint16_t linePattern() const;
     uint8_t patternRow(int y) const;

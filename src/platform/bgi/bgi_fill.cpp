@@ -88,23 +88,23 @@ void Bgi::bar3d(int left, int top, int right, int bottom, int depth, int topflag
 // Scan-line fill in screen coordinates: on every row the spans between pairs of edge
 // crossings (a vertex counts for the edge below it only; the last row counts the edges
 // that end on it, so that flat bottoms are filled too).
-void Bgi::fillPolygon(const std::vector<pointtype>& pts) {
+void Bgi::fillPolygon(const std::vector<PointF>& pts) {
     if (pts.size() < 2) return;
-    int minY = pts[0].y, maxY = pts[0].y;
-    for (const pointtype& p : pts) minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    minY = std::max(minY, 0);
-    maxY = std::min(maxY, kHeight - 1);
+    double top = pts[0].y, bottom = pts[0].y;
+    for (const PointF& p : pts) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    int minY = std::max(static_cast<int>(std::ceil(top)), 0);
+    int maxY = std::min(static_cast<int>(std::floor(bottom)), kHeight - 1);
     std::vector<double> xs;
     for (int y = minY; y <= maxY; ++y) {
         xs.clear();
         for (size_t i = 0; i < pts.size(); ++i) {
-            const pointtype& a = pts[i];
-            const pointtype& b = pts[(i + 1) % pts.size()];
+            const PointF& a = pts[i];
+            const PointF& b = pts[(i + 1) % pts.size()];
             if (a.y == b.y) continue;
-            int lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+            double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
             bool crosses = y == maxY ? (y > lo && y <= hi) : (y >= lo && y < hi);
             if (!crosses) continue;
-            xs.push_back(a.x + static_cast<double>(y - a.y) * (b.x - a.x) / (b.y - a.y));
+            xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
         }
         std::sort(xs.begin(), xs.end());
         for (size_t i = 0; i + 1 < xs.size(); i += 2)
@@ -115,8 +115,10 @@ void Bgi::fillPolygon(const std::vector<pointtype>& pts) {
 
 void Bgi::fillpoly(int numpoints, const pointtype* points) {
     if (numpoints < 2) return;
-    std::vector<pointtype> screen(points, points + numpoints);
-    for (pointtype& p : screen) p.x += view_.left, p.y += view_.top;
+    std::vector<PointF> screen;
+    for (int i = 0; i < numpoints; ++i)
+        screen.push_back({static_cast<double>(points[i].x + view_.left),
+                          static_cast<double>(points[i].y + view_.top)});
     fillPolygon(screen);
     drawpoly(numpoints, points);
     if (points[0].x != points[numpoints - 1].x || points[0].y != points[numpoints - 1].y)

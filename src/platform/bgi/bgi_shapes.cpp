@@ -128,12 +128,12 @@ void Bgi::arc(int x, int y, int stangle, int endangle, int radius) {
 // the arc and the two radii.
 void Bgi::wedge(int x, int y, int stangle, int endangle, int xr, int yr) {
     AngleRange range = angleRange(stangle, endangle);
-    std::vector<pointtype> poly;
-    if (!range.full) poly.push_back({x + view_.left, y + view_.top});
+    double cx = x + view_.left, cy = y + view_.top;
+    std::vector<PointF> poly;
+    if (!range.full) poly.push_back({cx, cy});
     for (double a = range.start;; a += 1) {
         double t = std::min(a, range.end) * kPi / 180;
-        poly.push_back({x + view_.left + roundToInt(xr * std::cos(t)),
-                        y + view_.top - roundToInt(yr * std::sin(t))});
+        poly.push_back({cx + xr * std::cos(t), cy - yr * std::sin(t)});
         if (a >= range.end) break;
     }
     fillPolygon(poly);

@@ -1,0 +1,53 @@
+// Real RIPscrip files drawn by others (in the shared samples folder, when present) draw to
+// their end without a fault and leave a picture.
+#include <filesystem>
+
+#include "platform/files.h"
+#include "rip/rip_viewer.h"
+#include "rip_test_support.h"
+
+namespace qv::testing {
+namespace {
+
+std::vector<std::filesystem::path> sampleFiles() {
+    std::vector<std::filesystem::path> files;
+    std::filesystem::path root = std::filesystem::path(QV_SOURCE_DIR) / "../shared/samples/rip";
+    if (!std::filesystem::is_directory(root)) return files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        std::string ext = e.path().extension().string();
+        if (e.is_regular_file() && (ext == ".rip" || ext == ".RIP")) files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST_F(RipTest, SamplesDrawToTheirEnd) {
+    std::vector<std::filesystem::path> files = sampleFiles();
+    if (files.empty()) GTEST_SKIP() << "no shared samples";
+    for (const auto& path : files) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(readWholeFile(path.string(), &bytes, 8u << 20)) << path;
+        bgi.graphdefaults();
+        bgi.cleardevice();
+        EXPECT_EQ(run(std::string(bytes.begin(), bytes.end())), kStopEndOfData) << path;
+        int lit = Bgi::kWidth * Bgi::kHeight - countColor(0);
+        EXPECT_GT(lit, 20) << path;
+    }
+}
+
+TEST(RipSamples, ViewerShowsEveryFile) {
+    std::vector<std::filesystem::path> files = sampleFiles();
+    if (files.empty()) GTEST_SKIP() << "no shared samples";
+    for (const auto& path : files) {
+        TestHost host;
+        Pc pc(host);
+        Program program(pc);
+        program.currentDirectory = path.parent_path().string() + "/";
+        EXPECT_EQ(viewRip(program, path.filename().string()), kViewOk) << path;
+        EXPECT_EQ(host.keyWaits, 1) << path;
+        EXPECT_TRUE(pc.video().isText()) << path;
+    }
+}
+
+}  // namespace
+}  // namespace qv::testing
