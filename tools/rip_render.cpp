@@ -1,0 +1,51 @@
+// Draws a RIPscrip file headless, without delays or the final key wait, and writes the
+// picture as PNG: rip_render FILE.RIP OUT.PNG
+#include <cstdio>
+#include <vector>
+
+#include "frame/program.h"
+#include "platform/bgi/bgi.h"
+#include "platform/files.h"
+#include "platform/headless/headless_host.h"
+#include "platform/screen_capture.h"
+#include "rip/rip_interpreter.h"
+
+namespace {
+
+class BytesInput : public qv::RipInput {
+  public:
+    explicit BytesInput(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    int next() override { return pos_ < bytes_.size() ? bytes_[pos_++] : -1; }
+
+  private:
+    const std::vector<uint8_t>& bytes_;
+    size_t pos_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: rip_render FILE.RIP OUT.PNG\n");
+        return 2;
+    }
+    std::vector<uint8_t> bytes;
+    if (!qv::readWholeFile(argv[1], &bytes, 64u << 20)) {
+        std::fprintf(stderr, "rip_render: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    qv::HeadlessHost host;
+    host.setEndsRun(false);
+    qv::Pc pc(host);
+    qv::Program program(pc);
+    qv::Bgi bgi(pc.video());
+    int driver = qv::bgi::EGA, mode = qv::bgi::EGAHI;
+    bgi.initgraph(&driver, &mode, "");
+    BytesInput input(bytes);
+    qv::RipInterpreter(program, bgi, input, 0).run();
+    if (!qv::writeScreenPng(pc.video(), 0, argv[2])) {
+        std::fprintf(stderr, "rip_render: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
