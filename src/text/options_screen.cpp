@@ -292,11 +292,8 @@ bool OptionsForm::handleKey(uint16_t key) {
             moveHorizontal(1);
             return true;
         case kKeySpace:
-            if (isChoice()) {
-                cycleChoice();
-                return true;
-            }
-            break;  // a blank typed into a text field
+            if (isChoice()) cycleChoice();
+            return true;
         case kKeyBackspace:
             if (!isChoice()) eraseCharacter();
             return true;
