@@ -51,3 +51,21 @@ TEST(RipSamples, ViewerShowsEveryFile) {
 
 }  // namespace
 }  // namespace qv::testing
+
+namespace qv::testing {
+namespace {
+
+// Our own scene uses every kind of command the viewer acts on and ends at its "|#".
+TEST_F(RipTest, ExampleSceneDrawsToItsEnd) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(readWholeFile(std::string(QV_SOURCE_DIR) + "/examples/night_harbour.rip", &bytes,
+                              1u << 20));
+    std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(run(text), kStopEndOfData);
+    EXPECT_EQ(input->position(), text.rfind("|#") + 2);
+    for (int color : {1, 2, 6, 9, 11, 14, 15}) EXPECT_GT(countColor(color), 50) << color;
+    EXPECT_EQ(bgi.getpixel(600, 349), 7);  // the line joined across a backslash
+}
+
+}  // namespace
+}  // namespace qv::testing

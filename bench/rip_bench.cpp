@@ -1,0 +1,62 @@
+// Drawing a large RIPscrip file with the line delay off: the largest shared sample when the
+// samples are present, else our own example scene drawn over and over.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frame/program.h"
+#include "platform/bgi/bgi.h"
+#include "platform/files.h"
+#include "platform/headless/headless_host.h"
+#include "rip/rip_interpreter.h"
+
+namespace {
+
+class BytesInput : public qv::RipInput {
+  public:
+    explicit BytesInput(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    int next() override { return pos_ < bytes_.size() ? bytes_[pos_++] : -1; }
+
+  private:
+    const std::vector<uint8_t>& bytes_;
+    size_t pos_ = 0;
+};
+
+std::vector<uint8_t> largeFile() {
+    std::vector<uint8_t> bytes;
+    std::string sample =
+        std::string(QV_SOURCE_DIR) + "/../shared/samples/rip/kirkman/stc-mugen.rip";
+    if (qv::readWholeFile(sample, &bytes, 8u << 20)) return bytes;
+    std::vector<uint8_t> scene;
+    qv::readWholeFile(std::string(QV_SOURCE_DIR) + "/examples/night_harbour.rip", &scene, 1u << 20);
+    // Without its end marks, twenty times over.
+    while (!scene.empty() &&
+           (scene.back() == 0x1A || scene.back() == '\n' || scene.back() == '\r' ||
+            scene.back() == '#' || scene.back() == '|' || scene.back() == '!'))
+        scene.pop_back();
+    for (int i = 0; i < 20; ++i) bytes.insert(bytes.end(), scene.begin(), scene.end());
+    return bytes;
+}
+
+void BM_DrawLargeRipFile(benchmark::State& state) {
+    std::vector<uint8_t> bytes = largeFile();
+    qv::HeadlessHost host;
+    host.setEndsRun(false);
+    qv::Pc pc(host);
+    qv::Program program(pc);
+    qv::Bgi bgi(pc.video());
+    int driver = qv::bgi::EGA, mode = qv::bgi::EGAHI;
+    bgi.initgraph(&driver, &mode, "");
+    for (auto _ : state) {
+        bgi.graphdefaults();
+        bgi.cleardevice();
+        BytesInput input(bytes);
+        benchmark::DoNotOptimize(qv::RipInterpreter(program, bgi, input, 0).run());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_DrawLargeRipFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
