@@ -170,7 +170,7 @@ void changeDrive(Program& p, int letter) {
     dos.selectDrive(current);
     const int drive = letter - 1;
     if (drive > highest || !dos.driveReady(drive)) return;
-    p.currentDirectory = "/";
+    p.currentDirectory.assign(1, '/');  // drive C is the root
     changeList(p);
 }
 

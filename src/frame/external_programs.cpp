@@ -65,9 +65,9 @@ std::string findOnPath(Program& p, const std::string& program) {
     while (start <= path.size()) {
         size_t end = path.find(':', start);
         if (end == std::string::npos) end = path.size();
-        std::string dir = path.substr(start, end - start);
-        if (dir.empty()) dir = ".";
-        const std::string candidate = dir + "/" + program;
+        // An empty PATH element means the current directory.
+        const std::string candidate =
+            end == start ? "./" + program : path.substr(start, end - start) + "/" + program;
         if (p.pc.dos().exists(candidate) && !p.pc.dos().isDirectory(candidate)) return candidate;
         start = end + 1;
     }

@@ -94,7 +94,7 @@ void filePass(Program& p) {
 // directories too, so the user always has somewhere to go and the reading never repeats.
 void fallBackToRoot(Program& p) {
     if (heapLow(p)) fatalError(p, 8);
-    p.currentDirectory = "/";
+    p.currentDirectory.assign(1, '/');
     p.pc.dos().selectDrive(2);
     p.pc.dos().changeDirectory(p.currentDirectory);
     p.settings.setIncludeMask(0, "*.*");

@@ -1,0 +1,113 @@
+// The browser's file list over a directory of 6000 files: reading and sorting it, the full
+// SAUCE scan, and one turn of the scan (the longest a key waits while the scan runs).
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "frame/file_list.h"
+#include "frame/program.h"
+#include "platform/host.h"
+#include "platform/pc.h"
+
+namespace {
+
+class NullHost : public qv::Host {
+  public:
+    double nowMs() const override { return 0; }
+    void pause(qv::Pc&, double) override {}
+    void waitRetrace(qv::Pc&) override {}
+    void idle(qv::Pc&) override {}
+    int runChild(qv::Pc&, const std::string&) override { return -1; }
+};
+
+// A directory that is removed when the benchmarks end.
+struct TemporaryDirectory {
+    std::string path;
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// 6000 art files, every other one with a SAUCE record, in mixed extensions.
+const std::string& fixtureDirectory() {
+    static const TemporaryDirectory dir{[] {
+        char pattern[] = "/tmp/quorvane-bench-XXXXXX";
+        std::string made = ::mkdtemp(pattern) ? pattern : "/tmp";
+        const char* extensions[] = {".ans", ".asc", ".gif", ".bin", ".txt", ""};
+        std::string sauce = "SAUCE00" + std::string("A Benchmark Title").append(18, ' ') +
+                            std::string("Someone").append(13, ' ');
+        sauce.resize(128, '\0');
+        for (int i = 0; i < 6000; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/art%05d%s", (i * 7919) % 6000, extensions[i % 6]);
+            std::ofstream out(made + name, std::ios::binary);
+            out << std::string(200, 'x');
+            if (i % 2 == 0) out << sauce;
+        }
+        return made + "/";
+    }()};
+    return dir.path;
+}
+
+struct Rig {
+    NullHost host;
+    qv::Pc pc{host};
+    qv::Program p{pc};
+    Rig() { p.currentDirectory = fixtureDirectory(); }
+};
+
+void BM_ReadAndSortFileList(benchmark::State& state) {
+    Rig rig;
+    for (auto _ : state) {
+        qv::readFileList(rig.p);
+        benchmark::DoNotOptimize(rig.p.files.entries.data());
+    }
+    state.counters["entries"] = rig.p.files.fileCount();
+}
+BENCHMARK(BM_ReadAndSortFileList)->Unit(benchmark::kMillisecond);
+
+void BM_SortFileListOnly(benchmark::State& state) {
+    Rig rig;
+    qv::readFileList(rig.p);
+    for (auto _ : state) {
+        rig.p.settings.setSortMode(state.range(0));
+        qv::sortFileList(rig.p);
+    }
+}
+BENCHMARK(BM_SortFileListOnly)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_FullSauceScan(benchmark::State& state) {
+    Rig rig;
+    qv::readFileList(rig.p);
+    for (auto _ : state) {
+        rig.p.files.sauceIndex = 1;
+        rig.p.files.sauceDone = false;
+        while (!rig.p.files.sauceDone) qv::scanNextSauce(rig.p);
+    }
+    state.counters["entries"] = rig.p.files.fileCount();
+}
+BENCHMARK(BM_FullSauceScan)->Unit(benchmark::kMillisecond);
+
+// One turn of the browser's idle loop reads one SAUCE record; a key waits at most this long.
+void BM_OneSauceTurn(benchmark::State& state) {
+    Rig rig;
+    qv::readFileList(rig.p);
+    for (auto _ : state) {
+        if (rig.p.files.sauceDone) {
+            rig.p.files.sauceIndex = 1;
+            rig.p.files.sauceDone = false;
+        }
+        qv::scanNextSauce(rig.p);
+    }
+}
+BENCHMARK(BM_OneSauceTurn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
