@@ -1,0 +1,101 @@
+// The text viewers' hot paths: interpreting a 1 MB ANSI file into the scroll-back buffer in
+// expanded memory, and the work of one frame of smooth scrolling (glide, window copy of 26
+// lines, row scan), with the view moving through many expanded-memory pages.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frame/program.h"
+#include "frame/startup.h"
+#include "platform/files.h"
+#include "platform/headless/headless_host.h"
+#include "text/ansi_interpreter.h"
+#include "text/buffer_target.h"
+#include "text/glide.h"
+#include "text/line_viewer.h"
+#include "text/smooth_viewer.h"
+
+namespace {
+
+// Our own tall example without its SAUCE record, repeated to 1 MB.
+std::string megabyteFile() {
+    std::vector<uint8_t> art;
+    qv::readWholeFile(std::string(QV_SOURCE_DIR) + "/examples/night_tower.ans", &art, 1u << 20);
+    std::string piece(art.begin(), art.end());
+    piece = piece.substr(0, piece.find('\x1a'));
+    if (piece.empty()) piece = "\x1b[1;33;44mQuorvane \x1b[0m text\r\n";
+    std::string bytes;
+    while (bytes.size() < (1u << 20)) bytes += piece;
+    bytes.resize(1u << 20);
+    std::string path = (std::filesystem::temp_directory_path() / "qv_text_bench.ans").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+struct Machine {
+    Machine() : pc(host), p(pc) {
+        host.setEndsRun(false);
+        qv::sizeExpandedMemory(p);
+    }
+    qv::HeadlessHost host;
+    qv::Pc pc;
+    qv::Program p;
+};
+
+void BM_InterpretOneMegabyte(benchmark::State& state) {
+    std::string path = megabyteFile();
+    Machine m;
+    uint32_t lines = 0;
+    for (auto _ : state) {
+        qv::File file;
+        file.open(path, qv::File::Mode::Read);
+        qv::ScrollbackBuffer buffer;
+        buffer.create(m.p);
+        qv::ByteReader reader(file);
+        qv::BufferTarget target(buffer, m.p.viewerKeys, m.pc, 0);
+        qv::AnsiInterpreter<qv::BufferTarget> interpreter(reader, target);
+        interpreter.run();
+        lines = target.lineCount(interpreter.state());
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (1 << 20));
+    state.counters["lines"] = lines;
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_InterpretOneMegabyte)->Unit(benchmark::kMillisecond);
+
+void BM_SmoothScrollFrame(benchmark::State& state) {
+    std::string path = megabyteFile();
+    Machine m;
+    qv::File file;
+    file.open(path, qv::File::Mode::Read);
+    qv::ScrollbackBuffer buffer;
+    buffer.create(m.p);
+    qv::ByteReader reader(file);
+    qv::BufferTarget target(buffer, m.p.viewerKeys, m.pc, 0);
+    qv::AnsiInterpreter<qv::BufferTarget> interpreter(reader, target);
+    interpreter.run();
+    qv::ViewerPalettes pals;
+    qv::TextViewing v{m.p, buffer, pals, target.lineCount(interpreter.state()), {25, 80}, false};
+    qv::GlideAxis axis{0, 0, (static_cast<int32_t>(v.lines) - 25) * qv::kScanLinesPerRow};
+    int tick = 0;
+    for (auto _ : state) {
+        tick ^= 1;
+        // Held down with bouncing: the view runs through the whole text back and forth.
+        qv::glideScroll(axis, false, true, true, true, tick, qv::kSmoothTopSpeed);
+        int32_t shown = std::max(axis.position, 0);
+        uint32_t top = static_cast<uint32_t>(shown / qv::kScanLinesPerRow) * 160;
+        qv::copyScreenful(v, top, 26);
+        m.pc.video().setPresetRowScan(static_cast<uint8_t>(shown % qv::kScanLinesPerRow));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SmoothScrollFrame);
+
+}  // namespace
