@@ -46,20 +46,25 @@ struct Machine {
     qv::Program p;
 };
 
+// Interprets the file into a fresh buffer on the machine; returns the line count.
+uint32_t fill(Machine& m, const std::string& path, qv::ScrollbackBuffer& buffer) {
+    qv::File file;
+    file.open(path, qv::File::Mode::Read);
+    buffer.create(m.p);
+    qv::ByteReader reader(file);
+    qv::BufferTarget target(buffer, m.p.viewerKeys, m.pc, 0);
+    qv::AnsiInterpreter<qv::BufferTarget> interpreter(reader, target);
+    interpreter.run();
+    return target.lineCount(interpreter.state());
+}
+
 void BM_InterpretOneMegabyte(benchmark::State& state) {
     std::string path = megabyteFile();
     Machine m;
     uint32_t lines = 0;
     for (auto _ : state) {
-        qv::File file;
-        file.open(path, qv::File::Mode::Read);
         qv::ScrollbackBuffer buffer;
-        buffer.create(m.p);
-        qv::ByteReader reader(file);
-        qv::BufferTarget target(buffer, m.p.viewerKeys, m.pc, 0);
-        qv::AnsiInterpreter<qv::BufferTarget> interpreter(reader, target);
-        interpreter.run();
-        lines = target.lineCount(interpreter.state());
+        lines = fill(m, path, buffer);
         benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (1 << 20));
@@ -71,16 +76,10 @@ BENCHMARK(BM_InterpretOneMegabyte)->Unit(benchmark::kMillisecond);
 void BM_SmoothScrollFrame(benchmark::State& state) {
     std::string path = megabyteFile();
     Machine m;
-    qv::File file;
-    file.open(path, qv::File::Mode::Read);
     qv::ScrollbackBuffer buffer;
-    buffer.create(m.p);
-    qv::ByteReader reader(file);
-    qv::BufferTarget target(buffer, m.p.viewerKeys, m.pc, 0);
-    qv::AnsiInterpreter<qv::BufferTarget> interpreter(reader, target);
-    interpreter.run();
+    uint32_t lines = fill(m, path, buffer);
     qv::ViewerPalettes pals;
-    qv::TextViewing v{m.p, buffer, pals, target.lineCount(interpreter.state()), {25, 80}, false};
+    qv::TextViewing v{m.p, buffer, pals, lines, {25, 80}, false};
     qv::GlideAxis axis{0, 0, (static_cast<int32_t>(v.lines) - 25) * qv::kScanLinesPerRow};
     int tick = 0;
     for (auto _ : state) {
