@@ -254,6 +254,29 @@ TEST(BrowserBoxes, FileThatCannotBeOpenedShowsTheOpenErrorBox) {
     for (int row = 12; row <= 17; ++row) EXPECT_EQ(after.attr[row - 1], b.attr[row - 1]) << row;
 }
 
+TEST(ViewFiles, NamesWithADirectoryAreLookedUpThere) {
+    const std::string dir = fixture({"pic.gif"});
+    const std::string box = dir + "/../box.json";
+    RunResult run =
+        runQuorvane({"--headless", "--linger", "100", "--settings", dir + "/../s.dat", "--machine",
+                     "no-vesa", "--keys", "wait:500 dump:" + box + " Space", "-V", "list/PIC.GIF"},
+                    dir + "/..");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ScreenDump x;
+    ASSERT_TRUE(loadDump(box, &x)) << run.err;
+    EXPECT_EQ(x.textAt(24, 14, 35), "Sorry, your video card must support");
+}
+
+TEST(BrowserDrives, CtrlCListsTheRootAndOtherLettersDoNothing) {
+    const std::string dir = fixture({"a.ans"});
+    const std::string other = dir + "/../other.json";
+    const ScreenDump root = browse(dir, "Ctrl+Z Ctrl+A wait:200 dump:" + other + " Ctrl+C");
+    ScreenDump o;
+    ASSERT_TRUE(loadDump(other, &o));
+    EXPECT_NE(o.text[16].find("/list/"), std::string::npos) << o.text[16];
+    EXPECT_EQ(trim(root.textAt(15, 17, 60)), std::string(24, ' ') + "/");
+}
+
 TEST(ViewFiles, ListFileSkipsLinesWithSemicolons) {
     const std::string dir = fixture({"a.gif", "b.gif", "c.gif"});
     writeFile(dir + "/list.txt", "a.gif\n; a remark line\nb.gif ; shown? no\n  \tc.gif\n");
