@@ -60,6 +60,15 @@ bool actOnKeys(TextViewing& v, int32_t& top) {
     Program& p = v.p;
     const ViewerKeys& k = p.viewerKeys;
     if (k.padStar || k.f3) nextTextSize(v, top);
+    actOnToggleKeys(v);
+    return endKeyDown(k);
+}
+
+}  // namespace
+
+void actOnToggleKeys(TextViewing& v) {
+    Program& p = v.p;
+    const ViewerKeys& k = p.viewerKeys;
     if (k.f4) {
         waitKeyUp(p, k.f4);
         nextColorType(p, v.pals);
@@ -72,10 +81,7 @@ bool actOnKeys(TextViewing& v, int32_t& top) {
         waitKeyUp(p, k.altI);
         toggleIceColor(p);
     }
-    return endKeyDown(k);
 }
-
-}  // namespace
 
 void copyScreenful(TextViewing& v, uint32_t top, int lineCount) {
     uint8_t* screen = v.p.pc.video().textMemory();

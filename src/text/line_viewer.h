@@ -26,6 +26,10 @@ struct TextViewing {
 void runLineViewer(Program& p, ScrollbackBuffer& buffer, const ViewerPalettes& pals,
                    uint32_t lines);
 
+// F4 (next colour type), Alt+A (auto scroll) and Alt+I (iCE colours), each acted on once
+// its key is up.
+void actOnToggleKeys(TextViewing& v);
+
 // Copies one screenful of buffer lines from byte offset top to the screen; on 132-column
 // screens the 80 columns sit in the middle and the other columns are left alone.
 void copyScreenful(TextViewing& v, uint32_t top, int lineCount);

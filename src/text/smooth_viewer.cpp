@@ -47,18 +47,7 @@ void pageKeys(TextViewing& v, SmoothState& s) {
         stopAt(s, p, 0);
     }
     if (k.end) stopAt(s, p, lastTop(v));
-    if (k.altA) {
-        waitKeyUp(p, k.altA);
-        v.autoscroll = toggleAutoScroll(p, v.autoscroll);
-    }
-    if (k.altI) {
-        waitKeyUp(p, k.altI);
-        toggleIceColor(p);
-    }
-    if (k.f4) {
-        waitKeyUp(p, k.f4);
-        nextColorType(p, v.pals);
-    }
+    actOnToggleKeys(v);
 }
 
 }  // namespace
