@@ -177,6 +177,12 @@ TEST(BrowserList, AFileMatchingTwoMasksIsListedTwice) {
               (std::vector<std::string>{"..", "one.ans", "one.ans", "two.txt", ""}));
 }
 
+TEST(BrowserList, LongCommandLineNamesListInFullAndShowCutToTwelveCells) {
+    const std::string dir = fixture({"a-very-long-file-name.ans", "a-very-long-other.ans"});
+    const ScreenDump d = browse(dir, "Home", {"a-very-long-file-name.ans"});
+    EXPECT_EQ(listNames(d, 3), (std::vector<std::string>{"..", "a-very-long-", ""}));
+}
+
 TEST(BrowserList, UnreadableDirectoryFallsBackToTheRoot) {
     const std::string dir = fixture({});
     const ScreenDump d = browse(dir, "Home", {"missing/x.ans"});

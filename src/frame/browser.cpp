@@ -61,9 +61,10 @@ void runBrowser(Program& p) {
     for (;;) {
         if (!p.files.sauceDone) {
             scanNextSauce(p);
-            // Let the backend hand over keys at least once a frame while the scan runs.
+            // Once a frame of the backend's clock, a short pause lets it hand over keys that
+            // have arrived, so a key never waits for the whole scan.
             if (p.pc.nowMs() - lastPollMs >= kFrameMs) {
-                p.pc.pauseMs(0);
+                p.pc.pauseMs(1);
                 lastPollMs = p.pc.nowMs();
             }
         } else if (!keyWaiting(p)) {
