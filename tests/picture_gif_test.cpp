@@ -1,0 +1,416 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <random>
+
+#include "frame/toolkit.h"
+#include "picture/display/picture_stream.h"
+#include "picture/gif/gif_decoder.h"
+#include "picture/gif/gif_records.h"
+#include "picture/gif/gif_viewer.h"
+#include "picture_support.h"
+
+namespace qv {
+namespace {
+
+using picture_test::Bytes;
+using picture_test::Machine;
+using picture_test::viaDac;
+
+// Packs codes least significant bit first into 255-byte sub-blocks with a terminator.
+struct CodeWriter {
+    Bytes data;
+    uint32_t acc = 0;
+    int bits = 0;
+    void put(int code, int width) {
+        acc |= static_cast<uint32_t>(code) << bits;
+        bits += width;
+        while (bits >= 8) {
+            data.push_back(static_cast<uint8_t>(acc));
+            acc >>= 8;
+            bits -= 8;
+        }
+    }
+    Bytes blocks() {
+        if (bits > 0) data.push_back(static_cast<uint8_t>(acc));
+        acc = 0;
+        bits = 0;
+        Bytes out;
+        for (size_t i = 0; i < data.size(); i += 255) {
+            const size_t n = std::min<size_t>(255, data.size() - i);
+            out.push_back(static_cast<uint8_t>(n));
+            out.insert(out.end(), data.begin() + i, data.begin() + i + n);
+        }
+        out.push_back(0);
+        return out;
+    }
+};
+
+// Codes given with explicit widths.
+Bytes packCodes(const std::vector<std::pair<int, int>>& codesAndWidths) {
+    CodeWriter w;
+    for (auto [code, width] : codesAndWidths) w.put(code, width);
+    return w.blocks();
+}
+
+// A plain LZW encoder. When the table fills it sends one more code and then, unless told
+// not to, the clear code.
+Bytes lzwEncode(const Bytes& pixels, int minCodeSize, bool clearWhenFull = true) {
+    const int clear = 1 << minCodeSize;
+    CodeWriter w;
+    int width = minCodeSize + 1;
+    int next = clear + 2;
+    std::map<std::pair<int, int>, int> table;
+    w.put(clear, width);
+    int current = pixels[0];
+    for (size_t k = 1; k < pixels.size(); ++k) {
+        auto found = table.find({current, pixels[k]});
+        if (found != table.end()) {
+            current = found->second;
+            continue;
+        }
+        w.put(current, width);
+        if (next < 4096) {
+            table[{current, pixels[k]}] = next++;
+            if (next > (1 << width) && width < 12) ++width;
+        } else if (clearWhenFull) {
+            w.put(clear, width);
+            table.clear();
+            next = clear + 2;
+            width = minCodeSize + 1;
+        }
+        current = pixels[k];
+    }
+    w.put(current, width);
+    w.put(clear + 1, width);
+    return w.blocks();
+}
+
+// Decodes a data stream (after the minimum code size byte) into rows of lineWidth.
+struct Decoded {
+    Bytes pixels;
+    uint16_t lastStatus = 0;
+};
+Decoded decode(Machine& m, const Bytes& data, int minCodeSize, int lineWidth, int rows) {
+    m.write("data", data);
+    PictureStream in;
+    EXPECT_TRUE(in.open(m.p.currentDirectory + "data"));
+    GifDecoder decoder(in, minCodeSize, lineWidth);
+    decoder.start();
+    Decoded out;
+    Bytes row(static_cast<size_t>(lineWidth));
+    for (int r = 0; r < rows; ++r) {
+        out.lastStatus = decoder.readRow(row.data(), lineWidth);
+        out.pixels.insert(out.pixels.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+Bytes randomPixels(size_t n, int colours, unsigned seed, int runLength = 1) {
+    std::mt19937 rng(seed);
+    Bytes out;
+    while (out.size() < n) {
+        const auto v = static_cast<uint8_t>(rng() % colours);
+        for (int i = 0; i < 1 + static_cast<int>(rng() % runLength) && out.size() < n; ++i)
+            out.push_back(v);
+    }
+    return out;
+}
+
+TEST(GifRecords, SignatureAndDescriptorFlags) {
+    struct Sig {
+        const char* bytes;
+        bool valid;
+    };
+    for (const Sig& s : {Sig{"GIF87a", true}, Sig{"GIF89a", true}, Sig{"GIF88a", false},
+                         Sig{"GIF89A", false}, Sig{"gif89a", false}}) {
+        GIFHEADER h;
+        std::memcpy(h.sig, s.bytes, 3);
+        std::memcpy(h.ver, s.bytes + 3, 3);
+        EXPECT_EQ(h.isValid(), s.valid) << s.bytes;
+    }
+    GIFSCDESC screen;
+    screen.flags = 0xF7;
+    EXPECT_TRUE(screen.gct());
+    EXPECT_EQ(screen.depth(), 8);
+    EXPECT_EQ(screen.ncolors(), 256);
+    screen.flags = 0x80;
+    EXPECT_EQ(screen.depth(), 1);
+    EXPECT_EQ(screen.ncolors(), 2);
+    screen.flags = 0;
+    EXPECT_FALSE(screen.gct());
+    GIFIMDESC image;
+    image.flags = 0x40;
+    EXPECT_TRUE(image.interlaced());
+    EXPECT_FALSE(image.lct());
+    EXPECT_EQ(image.ncolors(), 0);
+    image.flags = 0x87;
+    EXPECT_TRUE(image.lct());
+    EXPECT_EQ(image.ncolors(), 256);
+}
+
+TEST(GifRecords, ExtensionsAreSkippedAndUnknownLabelsLeaveTheirLength) {
+    Machine m;
+    Bytes file = {0xF9, 4,   1,   0,   0,   5,   0,             // graphic control
+                  0xFE, 3,   'a', 'b', 'c', 2,   'd', 'e',  0,  // comment
+                  0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A',  'P',  'E', '2',
+                  '.',  '0', 3,   1,   0,   0,   0,   0x02, 0x07, 0x2C};
+    m.write("ext", file);
+    PictureStream in;
+    ASSERT_TRUE(in.open(m.p.currentDirectory + "ext"));
+    skipExtension(in);
+    skipExtension(in);
+    skipExtension(in);
+    skipExtension(in);
+    EXPECT_EQ(in.getByte(), 0x07);
+}
+
+TEST(GifCodeReader, TerminatorEndsDataAndTheNextByteStartsANewBlock) {
+    Machine m;
+    m.write("blocks", {1, 0xAA, 0, 2, 0x11, 0x22});
+    PictureStream in;
+    ASSERT_TRUE(in.open(m.p.currentDirectory + "blocks"));
+    GifCodeReader reader(in, 8);
+    EXPECT_EQ(reader.nextByte(), 0xAA);
+    EXPECT_EQ(reader.nextByte(), -1);
+    EXPECT_EQ(reader.nextByte(), 0x11);
+    EXPECT_EQ(reader.readCode(), 0x22);
+    EXPECT_EQ(reader.readCode(), -1);
+}
+
+TEST(GifDecoder, SmallStreams) {
+    Machine m;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> codes;
+        int minCodeSize, width;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        // Entry 7 fills the 3-bit codes: the codes after it are 4 bits wide.
+        {"plain", {{4, 3}, {1, 3}, {2, 3}, {3, 3}, {0, 4}, {5, 4}}, 2, 4, {1, 2, 3, 0}},
+        // Code 6 is the next free entry: the string of 1 plus its own first pixel.
+        {"kwkwk", {{4, 3}, {1, 3}, {6, 3}, {5, 3}}, 2, 3, {1, 1, 1}},
+        // A clear in the middle of a row restarts and its next code goes into the row.
+        {"clear in row",
+         {{4, 3}, {1, 3}, {2, 3}, {4, 3}, {3, 3}, {0, 3}, {5, 3}},
+         2,
+         4,
+         {1, 2, 3, 0}},
+        // The string of code 6 (2, 2) does not fit the first row and carries over.
+        {"carry", {{4, 3}, {2, 3}, {6, 3}, {1, 3}, {5, 4}}, 2, 2, {2, 2, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        const int rows = static_cast<int>(c.expected.size()) / c.width;
+        Decoded d = decode(m, packCodes(c.codes), c.minCodeSize, c.width, rows);
+        EXPECT_EQ(d.pixels, c.expected) << c.name;
+    }
+}
+
+TEST(GifDecoder, CodeAboveTheNextFreeEntryStopsTheRow) {
+    Machine m;
+    Decoded d = decode(m, packCodes({{4, 3}, {1, 3}, {7, 3}, {5, 3}}), 2, 3, 1);
+    EXPECT_EQ(d.lastStatus, GifDecoder::kBadCode);
+    EXPECT_EQ(d.pixels[0], 1);
+}
+
+// Round trips through the encoder cover the code widths from minimum + 1 up to 12 bits,
+// tables that fill and are cleared, and strings that run across rows.
+TEST(GifDecoder, RoundTripsAcrossCodeWidthsAndFullTables) {
+    Machine m;
+    struct Case {
+        int minCodeSize, colours, width, rows, runLength;
+    };
+    const Case cases[] = {
+        {8, 256, 320, 200, 1}, {8, 256, 1, 3000, 1}, {2, 4, 7, 4000, 3},
+        {4, 16, 640, 100, 6},  {8, 200, 333, 90, 2}, {3, 5, 64, 900, 30},
+    };
+    for (const Case& c : cases) {
+        const Bytes pixels =
+            randomPixels(static_cast<size_t>(c.width) * c.rows, c.colours,
+                         static_cast<unsigned>(c.width * 31 + c.rows), c.runLength);
+        Decoded d = decode(m, lzwEncode(pixels, c.minCodeSize), c.minCodeSize, c.width, c.rows);
+        EXPECT_EQ(d.pixels, pixels) << c.minCodeSize << " " << c.width << "x" << c.rows;
+    }
+}
+
+TEST(GifDecoder, NineBitCodesWidenToTenWhenTheTableReaches512) {
+    // Minimum code size 8: codes 258.. are added one per code; the 255th code after the first
+    // fills entry 511, and the code after that is read with 10 bits.
+    std::vector<std::pair<int, int>> codes = {{256, 9}};
+    Bytes expected;
+    for (int i = 0; i < 255; ++i) {
+        codes.push_back({i, 9});
+        expected.push_back(static_cast<uint8_t>(i));
+    }
+    codes.push_back({255, 10});
+    expected.push_back(255);
+    codes.push_back({257, 10});
+    Machine m;
+    EXPECT_EQ(decode(m, packCodes(codes), 8, 256, 1).pixels, expected);
+}
+
+TEST(GifDecoder, FullTableWithoutClearStopsWithOverflow) {
+    Machine m;
+    const Bytes pixels = randomPixels(40000, 256, 7);
+    Decoded d = decode(m, lzwEncode(pixels, 8, false), 8, 400, 100);
+    EXPECT_EQ(d.lastStatus, GifDecoder::kOverflow);
+}
+
+TEST(GifDecoder, BadMinimumCodeSizeDecodesNothing) {
+    Machine m;
+    for (int size : {0, 1, 9, 12, 255}) {
+        Decoded d = decode(m, packCodes({{4, 3}, {1, 3}, {5, 3}}), size, 50, 3);
+        EXPECT_EQ(d.lastStatus, GifDecoder::kBadCode) << size;
+        EXPECT_EQ(std::count(d.pixels.begin(), d.pixels.end(), 0), 150) << size;
+    }
+}
+
+TEST(GifDecoder, EndOfDataRepeatsTheLastRow) {
+    Machine m;
+    // Four 4-bit codes fill two bytes exactly; then the terminator.
+    Decoded d = decode(m, packCodes({{8, 4}, {1, 4}, {2, 4}, {3, 4}}), 3, 3, 3);
+    EXPECT_EQ(d.pixels, (Bytes{1, 2, 3, 1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(d.lastStatus, GifDecoder::kEndOfFile);
+}
+
+TEST(GifInterlace, RowOrderForSmallHeights) {
+    struct Case {
+        int height;
+        std::vector<int> rows;
+    };
+    for (const Case& c : {Case{10, {0, 8, 4, 2, 6, 1, 3, 5, 7, 9}}, Case{3, {0, 2, 1}},
+                          Case{1, {0}}, Case{2, {0, 1}}, Case{5, {0, 4, 2, 1, 3}}}) {
+        InterlaceOrder order(c.height);
+        std::vector<int> got;
+        for (int i = 0; i < c.height; ++i) got.push_back(order.nextInterlacedRow());
+        EXPECT_EQ(got, c.rows) << c.height;
+    }
+}
+
+// A GIF file: header, screen, optional tables, then the given blocks.
+Bytes gifFile(int w, int h, uint8_t screenFlags, const Bytes& globalTable, const Bytes& rest) {
+    Bytes f = {'G', 'I', 'F', '8', '9', 'a'};
+    picture_test::appendLe16(&f, w);
+    picture_test::appendLe16(&f, h);
+    f.push_back(screenFlags);
+    f.push_back(0);
+    f.push_back(0);
+    f.insert(f.end(), globalTable.begin(), globalTable.end());
+    f.insert(f.end(), rest.begin(), rest.end());
+    return f;
+}
+
+Bytes imageBlock(int w, int h, uint8_t flags, const Bytes& localTable, const Bytes& pixels) {
+    Bytes b = {0x2C, 0, 0, 0, 0};
+    picture_test::appendLe16(&b, w);
+    picture_test::appendLe16(&b, h);
+    b.push_back(flags);
+    b.insert(b.end(), localTable.begin(), localTable.end());
+    b.push_back(8);
+    const Bytes data = lzwEncode(pixels, 8);
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+Bytes rampTable(int entries) {
+    Bytes t;
+    for (int i = 0; i < entries; ++i) {
+        t.push_back(static_cast<uint8_t>(i * 4));
+        t.push_back(static_cast<uint8_t>(255 - i));
+        t.push_back(static_cast<uint8_t>(i * 7));
+    }
+    return t;
+}
+
+TEST(GifViewer, ResultCodes) {
+    Machine m;
+    const Bytes image = imageBlock(4, 2, 0, {}, Bytes(8, 1));
+    struct Case {
+        const char* name;
+        Bytes file;
+        int result;
+    };
+    const Case cases[] = {
+        {"short", {'G', 'I', 'F', '8', '9'}, kViewOpenFailed},
+        {"signature", {'G', 'I', 'F', '8', '8', 'a', 1, 0, 1, 0, 0, 0, 0}, kViewReadFailed},
+        {"cut screen", {'G', 'I', 'F', '8', '7', 'a', 1, 0}, kViewReadFailed},
+        {"cut table", gifFile(4, 2, 0xF7, rampTable(100), {}), kViewReadFailed},
+        {"trailer first", gifFile(4, 2, 0, {}, {0x3B}), kViewReadFailed},
+        {"zero byte", gifFile(4, 2, 0, {}, {0}), kViewOk},
+        {"too tall", gifFile(640, 481, 0x70, {}, image), kViewModeNotSupported},
+        {"label 02", gifFile(4, 2, 0, {}, {0x21, 0x02, 0x05, 1, 2, 3, 4, 5, 0}), kViewReadFailed},
+        {"low depth", gifFile(4, 2, 0x00, {}, image), kViewOk},
+        {"two images", gifFile(4, 2, 0, {}, picture_test::cat(image, image)), kViewOk},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(viewGif(m.p, m.write("t.gif", c.file)), c.result) << c.name;
+    }
+    EXPECT_EQ(viewGif(m.p, "missing.gif"), kViewOpenFailed);
+}
+
+TEST(GifViewer, CentresTheImageAndLoadsOnlyTheLocalTable) {
+    Machine m;
+    Bytes pixels(100 * 50);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 16);
+    const Bytes file =
+        gifFile(320, 200, 0xF7, rampTable(256),
+                picture_test::cat(imageBlock(100, 50, 0x83, rampTable(16), pixels), {0x3B}));
+    ASSERT_EQ(setVideoMode(m.p, 0x13), 1);
+    const auto defaults = m.pc.video().dac();
+    ASSERT_EQ(viewGif(m.p, m.write("c.gif", file)), kViewOk);
+    EXPECT_EQ(m.host.waits, 1);  // the finished picture waits for one key
+    EXPECT_EQ(m.mode(), 0x13);
+    const uint8_t* memory = m.pc.video().graphicsMemory();
+    EXPECT_EQ(memory[75 * 320 + 110], 0);
+    EXPECT_EQ(memory[75 * 320 + 111], 1);
+    EXPECT_EQ(memory[124 * 320 + 209], pixels.back());
+    EXPECT_EQ(memory[74 * 320 + 111], 0);
+    EXPECT_EQ(m.pixel(111, 75), viaDac(4, 254, 7));
+    const auto& dac = m.pc.video().dac();
+    EXPECT_TRUE(std::equal(defaults.begin() + 48, defaults.end(), dac.begin() + 48));
+}
+
+TEST(GifViewer, InterlacedRowsLandInTheirPlaces) {
+    Machine m;
+    Bytes stored;
+    const int order[] = {0, 8, 4, 2, 6, 1, 3, 5, 7, 9};
+    for (int row : order) stored.insert(stored.end(), 3, static_cast<uint8_t>(row + 1));
+    const Bytes file = gifFile(3, 10, 0xF7, rampTable(256), imageBlock(3, 10, 0x40, {}, stored));
+    ASSERT_EQ(viewGif(m.p, m.write("i.gif", file)), kViewOk);
+    const uint8_t* memory = m.pc.video().graphicsMemory();
+    for (int row = 0; row < 10; ++row) EXPECT_EQ(memory[(95 + row) * 320 + 158], row + 1) << row;
+}
+
+TEST(GifViewer, NoColourTableShowsGreyLevels) {
+    Machine m;
+    const Bytes file = gifFile(2, 1, 0, {}, imageBlock(2, 1, 0, {}, {0x80, 0xFF}));
+    ASSERT_EQ(viewGif(m.p, m.write("g.gif", file)), kViewOk);
+    EXPECT_EQ(m.pixel(159, 99), viaDac(0x80, 0x80, 0x80));
+    EXPECT_EQ(m.pixel(160, 99), viaDac(0xFF, 0xFF, 0xFF));
+}
+
+TEST(GifViewer, EscWhileDrawingReturnsAtOnce) {
+    Machine m;
+    const Bytes file = gifFile(8, 8, 0xF7, rampTable(256), imageBlock(8, 8, 0, {}, Bytes(64, 3)));
+    m.pc.keyboard().pushKey(kKeyEsc);
+    EXPECT_EQ(viewGif(m.p, m.write("e.gif", file)), kViewOk);
+    const uint8_t* memory = m.pc.video().graphicsMemory();
+    EXPECT_EQ(memory[96 * 320 + 156], 3);  // the first row was drawn
+    EXPECT_EQ(memory[97 * 320 + 156], 0);  // and nothing after it
+    EXPECT_EQ(m.host.waits, 0);
+}
+
+TEST(GifViewer, ImageLargerThanTheScreenIsClipped) {
+    Machine m;
+    Bytes pixels(400 * 220, 5);
+    const Bytes file = gifFile(320, 200, 0xF7, rampTable(256), imageBlock(400, 220, 0, {}, pixels));
+    ASSERT_EQ(viewGif(m.p, m.write("big.gif", file)), kViewOk);
+    const uint8_t* memory = m.pc.video().graphicsMemory();
+    EXPECT_EQ(std::count(memory, memory + 64000, 5), 64000);
+    EXPECT_EQ(memory[64000], 0);
+}
+
+}  // namespace
+}  // namespace qv

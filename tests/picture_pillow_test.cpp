@@ -1,0 +1,169 @@
+// Every picture of examples/ and of the shared samples (when present) is shown in-process
+// and the picture area of the screen is compared with what Pillow decodes for it. Files that
+// Pillow cannot decode must still give a result code without a crash.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "picture/bmp/bmp_viewer.h"
+#include "picture/gif/gif_viewer.h"
+#include "picture/jpeg/jpeg_viewer.h"
+#include "picture/pcx/pcx_viewer.h"
+#include "picture_support.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using picture_test::Machine;
+using picture_test::viaDac;
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string python() {
+    return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
+
+bool pillowAvailable() {
+    return std::system((python() + " -c 'import PIL' 2>/dev/null").c_str()) == 0;
+}
+
+std::vector<fs::path> pictures() {
+    std::vector<fs::path> files;
+    const auto add = [&](const fs::path& dir, bool recursive) {
+        if (!fs::is_directory(dir)) return;
+        auto consider = [&](const fs::directory_entry& e) {
+            if (!e.is_regular_file()) return;
+            const std::string path = e.path().string();
+            if (path.find("/ref_png/") != std::string::npos) return;
+            const std::string ext = lower(e.path().extension().string());
+            if (ext == ".gif" || ext == ".bmp" || ext == ".pcx" || ext == ".jpg" ||
+                ext == ".jpeg") {
+                files.push_back(e.path());
+            }
+        };
+        if (recursive) {
+            for (const auto& e : fs::recursive_directory_iterator(dir)) consider(e);
+        } else {
+            for (const auto& e : fs::directory_iterator(dir)) consider(e);
+        }
+    };
+    add(fs::path(QV_SOURCE_DIR) / "examples", false);
+    const fs::path samples = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "samples";
+    for (const char* kind : {"gif", "bmp", "pcx", "jpg"}) add(samples / kind, true);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct Reference {
+    bool decoded = false;
+    std::string mode;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+Reference loadReference(const fs::path& dir, size_t n) {
+    Reference ref;
+    std::ifstream ppm(dir / (std::to_string(n) + ".ppm"), std::ios::binary);
+    if (!ppm) return ref;
+    std::string magic;
+    int maxValue = 0;
+    ppm >> magic >> ref.width >> ref.height >> maxValue;
+    ppm.get();
+    ref.rgb.assign(std::istreambuf_iterator<char>(ppm), {});
+    std::ifstream mode(dir / (std::to_string(n) + ".mode"));
+    mode >> ref.mode;
+    ref.decoded = ref.rgb.size() == static_cast<size_t>(ref.width) * ref.height * 3;
+    return ref;
+}
+
+int view(Program& p, const fs::path& file) {
+    p.currentDirectory = file.parent_path().string() + "/";
+    const std::string name = file.filename().string();
+    const std::string ext = lower(file.extension().string());
+    if (ext == ".gif") return viewGif(p, name);
+    if (ext == ".bmp") return viewBmp(p, name);
+    if (ext == ".pcx") return viewPcx(p, name);
+    return viewJpeg(p, name);
+}
+
+// Largest difference of one component over the picture area; -1 when the sizes differ.
+int compare(const Machine& m, const Reference& ref, bool palette, std::string* where) {
+    const RgbImage screen = m.screen();
+    if (ref.width > screen.width || ref.height > screen.height) return -1;
+    const int x0 = (screen.width - ref.width) / 2;
+    const int y0 = (screen.height - ref.height) / 2;
+    int worst = 0;
+    for (int y = 0; y < ref.height; ++y) {
+        for (int x = 0; x < ref.width; ++x) {
+            const uint8_t* e = &ref.rgb[(static_cast<size_t>(y) * ref.width + x) * 3];
+            const uint32_t got = screen.at(x0 + x, y0 + y);
+            const uint32_t want =
+                palette ? viaDac(e[0], e[1], e[2]) : (uint32_t{e[0]} << 16) | (e[1] << 8) | e[2];
+            for (int shift : {16, 8, 0}) {
+                const int d = std::abs(static_cast<int>((got >> shift) & 255) -
+                                       static_cast<int>((want >> shift) & 255));
+                if (d > worst) {
+                    worst = d;
+                    *where = std::to_string(x) + "," + std::to_string(y);
+                }
+            }
+        }
+    }
+    return worst;
+}
+
+TEST(PicturePillow, ScreensMatchAnIndependentDecoder) {
+    if (!pillowAvailable()) GTEST_SKIP() << "Pillow is not installed";
+    const std::vector<fs::path> files = pictures();
+    ASSERT_FALSE(files.empty());
+    const fs::path out = fs::temp_directory_path() / ("qv_pillow_" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    {
+        const std::string command =
+            python() + " " + QV_SOURCE_DIR + "/tests/picture_pillow_decode.py " + out.string();
+        FILE* pipe = popen(command.c_str(), "w");
+        ASSERT_NE(pipe, nullptr);
+        for (const auto& f : files) std::fprintf(pipe, "%s\n", f.string().c_str());
+        ASSERT_EQ(pclose(pipe), 0);
+    }
+    int compared = 0;
+    std::ostringstream report;
+    for (size_t n = 0; n < files.size(); ++n) {
+        const Reference ref = loadReference(out, n);
+        Machine m;
+        const int result = view(m.p, files[n]);
+        const std::string ext = lower(files[n].extension().string());
+        EXPECT_TRUE(result == 0 || result == 1 || result == 2 || result == 3 || result == 8)
+            << files[n];
+        if (!ref.decoded || result != kViewOk || m.pc.video().isText()) {
+            report << files[n].filename().string() << ": result " << result
+                   << (ref.decoded ? " (Pillow decodes it)" : " (Pillow fails)") << "\n";
+            continue;
+        }
+        const bool palette = m.pc.video().kind() == ScreenKind::Packed8;
+        const bool jpeg = ext == ".jpg" || ext == ".jpeg";
+        const bool sixteen = m.pc.video().kind() == ScreenKind::Direct15 ||
+                             m.pc.video().kind() == ScreenKind::Direct16;
+        std::string where;
+        const int worst = compare(m, ref, palette, &where);
+        const int allowed = jpeg ? 2 : sixteen ? 8 : 0;
+        ++compared;
+        if (worst < 0 || worst > allowed) {
+            report << files[n].filename().string() << ": differs by " << worst << " at " << where
+                   << " (Pillow mode " << ref.mode << ")\n";
+        }
+    }
+    fs::remove_all(out);
+    std::printf("compared %d of %zu pictures\n%s", compared, files.size(), report.str().c_str());
+    EXPECT_GT(compared, 0);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,106 @@
+// Shared by the picture tests: an emulated PC with a headless backend in-process, files in
+// a temporary directory, and reading back what a viewer put on the screen.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frame/program.h"
+#include "picture/display/video_modes.h"
+#include "platform/pc.h"
+#include "platform/renderer.h"
+
+namespace qv::picture_test {
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes cat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+inline void appendLe16(Bytes* b, unsigned v) {
+    b->push_back(static_cast<uint8_t>(v));
+    b->push_back(static_cast<uint8_t>(v >> 8));
+}
+inline void appendLe32(Bytes* b, uint32_t v) {
+    appendLe16(b, v & 0xFFFF);
+    appendLe16(b, v >> 16);
+}
+
+// A backend whose user presses Space whenever the program waits for a key, and counts
+// those waits.
+class KeyPressingHost : public Host {
+  public:
+    double nowMs() const override { return now_; }
+    void pause(Pc&, double ms) override { now_ += ms > 0 ? ms : 0; }
+    void waitRetrace(Pc&) override { now_ += 1000.0 / 70.0; }
+    void idle(Pc& pc) override {
+        ++waits;
+        pc.keyboard().pushKey(0x3920);
+    }
+    int runChild(Pc&, const std::string&) override { return -1; }
+    int waits = 0;
+
+  private:
+    double now_ = 0;
+};
+
+// A machine as the viewers meet it: VESA detected and its mode list read.
+struct Machine {
+    explicit Machine(MachineConfig config = {}) : pc(host, config), p(pc) {
+        if (detectVesa(p)) {
+            readVesaControllerInfo(p);
+            p.vesaPresent = true;
+        }
+        dir = std::filesystem::temp_directory_path() /
+              ("qv_picture_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+        std::filesystem::create_directories(dir);
+        p.currentDirectory = dir.string() + "/";
+    }
+    ~Machine() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    std::string write(const std::string& name, const Bytes& bytes) const {
+        std::ofstream out(dir / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        return name;
+    }
+    // The screen as RGB at the mode's own resolution.
+    RgbImage screen() const {
+        RgbImage image;
+        renderScreen(pc.video(), 0, &image);
+        return image;
+    }
+    // One pixel of the screen as 0xRRGGBB.
+    uint32_t pixel(int x, int y) const { return screen().at(x, y) & 0xFFFFFF; }
+    uint16_t mode() const { return pc.video().mode(); }
+
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+
+    KeyPressingHost host;
+    Pc pc;
+    Program p;
+    std::filesystem::path dir;
+};
+
+// A 6-bit colour register as the screen shows it, from the 8-bit value a file gives.
+inline uint8_t viaDac(uint8_t v) {
+    return dacTo8(static_cast<uint8_t>(v >> 2));
+}
+inline uint32_t viaDac(uint8_t r, uint8_t g, uint8_t b) {
+    return (viaDac(r) << 16) | (viaDac(g) << 8) | viaDac(b);
+}
+
+}  // namespace qv::picture_test
