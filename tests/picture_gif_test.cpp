@@ -269,8 +269,10 @@ TEST(GifDecoder, BadMinimumCodeSizeDecodesNothing) {
 
 TEST(GifDecoder, EndOfDataRepeatsTheLastRow) {
     Machine m;
-    // Four 4-bit codes fill two bytes exactly; then the terminator.
-    Decoded d = decode(m, packCodes({{8, 4}, {1, 4}, {2, 4}, {3, 4}}), 3, 3, 3);
+    // Four 4-bit codes fill two bytes exactly; the file ends without a terminator.
+    Bytes data = packCodes({{8, 4}, {1, 4}, {2, 4}, {3, 4}});
+    data.pop_back();
+    Decoded d = decode(m, data, 3, 3, 3);
     EXPECT_EQ(d.pixels, (Bytes{1, 2, 3, 1, 2, 3, 1, 2, 3}));
     EXPECT_EQ(d.lastStatus, GifDecoder::kEndOfFile);
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "picture/bmp/bmp_viewer.h"
@@ -68,19 +69,55 @@ struct Reference {
     std::vector<uint8_t> rgb;
 };
 
-Reference loadReference(const fs::path& dir, size_t n) {
+Reference loadPpm(const fs::path& path) {
     Reference ref;
-    std::ifstream ppm(dir / (std::to_string(n) + ".ppm"), std::ios::binary);
+    std::ifstream ppm(path, std::ios::binary);
     if (!ppm) return ref;
     std::string magic;
     int maxValue = 0;
     ppm >> magic >> ref.width >> ref.height >> maxValue;
     ppm.get();
     ref.rgb.assign(std::istreambuf_iterator<char>(ppm), {});
-    std::ifstream mode(dir / (std::to_string(n) + ".mode"));
-    mode >> ref.mode;
     ref.decoded = ref.rgb.size() == static_cast<size_t>(ref.width) * ref.height * 3;
     return ref;
+}
+
+Reference loadReference(const fs::path& dir, size_t n) {
+    Reference ref = loadPpm(dir / (std::to_string(n) + ".ppm"));
+    std::ifstream mode(dir / (std::to_string(n) + ".mode"));
+    mode >> ref.mode;
+    return ref;
+}
+
+// The first frame as ImageMagick decodes it, the second opinion where Pillow differs.
+Reference imageMagick(const fs::path& file, const fs::path& dir) {
+    const fs::path out = dir / "magick.ppm";
+    fs::remove(out);
+    const std::string command =
+        "convert '" + file.string() + "[0]' -depth 8 ppm:'" + out.string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return {};
+    Reference ref = loadPpm(out);
+    ref.mode = "ImageMagick";
+    return ref;
+}
+
+// Where the viewers differ from both decoders on purpose, and why.
+const std::map<std::string, const char*>& knownDifferences() {
+    static const std::map<std::string, const char*> known = {
+        {"badrle.bmp", "run-length data that runs past the rows"},
+        {"pal8badindex.bmp", "indices beyond the palette show the entries read in full"},
+        {"pal4rletrns.bmp", "delta codes stop the run-length decoding"},
+        {"pal8rletrns.bmp", "delta codes stop the run-length decoding"},
+        {"rgb32bf-xbgr.bmp", "bit fields other than the plain layouts are not decoded"},
+        {"pal8os2v2.bmp", "a 64-byte header is refused with result 3"},
+        {"4095-codes.gif", "a full code table must be followed by the clear code"},
+        {"max-codes.gif", "a full code table must be followed by the clear code"},
+        {"invalid-colors.gif", "indices beyond the colour table keep the mode's colours"},
+        {"max-height.gif", "larger than the largest mode: result 1"},
+        {"max-width.gif", "larger than the largest mode: result 1"},
+        {"unknown-extension.gif", "an unknown extension label ends the view with result 3"},
+    };
+    return known;
 }
 
 int view(Program& p, const fs::path& file) {
@@ -142,9 +179,12 @@ TEST(PicturePillow, ScreensMatchAnIndependentDecoder) {
         const std::string ext = lower(files[n].extension().string());
         EXPECT_TRUE(result == 0 || result == 1 || result == 2 || result == 3 || result == 8)
             << files[n];
+        const std::string name = files[n].filename().string();
+        const bool known = knownDifferences().count(name) != 0;
         if (!ref.decoded || result != kViewOk || m.pc.video().isText()) {
-            report << files[n].filename().string() << ": result " << result
+            report << name << ": result " << result
                    << (ref.decoded ? " (Pillow decodes it)" : " (Pillow fails)") << "\n";
+            if (ref.decoded && !known) ADD_FAILURE() << name << " gives " << result;
             continue;
         }
         const bool palette = m.pc.video().kind() == ScreenKind::Packed8;
@@ -152,12 +192,18 @@ TEST(PicturePillow, ScreensMatchAnIndependentDecoder) {
         const bool sixteen = m.pc.video().kind() == ScreenKind::Direct15 ||
                              m.pc.video().kind() == ScreenKind::Direct16;
         std::string where;
-        const int worst = compare(m, ref, palette, &where);
         const int allowed = jpeg ? 2 : sixteen ? 8 : 0;
+        int worst = compare(m, ref, palette, &where);
+        if (worst < 0 || worst > allowed) {
+            const Reference second = imageMagick(files[n], out);
+            if (second.decoded)
+                worst = std::min(worst < 0 ? 999 : worst, compare(m, second, palette, &where));
+        }
         ++compared;
         if (worst < 0 || worst > allowed) {
-            report << files[n].filename().string() << ": differs by " << worst << " at " << where
-                   << " (Pillow mode " << ref.mode << ")\n";
+            report << name << ": differs by " << worst << " at " << where << " (Pillow mode "
+                   << ref.mode << ")\n";
+            if (!known) ADD_FAILURE() << name << " differs by " << worst << " at " << where;
         }
     }
     fs::remove_all(out);
