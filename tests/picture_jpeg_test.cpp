@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "frame/toolkit.h"
+#include "picture/jpeg/jpeg_viewer.h"
+#include "picture_support.h"
+
+namespace qv {
+namespace {
+
+using picture_test::Bytes;
+using picture_test::Machine;
+
+std::string python() {
+    return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
+
+// Writes a JPEG with Pillow: a solid picture of the given mode and colour.
+bool makeJpeg(const Machine& m, const std::string& name, const std::string& mode, int w, int h,
+              const std::string& colour) {
+    const std::string script = "from PIL import Image; Image.new('" + mode + "', (" +
+                               std::to_string(w) + ", " + std::to_string(h) + "), " + colour +
+                               ").save('" + (m.dir / name).string() + "', quality=95)";
+    return std::system((python() + " -c \"" + script + "\" 2>/dev/null").c_str()) == 0;
+}
+
+Bytes readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(JpegViewer, BrokenFilesGiveReadFailedWithoutEndingTheProgram) {
+    Machine m;
+    EXPECT_EQ(viewJpeg(m.p, m.write("text.jpg", {'h', 'e', 'l', 'l', 'o'})), kViewReadFailed);
+    EXPECT_EQ(viewJpeg(m.p, m.write("empty.jpg", {})), kViewReadFailed);
+    EXPECT_EQ(viewJpeg(m.p, m.write("soi.jpg", {0xFF, 0xD8, 0xFF})), kViewReadFailed);
+    EXPECT_EQ(viewJpeg(m.p, "missing.jpg"), kViewOpenFailed);
+}
+
+TEST(JpegViewer, ColourPicturesGoToTheDirectModesInBlueGreenRedOrder) {
+    Machine m;
+    if (!makeJpeg(m, "blue.jpg", "RGB", 320, 200, "(0, 0, 255)")) GTEST_SKIP() << "no Pillow";
+    ASSERT_EQ(viewJpeg(m.p, "blue.jpg"), kViewOk);
+    EXPECT_EQ(m.mode(), 0x10F);
+    const uint32_t px = m.pixel(10, 10);
+    EXPECT_LE(px >> 16, 3u);
+    EXPECT_GE(px & 255, 250u);
+    EXPECT_EQ(m.host.waits, 1);
+
+    ASSERT_TRUE(makeJpeg(m, "big.jpg", "RGB", 640, 480, "(10, 200, 30)"));
+    ASSERT_EQ(viewJpeg(m.p, "big.jpg"), kViewOk);
+    EXPECT_EQ(m.mode(), 0x112);
+    ASSERT_TRUE(makeJpeg(m, "huge.jpg", "RGB", 1281, 8, "(1, 2, 3)"));
+    EXPECT_EQ(viewJpeg(m.p, "huge.jpg"), kViewModeNotSupported);
+    ASSERT_TRUE(makeJpeg(m, "cmyk.jpg", "CMYK", 8, 8, "(0, 0, 0, 0)"));
+    EXPECT_EQ(viewJpeg(m.p, "cmyk.jpg"), kViewModeNotSupported);
+}
+
+TEST(JpegViewer, GreyPicturesMeetAGreyRamp) {
+    Machine m;
+    if (!makeJpeg(m, "grey.jpg", "L", 300, 200, "128")) GTEST_SKIP() << "no Pillow";
+    ASSERT_EQ(viewJpeg(m.p, "grey.jpg"), kViewOk);
+    EXPECT_EQ(m.mode(), 0x13);
+    EXPECT_EQ(m.pixel(0, 0), 0u);  // the 10-pixel margins stay black
+    const uint32_t px = m.pixel(160, 100);
+    EXPECT_EQ(px >> 16, px & 255);
+    EXPECT_NEAR(static_cast<int>(px & 255), 128, 4);
+}
+
+TEST(JpegViewer, CutShortShowsWhatThereIsAndEscStopsAtOnce) {
+    Machine m;
+    if (!makeJpeg(m, "full.jpg", "RGB", 64, 64, "(200, 100, 50)")) GTEST_SKIP() << "no Pillow";
+    // Cut inside the scan data: the library warns, fills in the rest and the picture shows.
+    Bytes full = readFile(std::filesystem::path(QV_SOURCE_DIR) / "examples/pic-rings-colour.jpg");
+    ASSERT_GT(full.size(), 10000u);
+    full.resize(full.size() * 2 / 3);
+    EXPECT_EQ(viewJpeg(m.p, m.write("cut.jpg", full)), kViewOk);
+    EXPECT_EQ(m.mode(), 0x112);
+    EXPECT_EQ(m.host.waits, 1);
+    m.pc.keyboard().pushKey(kKeyEsc);
+    EXPECT_EQ(viewJpeg(m.p, "full.jpg"), kViewOk);
+    EXPECT_EQ(m.host.waits, 1);  // no second wait
+}
+
+}  // namespace
+}  // namespace qv
