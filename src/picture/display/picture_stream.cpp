@@ -38,6 +38,7 @@ size_t PictureStream::read(void* bytes, size_t count) {
         if (pos_ == end_) {
             // Large reads bypass the buffer.
             if (count - done >= buffer_.size() && file_.isOpen()) {
+                pos_ = end_ = 0;  // the buffer no longer holds the bytes before fileOffset_
                 const size_t got = file_.read(out + done, count - done);
                 fileOffset_ += static_cast<int64_t>(got);
                 done += got;
