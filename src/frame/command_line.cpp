@@ -30,10 +30,15 @@ char upper(char c) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
+// "/" starts a switch unless the argument is a host path: an existing file or directory, or
+// a mask inside an existing directory other than the root (so "/C:AI/S:N" stays switches).
 bool isSwitch(Program& p, const std::string& arg) {
     if (arg.empty()) return false;
     if (arg[0] == '-') return true;
-    return arg[0] == '/' && !p.pc.dos().exists(arg);
+    if (arg[0] != '/') return false;
+    if (p.pc.dos().exists(arg)) return false;
+    std::string dir = splitPath(arg).directory;
+    return dir.size() <= 1 || !p.pc.dos().isDirectory(dir);
 }
 
 // Every "-" of a switch argument separates switches, as "/" does.
@@ -46,7 +51,10 @@ std::string asSwitchText(const std::string& arg) {
 
 void takeFileName(Program& p, const std::string& arg, int index) {
     std::string path = arg;
-    if (p.pc.dos().isDirectory(path)) path += (path.back() == '/' ? "" : "/") + std::string("*.*");
+    if (p.pc.dos().isDirectory(path)) {
+        if (path.back() != '/') path.push_back('/');
+        path.append("*.*");
+    }
     PathParts parts = splitPath(path);
     if (index == 0) {
         std::string dir = parts.drive + parts.directory;

@@ -83,7 +83,7 @@ struct Program {
     // Shared by the viewers.
     int charDelay = 0;
     ViewerKeys viewerKeys;
-    uint8_t ripColor = 15;  // the RIPscrip drawing colour, kept across viewings
+    uint8_t ripColor = 0;  // the RIPscrip drawing colour, kept across viewings
 
     // The browser.
     FileList files;
