@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorvane: --keys: %s\n", error.c_str());
         return 2;
     }
-    if (!host.open(&error)) {
+    if (!host.open(options.windowScale, &error)) {
         std::fprintf(stderr, "quorvane: cannot open a window: %s (try --headless)\n",
                      error.c_str());
         return 1;

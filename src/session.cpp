@@ -32,8 +32,8 @@ int runSession(Pc& pc, const HostOptions& options) {
         code = e.code;
     }
     pc.process().setBreakIgnored(false);
+    writeFinalCaptures(pc, options);  // the screen as the program left it
     pc.process().runExitHooks();
-    writeFinalCaptures(pc, options);
     return code;
 }
 

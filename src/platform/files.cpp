@@ -209,9 +209,12 @@ bool DirectorySearch::findFirst(const std::string& pathWithMask, uint8_t attribu
     results_.clear();
     next_ = 0;
     size_t slash = pathWithMask.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : pathWithMask.substr(0, slash + 1);
-    std::string mask = slash == std::string::npos ? pathWithMask : pathWithMask.substr(slash + 1);
-    if (dir.empty()) dir = "/";
+    std::string dir(".");
+    std::string mask(pathWithMask);
+    if (slash != std::string::npos) {
+        dir.assign(pathWithMask, 0, slash + 1);
+        mask.assign(pathWithMask, slash + 1, std::string::npos);
+    }
     DIR* d = ::opendir(dir.c_str());
     if (!d) return false;
     char resolved[PATH_MAX];

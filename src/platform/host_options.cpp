@@ -72,6 +72,13 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
             if (!takeValue(args, &i, &out->dump, error)) return false;
         } else if (a == "--settings") {
             if (!takeValue(args, &i, &out->settings, error)) return false;
+        } else if (a == "--window-scale") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            out->windowScale = std::atoi(value.c_str());
+            if (out->windowScale < 1 || out->windowScale > 8) {
+                *error = "bad --window-scale value '" + value + "' (1-8)";
+                return false;
+            }
         } else if (a == "--machine") {
             if (!takeValue(args, &i, &value, error) || !parseMachine(value, &out->machine, error))
                 return false;
@@ -95,6 +102,7 @@ std::string hostOptionsHelp() {
            "  --dump FILE        when the run ends, write the screen as JSON\n"
            "  --settings FILE    the settings file (default ~/.config/quorvane/settings.dat)\n"
            "  --machine LIST     comma list of no-vesa, no-ems, mono, no-vga\n"
+           "  --window-scale N   window: N screen pixels for each pixel, no aspect correction\n"
            "  --help, --version\n";
 }
 

@@ -18,6 +18,7 @@ struct HostOptions {
     std::string snapshot;
     std::string dump;
     std::string settings;
+    int windowScale = 0;  // 0: fit the window with the monitor's 4:3 shape; n: n pixels a pixel
     MachineConfig machine;
     std::vector<std::string> programArguments;  // argument 0 and the program's own arguments
 };

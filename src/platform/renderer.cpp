@@ -6,7 +6,7 @@ namespace qv {
 
 namespace {
 
-constexpr uint32_t kTextCells = Video::kTextMemoryBytes / 2;
+constexpr uint32_t kTextCells = Video::kTextMemoryBytes / 2;  // a power of two: addresses wrap
 
 uint32_t rgbWord(uint8_t r, uint8_t g, uint8_t b) {
     return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
@@ -28,7 +28,7 @@ void renderTextLine(const Video& v, const uint32_t* colors, bool blinkHidden, ui
     const bool nine = v.cellWidth() == 9;
     const bool blinkMode = v.blink();
     for (int col = 0; col < cells; ++col) {
-        uint32_t cell = (rowCell + static_cast<uint32_t>(col)) % kTextCells;
+        uint32_t cell = (rowCell + static_cast<uint32_t>(col)) & (kTextCells - 1);
         uint8_t ch = mem[cell * 2];
         uint8_t attr = mem[cell * 2 + 1];
         uint32_t bg = colors[blinkMode ? (attr >> 4) & 7 : attr >> 4];

@@ -22,7 +22,8 @@ SdlHost::~SdlHost() {
     SDL_Quit();
 }
 
-bool SdlHost::open(std::string* error) {
+bool SdlHost::open(int scale, std::string* error) {
+    scale_ = scale;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *error = SDL_GetError();
         return false;
@@ -39,7 +40,7 @@ bool SdlHost::open(std::string* error) {
         *error = SDL_GetError();
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scale_ > 0 ? "nearest" : "linear");
     start_ = std::chrono::steady_clock::now();
     return true;
 }
@@ -113,8 +114,9 @@ void SdlHost::presentIfDue(Pc& pc) {
     if (frame == lastFrame_) return;
     lastFrame_ = frame;
     const Video& v = pc.video();
-    // Redraw only when something on screen changed; text blinks every 8 frames.
-    uint64_t blinkPhase = v.isText() ? frame / 8 : 0;
+    // Redraw only when something on screen changed; blinking text and the cursor change
+    // every 8 frames.
+    uint64_t blinkPhase = v.isText() && (v.blink() || v.cursorVisible()) ? frame / 8 : 0;
     bool textChanged =
         v.isText() && (lastText_.size() != Video::kTextMemoryBytes ||
                        std::memcmp(lastText_.data(), v.textMemory(), lastText_.size()) != 0);
@@ -136,6 +138,21 @@ void SdlHost::present(Pc& pc) {
     }
     if (!texture_) return;
     SDL_UpdateTexture(texture_, nullptr, image_.pixels.data(), image_.width * 4);
+    SDL_Rect dst = placement();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+}
+
+SDL_Rect SdlHost::placement() {
+    if (scale_ > 0) {
+        int w = image_.width * scale_, h = image_.height * scale_;
+        int winW = 0, winH = 0;
+        SDL_GetWindowSize(window_, &winW, &winH);
+        if (winW != w || winH != h) SDL_SetWindowSize(window_, w, h);
+        return SDL_Rect{0, 0, w, h};
+    }
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     // The picture keeps the 4:3 shape of the monitor, whatever the mode's pixel count.
@@ -144,11 +161,7 @@ void SdlHost::present(Pc& pc) {
         h = outH;
         w = outH * 4 / 3;
     }
-    SDL_Rect dst{(outW - w) / 2, (outH - h) / 2, w, h};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
 }
 
 int SdlHost::runChild(Pc& pc, const std::string& commandLine) {

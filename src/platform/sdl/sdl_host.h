@@ -24,7 +24,8 @@ class SdlHost : public Host {
     bool loadScript(const std::string& script, std::string* error) {
         return player_.load(script, error);
     }
-    bool open(std::string* error);
+    // scale 0 fits the picture to the window with a 4:3 shape; n shows each pixel as n x n.
+    bool open(int scale, std::string* error);
 
     double nowMs() const override;
     void pause(Pc& pc, double ms) override;
@@ -38,6 +39,7 @@ class SdlHost : public Host {
     void handleEvent(Pc& pc, const SDL_Event& e);
     void presentIfDue(Pc& pc);
     void present(Pc& pc);
+    SDL_Rect placement();
     uint64_t frameAt(double ms) const { return static_cast<uint64_t>(ms / kFrameMs); }
 
     std::chrono::steady_clock::time_point start_;
@@ -52,6 +54,7 @@ class SdlHost : public Host {
     uint64_t lastBlinkPhase_ = ~0ull;
     std::vector<uint8_t> lastText_;
     bool altDown_ = false;
+    int scale_ = 0;
 };
 
 }  // namespace qv

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The window backend under Xvfb: a key sent with xdotool reaches the program, the window shows
+# the same picture as the headless backend in the same state. It also prints how much of a
+# core the idle window takes (a figure, not a check). Needs QV_BINARY and QV_SOURCE_DIR.
+set -euo pipefail
+bin="${QV_BINARY:?}"
+src="${QV_SOURCE_DIR:?}"
+work="$(mktemp -d)"
+xvfb_pid=""
+prog_pid=""
+cleanup() {
+  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A small directory of our own: one ANSI file, so the browser and its SAUCE scan are quick.
+mkdir -p "$work/art"
+cp "$src/examples/night_tower.ans" "$work/art/"
+
+display=":$((90 + RANDOM % 9))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+export SDL_VIDEODRIVER=x11
+"$bin" --settings "$work/S" --window-scale 1 "$work/art/" >"$work/out" 2>&1 &
+prog_pid=$!
+win=""
+for _ in $(seq 100); do
+  win="$(xdotool search --name '^Quorvane$' 2>/dev/null | head -n1 || true)"
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || { echo "no window appeared"; cat "$work/out"; exit 1; }
+
+# The splash waits for a key; Esc brings the browser. Give fades and the SAUCE scan time.
+sleep 1.5
+xdotool windowfocus --sync "$win" key Escape
+sleep 2.5
+
+# Idle: CPU time over three seconds of waiting at the browser.
+ticks() { awk '{print $14 + $15}' "/proc/$prog_pid/stat"; }
+hz=$(getconf CLK_TCK)
+t0=$(ticks); sleep 3; t1=$(ticks)
+idle_percent=$(awk -v a="$t0" -v b="$t1" -v hz="$hz" 'BEGIN { printf "%.1f", (b - a) * 100 / hz / 3 }')
+echo "idle window: ${idle_percent}% of one core"
+
+import -window "$win" "$work/window.png"
+xdotool windowfocus --sync "$win" key Escape
+for _ in $(seq 100); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$prog_pid" 2>/dev/null; then echo "the program did not end after Esc"; exit 1; fi
+prog_pid=""
+
+# The same state headless.
+"$bin" --headless --settings "$work/S2" --keys "wait:1500 Esc wait:2500" --linger 0 \
+  --snapshot "$work/headless.png" "$work/art/" >/dev/null 2>&1
+
+/usr/bin/python3 - "$work/window.png" "$work/headless.png" <<'EOF'
+import sys
+from PIL import Image, ImageChops
+a = Image.open(sys.argv[1]).convert("RGB")
+b = Image.open(sys.argv[2]).convert("RGB")
+if a.size != b.size:
+    sys.exit(f"window {a.size} and headless {b.size} pictures differ in size")
+box = ImageChops.difference(a, b).getbbox()
+if box:
+    sys.exit(f"window and headless pictures differ in {box}")
+print("window picture equals the headless picture", a.size)
+EOF
+echo "window test passed"
