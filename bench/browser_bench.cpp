@@ -110,4 +110,4 @@ BENCHMARK(BM_OneSauceTurn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

@@ -110,6 +110,7 @@ TEST_F(RipTest, BezierAlwaysDrawsItsSegmentsWhateverTheCount) {
 }
 
 TEST_F(RipTest, ViewportCornersInFileOrder) {
+    program.ripColor = 15;  // plots show against the black screen
     run("!|v0A0B1415|X0000|X1010\n");  // left 10, top 11, right 40, bottom 41
     bgi::viewporttype v;
     bgi.getviewsettings(&v);

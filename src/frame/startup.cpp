@@ -29,10 +29,12 @@ void runBrowse(Program& p) {
     showSplash(p);
     readFileList(p);
     while (!keyWaiting(p)) {
-        if (!p.files.sauceDone)
+        if (!p.files.sauceDone) {
             scanNextSauce(p);
-        else
+            p.pc.pauseMs(0);  // lets a key arrive between two files
+        } else {
             p.pc.idle();
+        }
     }
     waitKey(p);
     endSplash(p);

@@ -65,6 +65,9 @@ void SdlHost::idle(Pc& pc) {
 }
 
 void SdlHost::runUntil(Pc& pc, double deadlineMs, bool stopOnKey) {
+    // Events are taken on every call, so even a pause of 0 ms lets keys arrive.
+    SDL_Event pending;
+    while (SDL_PollEvent(&pending)) handleEvent(pc, pending);
     for (;;) {
         double now = nowMs();
         player_.playUntil(pc, now, frameAt(now));
