@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "export/export_host.h"
+#include "export/export_run.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host_options.h"
 #include "session.h"
@@ -25,6 +27,11 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::printf("quorvane %s\n", QV_VERSION);
         return 0;
+    }
+    if (options.exporting()) {
+        qv::ExportHost host;
+        qv::Pc pc(host, options.machine);
+        return qv::runExport(pc, options);
     }
     if (options.headless) {
         qv::HeadlessHost host;

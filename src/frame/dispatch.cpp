@@ -31,33 +31,50 @@ std::string upperExtension(const std::string& fileName) {
 }
 
 // Pictures need a VESA BIOS; without one the box says so and the result is 0.
-int viewPicture(Program& p, const std::string& ext, const std::string& fileName) {
+int viewPicture(Program& p, const std::string& fileName) {
     if (!p.vesaPresent) {
         showVesaBox(p);
         return kViewOk;
     }
+    return viewPictureFile(p, fileName);
+}
+
+int viewByExtension(Program& p, const std::string& fileName) {
+    switch (fileKindOf(fileName)) {
+        case FileKind::Bin:
+            return viewBinFile(p, fileName);
+        case FileKind::Rip:
+            return viewRip(p, fileName);
+        case FileKind::DosProgram:
+            runProgram(p, fileName);
+            return kViewOk;
+        case FileKind::Picture:
+            return viewPicture(p, fileName);
+        case FileKind::Text:
+            break;
+    }
+    return viewTextFile(p, fileName);
+}
+
+}  // namespace
+
+int viewPictureFile(Program& p, const std::string& fileName) {
+    const std::string ext = upperExtension(fileName);
     if (ext == ".GIF") return viewGif(p, fileName);
     if (ext == ".BMP") return viewBmp(p, fileName);
     if (ext == ".PCX") return viewPcx(p, fileName);
     return viewJpeg(p, fileName);
 }
 
-int viewByExtension(Program& p, const std::string& fileName) {
+FileKind fileKindOf(const std::string& fileName) {
     const std::string ext = upperExtension(fileName);
-    if (ext == ".BIN") return viewBinFile(p, fileName);
-    if (ext == ".RIP") return viewRip(p, fileName);
-    if (ext == ".EXE" || ext == ".COM") {
-        runProgram(p, fileName);
-        return kViewOk;
-    }
-    if (ext == ".GIF" || ext == ".BMP" || ext == ".PCX" || ext == ".JPG") {
-        return viewPicture(p, ext, fileName);
-    }
+    if (ext == ".BIN") return FileKind::Bin;
+    if (ext == ".RIP") return FileKind::Rip;
+    if (ext == ".EXE" || ext == ".COM") return FileKind::DosProgram;
+    if (ext == ".GIF" || ext == ".BMP" || ext == ".PCX" || ext == ".JPG") return FileKind::Picture;
     // .ANS, .ASC, .REL, .ICE, .DIZ, .TXT and every other extension, or none.
-    return viewTextFile(p, fileName);
+    return FileKind::Text;
 }
-
-}  // namespace
 
 void dispatchFile(Program& p, const std::string& fileName) {
     setCharDelay(p);

@@ -12,4 +12,11 @@ namespace qv {
 // currentDirectory followed by it.
 void dispatchFile(Program& p, const std::string& fileName);
 
+// Which viewer a file goes to, by its extension.
+enum class FileKind { Text, Bin, Rip, Picture, DosProgram };
+FileKind fileKindOf(const std::string& fileName);
+// The picture viewer of the file's extension (GIF, BMP, PCX, else JPEG), without the check
+// for a VESA BIOS.
+int viewPictureFile(Program& p, const std::string& fileName);
+
 }  // namespace qv

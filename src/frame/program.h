@@ -55,6 +55,24 @@ struct EmsState {
     uint16_t allocatedPages = 0;
 };
 
+// The screen rectangle the rows of a picture were given for (before clipping), so that the
+// picture can be found on the screen again; right and bottom are exclusive.
+struct PictureArea {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+    void add(int x, int y, int count) {
+        if (count <= 0) return;
+        if (empty()) {
+            *this = {x, y, x + count, y + 1};
+            return;
+        }
+        left = x < left ? x : left;
+        top = y < top ? y : top;
+        right = x + count > right ? x + count : right;
+        bottom = y + 1 > bottom ? y + 1 : bottom;
+    }
+};
+
 struct Program {
     explicit Program(Pc& machine) : pc(machine) {}
 
@@ -83,7 +101,8 @@ struct Program {
     // Shared by the viewers.
     int charDelay = 0;
     ViewerKeys viewerKeys;
-    uint8_t ripColor = 0;  // the RIPscrip drawing colour, kept across viewings
+    uint8_t ripColor = 0;     // the RIPscrip drawing colour, kept across viewings
+    PictureArea pictureArea;  // where the picture viewers put their rows
 
     // The browser.
     FileList files;

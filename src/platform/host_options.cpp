@@ -79,6 +79,17 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
                 *error = "bad --window-scale value '" + value + "' (1-8)";
                 return false;
             }
+        } else if (a == "--export") {
+            if (!takeValue(args, &i, &out->exportPath, error)) return false;
+        } else if (a == "--export-dir") {
+            if (!takeValue(args, &i, &out->exportDir, error)) return false;
+        } else if (a == "--export-cells") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            if (value != "8" && value != "9") {
+                *error = "bad --export-cells value '" + value + "' (8 or 9)";
+                return false;
+            }
+            out->exportCells = value[0] - '0';
         } else if (a == "--machine") {
             if (!takeValue(args, &i, &value, error) || !parseMachine(value, &out->machine, error))
                 return false;
@@ -86,6 +97,14 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
             *error = "unknown option " + a;
             return false;
         }
+    }
+    if (!out->exportPath.empty() && !out->exportDir.empty()) {
+        *error = "--export and --export-dir do not go together";
+        return false;
+    }
+    if (out->exportPath.empty() && out->exportDir.empty() && out->exportCells != 0) {
+        *error = "--export-cells goes with --export or --export-dir";
+        return false;
     }
     return true;
 }
@@ -103,6 +122,10 @@ std::string hostOptionsHelp() {
            "  --settings FILE    the settings file (default ~/.config/quorvane/settings.dat)\n"
            "  --machine LIST     comma list of no-vesa, no-ems, mono, no-vga\n"
            "  --window-scale N   window: N screen pixels for each pixel, no aspect correction\n"
+           "  --export OUT.png FILE       write the picture of FILE as PNG, without a window\n"
+           "  --export-dir DIR FILE...    a PNG for each FILE in DIR, named FILE.png\n"
+           "  --export-cells 8|9          text cell width of the pictures (default: the text\n"
+           "                              size's own, 9 in the 80-column sizes)\n"
            "  --help, --version\n";
 }
 

@@ -20,6 +20,10 @@ struct HostOptions {
     std::string settings;
     int windowScale = 0;  // 0: fit the window with the monitor's 4:3 shape; n: n pixels a pixel
     MachineConfig machine;
+    std::string exportPath;  // --export: the PNG of the one file named
+    std::string exportDir;   // --export-dir: a PNG for each file named, in this directory
+    int exportCells = 0;     // --export-cells: 8 or 9, 0 for the text size's own
+    bool exporting() const { return !exportPath.empty() || !exportDir.empty(); }
     std::vector<std::string> programArguments;  // argument 0 and the program's own arguments
 };
 

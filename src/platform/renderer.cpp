@@ -18,26 +18,36 @@ void dacColors(const Video& v, uint32_t* out256) {
         out256[i] = rgbWord(dacTo8(dac[i * 3]), dacTo8(dac[i * 3 + 1]), dacTo8(dac[i * 3 + 2]));
 }
 
+// Where the cells of one scan line come from and how they look.
+struct TextLineSource {
+    const uint8_t* cells;  // character and attribute bytes
+    uint32_t wrapMask;     // cell addresses wrap with this mask (text memory) or not at all
+    const uint8_t* font;   // 32 bytes a glyph
+    bool nine;             // 9-pixel cells
+    bool blinkMode;        // attribute bit 7 blinks instead of brightening the background
+    bool blinkHidden;      // blinking characters are in their hidden phase
+    const uint32_t* colors;
+};
+
 // Writes the cells of one scan line. The ninth pixel of a 9-pixel cell is the background,
 // except for the line-drawing characters C0h-DFh, which repeat their eighth pixel so that
 // horizontal lines join.
-void renderTextLine(const Video& v, const uint32_t* colors, bool blinkHidden, uint32_t rowCell,
-                    int glyphLine, int cells, uint32_t* dst) {
-    const uint8_t* mem = v.textMemory();
-    const uint8_t* font = v.font();
-    const bool nine = v.cellWidth() == 9;
-    const bool blinkMode = v.blink();
+void renderTextLine(const TextLineSource& s, uint32_t rowCell, int glyphLine, int cells,
+                    uint32_t* dst) {
+    const uint8_t* mem = s.cells;
+    const uint8_t* font = s.font;
+    const uint32_t* colors = s.colors;
     for (int col = 0; col < cells; ++col) {
-        uint32_t cell = (rowCell + static_cast<uint32_t>(col)) & (kTextCells - 1);
+        uint32_t cell = (rowCell + static_cast<uint32_t>(col)) & s.wrapMask;
         uint8_t ch = mem[cell * 2];
         uint8_t attr = mem[cell * 2 + 1];
-        uint32_t bg = colors[blinkMode ? (attr >> 4) & 7 : attr >> 4];
+        uint32_t bg = colors[s.blinkMode ? (attr >> 4) & 7 : attr >> 4];
         uint32_t fg = colors[attr & 15];
-        if (blinkMode && (attr & 0x80) && blinkHidden) fg = bg;
+        if (s.blinkMode && (attr & 0x80) && s.blinkHidden) fg = bg;
         uint32_t bits = font[ch * 32 + glyphLine];
         uint32_t diff = fg ^ bg;
         for (int i = 0; i < 8; ++i) dst[i] = bg ^ (diff & (0u - ((bits >> (7 - i)) & 1u)));
-        if (nine) {
+        if (s.nine) {
             dst[8] = (ch >= 0xC0 && ch <= 0xDF) ? dst[7] : bg;
             dst += 9;
         } else {
@@ -46,10 +56,12 @@ void renderTextLine(const Video& v, const uint32_t* colors, bool blinkHidden, ui
     }
 }
 
-void renderText(const Video& v, uint64_t frame, const uint32_t* dac, RgbImage* out) {
+void renderText(const Video& v, uint64_t frame, RgbImage* out) {
     uint32_t colors[16];
-    for (int i = 0; i < 16; ++i) colors[i] = dac[v.attributePalette(i)];
+    textColors(v, colors);
     const bool blinkHidden = (frame / 16) & 1;
+    const TextLineSource source{v.textMemory(), kTextCells - 1, v.font(), v.cellWidth() == 9,
+                                v.blink(),      blinkHidden,    colors};
     const int cw = v.cellWidth(), chh = v.charHeight(), cols = v.textColumns();
     const int w = out->width;
     std::vector<uint32_t> line(static_cast<size_t>((cols + 2) * cw));
@@ -60,9 +72,9 @@ void renderText(const Video& v, uint64_t frame, const uint32_t* dac, RgbImage* o
         uint32_t rowCell = v.startAddress() + row * v.lineOffset();
         uint32_t* dst = out->pixels.data() + static_cast<size_t>(y) * w;
         if (v.pixelPan() == 0) {
-            renderTextLine(v, colors, blinkHidden, rowCell, glyphLine, cols, dst);
+            renderTextLine(source, rowCell, glyphLine, cols, dst);
         } else {
-            renderTextLine(v, colors, blinkHidden, rowCell, glyphLine, cols + 1, line.data());
+            renderTextLine(source, rowCell, glyphLine, cols + 1, line.data());
             std::memcpy(dst, line.data() + v.pixelPan() % cw, static_cast<size_t>(w) * 4);
         }
     }
@@ -132,6 +144,26 @@ void renderGraphics(const Video& v, const uint32_t* dac, RgbImage* out) {
 
 }  // namespace
 
+void textColors(const Video& video, uint32_t* out16) {
+    uint32_t dac[256];
+    dacColors(video, dac);
+    for (int i = 0; i < 16; ++i) out16[i] = dac[video.attributePalette(i)];
+}
+
+void renderCellGrid(const CellGrid& grid, RgbImage* out) {
+    const int cw = grid.nineDotCells ? 9 : 8;
+    out->width = grid.columns * cw;
+    out->height = grid.rows * grid.charHeight;
+    out->pixels.resize(static_cast<size_t>(out->width) * out->height);
+    const TextLineSource source{grid.cells,     UINT32_MAX,       grid.font,  grid.nineDotCells,
+                                grid.blinkMode, grid.blinkHidden, grid.colors};
+    for (int y = 0; y < out->height; ++y) {
+        uint32_t rowCell = static_cast<uint32_t>(y / grid.charHeight * grid.columns);
+        renderTextLine(source, rowCell, y % grid.charHeight, grid.columns,
+                       out->pixels.data() + static_cast<size_t>(y) * out->width);
+    }
+}
+
 void renderScreen(const Video& video, uint64_t frameCount, RgbImage* out) {
     out->width = video.pixelWidth();
     out->height = video.pixelHeight();
@@ -139,7 +171,7 @@ void renderScreen(const Video& video, uint64_t frameCount, RgbImage* out) {
     uint32_t dac[256];
     dacColors(video, dac);
     if (video.isText())
-        renderText(video, frameCount, dac, out);
+        renderText(video, frameCount, out);
     else
         renderGraphics(video, dac, out);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "platform/cp437.h"
 
@@ -36,35 +37,92 @@ void appendJsonString(std::string* out, const std::string& utf8) {
 
 }  // namespace
 
-bool writePng(const RgbImage& image, const std::string& path) {
-    FilePtr f(std::fopen(path.c_str(), "wb"));
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    std::vector<uint8_t> row(static_cast<size_t>(image.width) * 3);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
+struct PngWriter::State {
+    FilePtr file;
+    std::string path;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    int width = 0;
+    int rowsLeft = 0;
+    bool failed = false;
+    bool finished = false;
+    std::vector<uint8_t> row;
+};
+
+PngWriter::PngWriter() = default;
+
+PngWriter::~PngWriter() {
+    if (s_ && !s_->finished) {
+        if (s_->png) png_destroy_write_struct(&s_->png, &s_->info);
+        if (!s_->file) return;
+        s_->file.reset();
+        std::remove(s_->path.c_str());  // an unfinished picture is not left behind
     }
-    png_init_io(png, f.get());
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+}
+
+bool PngWriter::open(const std::string& path, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    s_ = std::make_unique<State>();
+    s_->path = path;
+    s_->file.reset(std::fopen(path.c_str(), "wb"));
+    if (!s_->file) return false;
+    s_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!s_->png) return false;
+    s_->info = png_create_info_struct(s_->png);
+    if (!s_->info || setjmp(png_jmpbuf(s_->png))) return fail();
+    s_->width = width;
+    s_->rowsLeft = height;
+    s_->row.resize(static_cast<size_t>(width) * 3);
+    png_set_user_limits(s_->png, 0x7fffffff, 0x7fffffff);
+    png_init_io(s_->png, s_->file.get());
+    png_set_compression_level(s_->png, 1);
+    png_set_IHDR(s_->png, s_->info, static_cast<png_uint_32>(width),
+                 static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            uint32_t p = image.at(x, y);
-            row[x * 3] = static_cast<uint8_t>(p >> 16);
-            row[x * 3 + 1] = static_cast<uint8_t>(p >> 8);
-            row[x * 3 + 2] = static_cast<uint8_t>(p);
+    png_write_info(s_->png, s_->info);
+    return true;
+}
+
+bool PngWriter::fail() {
+    s_->failed = true;
+    return false;
+}
+
+bool PngWriter::writeRows(const uint32_t* pixels, int rows) {
+    if (!s_ || !s_->png || s_->failed || rows > s_->rowsLeft) return false;
+    if (setjmp(png_jmpbuf(s_->png))) return fail();
+    uint8_t* row = s_->row.data();
+    for (int y = 0; y < rows; ++y) {
+        const uint32_t* src = pixels + static_cast<size_t>(y) * s_->width;
+        for (int x = 0; x < s_->width; ++x) {
+            row[x * 3] = static_cast<uint8_t>(src[x] >> 16);
+            row[x * 3 + 1] = static_cast<uint8_t>(src[x] >> 8);
+            row[x * 3 + 2] = static_cast<uint8_t>(src[x]);
         }
-        png_write_row(png, row.data());
+        png_write_row(s_->png, row);
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fflush(f.get()) == 0;
+    s_->rowsLeft -= rows;
+    return true;
+}
+
+bool PngWriter::close() {
+    if (!s_ || !s_->png || s_->failed || s_->rowsLeft != 0) return false;
+    if (setjmp(png_jmpbuf(s_->png))) return fail();
+    png_write_end(s_->png, nullptr);
+    png_destroy_write_struct(&s_->png, &s_->info);
+    s_->png = nullptr;
+    std::FILE* f = s_->file.release();
+    bool ok = std::fflush(f) == 0;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) std::remove(s_->path.c_str());
+    s_->finished = true;
+    return ok;
+}
+
+bool writePng(const RgbImage& image, const std::string& path) {
+    PngWriter writer;
+    return writer.open(path, image.width, image.height) &&
+           writer.writeRows(image.pixels.data(), image.height) && writer.close();
 }
 
 bool readPng(const std::string& path, RgbImage* image) {

@@ -2,6 +2,8 @@
 // dump of the headless contract (mode, size, text and attributes of the cells shown, DAC).
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/renderer.h"
@@ -10,6 +12,27 @@
 namespace qv {
 
 bool writePng(const RgbImage& image, const std::string& path);
+
+// Writes a PNG picture a band of rows at a time, so that a tall picture never has to be held
+// whole. A picture that was not finished with close() is removed.
+class PngWriter {
+  public:
+    PngWriter();
+    ~PngWriter();
+    PngWriter(const PngWriter&) = delete;
+    PngWriter& operator=(const PngWriter&) = delete;
+
+    bool open(const std::string& path, int width, int height);
+    // rows rows of width 0x00RRGGBB words.
+    bool writeRows(const uint32_t* pixels, int rows);
+    // True when every row was written and the file is complete.
+    bool close();
+
+  private:
+    struct State;
+    bool fail();
+    std::unique_ptr<State> s_;
+};
 bool readPng(const std::string& path, RgbImage* image);
 std::string screenDumpJson(const Video& video);
 bool writeScreenDump(const Video& video, const std::string& path);

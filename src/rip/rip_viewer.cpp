@@ -3,6 +3,7 @@
 #include "frame/toolkit.h"
 #include "platform/bgi/bgi.h"
 #include "platform/files.h"
+#include "platform/renderer.h"
 #include "rip/rip_interpreter.h"
 
 namespace qv {
@@ -18,14 +19,12 @@ class FileInput : public RipInput {
     File& file_;
 };
 
-}  // namespace
-
-int viewRip(Program& p, const std::string& fileName) {
+// Draws the file on the graphics screen; `finished` runs on the finished picture before the
+// screen returns to text mode.
+template <typename Finished>
+int drawRip(Program& p, const std::string& fileName, uint8_t lineDelay, Finished finished) {
     File file;
     if (!file.open(p.currentDirectory + fileName, File::Mode::Read)) return kViewOpenFailed;
-    // The line delay imitates a modem line: three characters' time per pass.
-    uint8_t lineDelay = static_cast<uint8_t>(p.charDelay * 3);
-
     Bgi bgi(p.pc.video());
     int driver = bgi::EGA, mode = bgi::EGAHI;
     bgi.initgraph(&driver, &mode, "");
@@ -33,13 +32,26 @@ int viewRip(Program& p, const std::string& fileName) {
 
     FileInput input(file);
     RipInterpreter interpreter(p, bgi, input, lineDelay);
-    uint8_t stop = interpreter.run();
-    if (stop != kStopEscape) {
-        flushKeys(p);
-        waitAnyKey(p);
-    }
+    finished(interpreter.run());
     bgi.closegraph();
     return kViewOk;
+}
+
+}  // namespace
+
+int viewRip(Program& p, const std::string& fileName) {
+    // The line delay imitates a modem line: three characters' time per pass.
+    uint8_t lineDelay = static_cast<uint8_t>(p.charDelay * 3);
+    return drawRip(p, fileName, lineDelay, [&p](uint8_t stop) {
+        if (stop != kStopEscape) {
+            flushKeys(p);
+            waitAnyKey(p);
+        }
+    });
+}
+
+int drawRipPicture(Program& p, const std::string& fileName, RgbImage* out) {
+    return drawRip(p, fileName, 0, [&p, out](uint8_t) { renderScreen(p.pc.video(), 0, out); });
 }
 
 }  // namespace qv

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kBinTopSpeed = 20;  // pixels or scan lines per frame
 constexpr uint32_t kPictureBytes = Video::kTextMemoryBytes;
+constexpr int64_t kMaxBinPictureBytes = int64_t{64} << 20;  // a whole dump read at once
 
 struct BinPan {
     uint16_t width;
@@ -84,6 +85,31 @@ void panLoop(Program& p, BinPan& pan) {
 }
 
 }  // namespace
+
+int readBinPicture(File& file, BinPicture* out) {
+    BinSize size = readBinSize(file);
+    if (!size.found) return kViewBinWidthUnknown;
+    // The height comes from the whole length, so that dumps longer than 64 KB keep all
+    // their rows; the record and the end-of-file byte before it are not picture.
+    const int64_t length = file.length();
+    const int64_t rowBytes = int64_t{size.width} * 2;
+    const int64_t rows = length > 129 ? (length - 129) / rowBytes : 0;
+    if (rows == 0) return kViewReadFailed;
+    if (rows * rowBytes > kMaxBinPictureBytes) return kViewOutOfMemory;
+    std::vector<uint8_t> cells;
+    if (!file.seekStart(0)) return kViewReadFailed;
+    cells.resize(static_cast<size_t>(rows * rowBytes));
+    size_t total = 0;
+    while (total < cells.size()) {
+        size_t n = file.read(cells.data() + total, cells.size() - total);
+        if (n == 0) return kViewReadFailed;
+        total += n;
+    }
+    out->width = size.width;
+    out->rows = static_cast<uint32_t>(rows);
+    out->cells = std::move(cells);
+    return kViewOk;
+}
 
 int viewBinFile(Program& p, const std::string& fileName) {
     File file;

@@ -2,14 +2,28 @@
 // loaded straight into text memory and panned pixel by pixel when larger than 80x25.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frame/program.h"
+#include "platform/files.h"
 
 namespace qv {
 
 // Opens p.currentDirectory followed by fileName. Returns kViewOpenFailed when the file
 // cannot be opened, kViewBinWidthUnknown when the width cannot be found, else kViewOk.
 int viewBinFile(Program& p, const std::string& fileName);
+
+// A whole BIN dump as cells, without showing it.
+struct BinPicture {
+    uint16_t width = 80;         // columns, from the SAUCE record
+    uint32_t rows = 0;           // every whole row the file holds
+    std::vector<uint8_t> cells;  // character and attribute bytes, row after row
+};
+
+// Reads an open file: kViewBinWidthUnknown without a usable SAUCE width, kViewReadFailed
+// when it holds no whole row or cannot be read, else kViewOk.
+int readBinPicture(File& file, BinPicture* out);
 
 }  // namespace qv

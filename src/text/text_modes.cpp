@@ -53,6 +53,13 @@ int largestTextSize(const Program& p) {
 
 ScreenSize setViewerTextMode(Program& p, const ViewerPalettes& pals, int resolution,
                              int fontIndex) {
+    if (resolution != 0) return enterViewerTextMode(p, resolution, fontIndex);
+    ScreenSize screen = enterViewerTextMode(p, resolution, fontIndex);
+    fadePalette(p, 0, kFadeIn, 64, colorTypePalette(p, pals, p.settings.colorType()));
+    return screen;
+}
+
+ScreenSize enterViewerTextMode(Program& p, int resolution, int fontIndex) {
     Video& video = p.pc.video();
     if (resolution != 0) {
         // The text goes into whatever text screen is current.
@@ -73,7 +80,6 @@ ScreenSize setViewerTextMode(Program& p, const ViewerPalettes& pals, int resolut
     hideCursor(p);
     if (p.settings.iceColor()) setBlink(p, false);
     saveTextPalette(p);
-    fadePalette(p, 0, kFadeIn, 64, colorTypePalette(p, pals, p.settings.colorType()));
     return screen;
 }
 

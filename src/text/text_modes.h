@@ -38,6 +38,8 @@ constexpr int kLargestTextSizeWithoutVesa = 3;
 // the palette of the colour type. With a graphics resolution nothing changes and the size
 // of the current text screen is returned.
 ScreenSize setViewerTextMode(Program& p, const ViewerPalettes& pals, int resolution, int fontIndex);
+// The same without the fade: the palette is left black for the caller to set.
+ScreenSize enterViewerTextMode(Program& p, int resolution, int fontIndex);
 
 // The largest size the text-size key reaches.
 int largestTextSize(const Program& p);

@@ -147,6 +147,7 @@ void setBank(Program& p, uint16_t bank) {
 }
 
 void putRowBanked(Program& p, const uint8_t* pixels, int count, int x, int y) {
+    p.pictureArea.add(x, y, count);
     const VideoModeInfo& info = p.modeInfo;
     const int bytesPerPixel = (info.bitsPerPixel + 7) / 8;
     if (!clipRow(info, pixels, count, x, y, bytesPerPixel)) return;
@@ -172,6 +173,7 @@ void putRowBanked(Program& p, const uint8_t* pixels, int count, int x, int y) {
 }
 
 void putRow13h(Program& p, const uint8_t* pixels, int count, int x, int y) {
+    p.pictureArea.add(x, y, count);
     VideoModeInfo screen;
     screen.xResolution = 320;
     screen.yResolution = 200;

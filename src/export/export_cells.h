@@ -1,0 +1,15 @@
+// Text cells to PNG: the grid is drawn by the renderer a band of rows at a time and written
+// as it goes, so the tallest scroll-back buffer never needs its whole picture in memory.
+#pragma once
+
+#include <string>
+
+#include "platform/renderer.h"
+
+namespace qv {
+
+// grid.rows and grid.cells describe the whole picture; false when the file cannot be
+// written.
+bool writeCellGridPng(const CellGrid& grid, const std::string& outPath);
+
+}  // namespace qv

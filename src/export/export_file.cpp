@@ -1,0 +1,177 @@
+#include "export/export_file.h"
+
+#include <vector>
+
+#include "export/export_cells.h"
+#include "frame/dispatch.h"
+#include "picture/display/video_modes.h"
+#include "platform/files.h"
+#include "platform/screen_capture.h"
+#include "rip/rip_viewer.h"
+#include "text/bin_viewer.h"
+#include "text/buffer_target.h"
+#include "text/text_modes.h"
+
+namespace qv {
+
+namespace {
+
+int written(bool ok) {
+    return ok ? int{kViewOk} : int{kExportWriteFailed};
+}
+
+constexpr uint32_t kLineBytes = ScrollbackBuffer::kLineBytes;
+
+bool nineDotCells(const Video& video, const ExportStyle& style) {
+    return style.cellWidth == 0 ? video.cellWidth() == 9 : style.cellWidth == 9;
+}
+
+// The grid as the text screen now shows it: font, colours and blink of the current mode.
+CellGrid screenGrid(const Video& video, const ExportStyle& style, const uint32_t* colors) {
+    CellGrid grid;
+    grid.font = video.font();
+    grid.charHeight = video.charHeight();
+    grid.nineDotCells = nineDotCells(video, style);
+    grid.colors = colors;
+    grid.blinkMode = video.blink();
+    grid.blinkHidden = false;  // blinking characters as they are first shown
+    return grid;
+}
+
+// Text art: the file interpreted into the scroll-back buffer as the viewer reads it, then
+// every line of the buffer in the text size, colour type and iCE setting of the settings.
+int exportText(Program& p, const std::string& path, const std::string& outPath,
+               const ExportStyle& style) {
+    File file;
+    if (!file.open(path, File::Mode::Read)) return kViewOpenFailed;
+    ScrollbackBuffer buffer;
+    if (!buffer.create(p)) return kViewOutOfMemory;
+    ByteReader reader(file);
+    BufferTarget target(buffer, p.viewerKeys, p.pc, 0);
+    AnsiInterpreter<BufferTarget> interpreter(reader, target);
+    interpreter.run();
+    // An empty text is one blank line: a picture needs at least one row.
+    const uint32_t lines = std::max<uint32_t>(target.lineCount(interpreter.state()), 1);
+    std::vector<uint8_t> cells(static_cast<size_t>(lines) * kLineBytes);
+    for (uint32_t line = 0; line < lines; ++line)
+        buffer.copyOut(line * kLineBytes, kLineBytes, cells.data() + line * kLineBytes);
+
+    ViewerPalettes pals;
+    buildViewerPalettes(pals);
+    const int resolution = p.settings.resolution();
+    enterViewerTextMode(p, resolution, p.settings.fontIndex());
+    Video& video = p.pc.video();
+    // The palette the viewer's fade ends on.
+    if (resolution == 0)
+        video.setDacBlock(0, 64, colorTypePalette(p, pals, p.settings.colorType()));
+    uint32_t colors[16];
+    textColors(video, colors);
+    CellGrid grid = screenGrid(video, style, colors);
+    grid.cells = cells.data();
+    grid.columns = 80;
+    grid.rows = static_cast<int>(lines);
+    return written(writeCellGridPng(grid, outPath));
+}
+
+// A BIN dump whole, in the 8x16 font and colours of the screen the BIN viewer sets. Like
+// the viewer, an 80x25 dump keeps 9-pixel cells and larger ones get 8-pixel cells.
+int exportBin(Program& p, const std::string& path, const std::string& outPath,
+              const ExportStyle& style) {
+    File file;
+    if (!file.open(path, File::Mode::Read)) return kViewOpenFailed;
+    BinPicture bin;
+    if (int result = readBinPicture(file, &bin); result != kViewOk) return result;
+    file.close();
+    setVideoMode(p, 3);
+    Video& video = p.pc.video();
+    video.setEightPixelCells(!(bin.width == 80 && bin.rows == 25));
+    uint32_t colors[16];
+    textColors(video, colors);
+    CellGrid grid = screenGrid(video, style, colors);
+    grid.cells = bin.cells.data();
+    grid.columns = bin.width;
+    grid.rows = static_cast<int>(bin.rows);
+    return written(writeCellGridPng(grid, outPath));
+}
+
+int exportRip(Program& p, const std::string& path, const std::string& outPath) {
+    RgbImage image;
+    const int result = drawRipPicture(p, path, &image);
+    if (result != kViewOk) return result;
+    return written(writePng(image, outPath));
+}
+
+// The rectangle of the screen the picture's rows went to, at the picture's own size.
+bool cropPicture(const RgbImage& screen, const PictureArea& area, RgbImage* out) {
+    const int left = std::max(area.left, 0), top = std::max(area.top, 0);
+    const int right = std::min(area.right, screen.width);
+    const int bottom = std::min(area.bottom, screen.height);
+    if (right <= left || bottom <= top) return false;
+    out->width = right - left;
+    out->height = bottom - top;
+    out->pixels.resize(static_cast<size_t>(out->width) * out->height);
+    for (int y = 0; y < out->height; ++y)
+        for (int x = 0; x < out->width; ++x)
+            out->pixels[static_cast<size_t>(y) * out->width + x] = screen.at(left + x, top + y);
+    return true;
+}
+
+// A picture through its viewer, which places it on the screen in the mode it chooses; the
+// rendered screen is cut back to the picture, so its pixels are exactly the screen's.
+int exportPicture(Program& p, const std::string& path, const std::string& outPath) {
+    if (!p.vesaPresent) return kExportNeedsVesa;
+    p.pictureArea = PictureArea{};
+    const int result = viewPictureFile(p, path);
+    if (result != kViewOk) return result;
+    RgbImage screen, picture;
+    renderScreen(p.pc.video(), 0, &screen);
+    if (!cropPicture(screen, p.pictureArea, &picture)) return kViewReadFailed;
+    return written(writePng(picture, outPath));
+}
+
+}  // namespace
+
+int exportFile(Program& p, const std::string& path, const std::string& outPath,
+               const ExportStyle& style) {
+    p.currentDirectory.clear();
+    switch (fileKindOf(path)) {
+        case FileKind::Bin:
+            return exportBin(p, path, outPath, style);
+        case FileKind::Rip:
+            return exportRip(p, path, outPath);
+        case FileKind::Picture:
+            return exportPicture(p, path, outPath);
+        case FileKind::DosProgram:
+            return kExportNotAPicture;
+        case FileKind::Text:
+            break;
+    }
+    return exportText(p, path, outPath, style);
+}
+
+std::string exportResultText(int result) {
+    switch (result) {
+        case kViewOpenFailed:
+            return "the file cannot be opened";
+        case kViewReadFailed:
+            return "the file cannot be read (damaged or cut short)";
+        case kViewModeNotSupported:
+            return "no video mode shows a picture of this size or kind";
+        case kViewEgaFailed:
+            return "the graphics screen cannot be set up";
+        case kViewBinWidthUnknown:
+            return "the width of the BIN dump is unknown (no SAUCE record giving it)";
+        case kViewOutOfMemory:
+            return "not enough memory";
+        case kExportNotAPicture:
+            return "it is a program, not a picture";
+        case kExportNeedsVesa:
+            return "pictures need a card with a VESA BIOS";
+        case kExportWriteFailed:
+            return "the picture cannot be written";
+        default:
+            return "the viewer gave result " + std::to_string(result);
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,32 @@
+// One file to one PNG picture, through the viewers' own reading code and the one renderer:
+// text art as the whole scroll-back buffer, a BIN dump whole at its SAUCE width, a RIPscrip
+// file as its finished screen, a picture at its own size.
+#pragma once
+
+#include <string>
+
+#include "frame/program.h"
+
+namespace qv {
+
+// Results beyond the viewers' own ViewResult codes.
+enum ExportResult : int {
+    kExportNotAPicture = 100,  // a DOS program
+    kExportNeedsVesa = 101,    // pictures need a VESA BIOS
+    kExportWriteFailed = 102,
+};
+
+// 0: the cell width the screen would use; 8 or 9 to choose.
+struct ExportStyle {
+    int cellWidth = 0;
+};
+
+// Reads the file at path (as given, not joined to currentDirectory) and writes its picture
+// to outPath. Returns kViewOk or the reason it could not.
+int exportFile(Program& p, const std::string& path, const std::string& outPath,
+               const ExportStyle& style);
+
+// What a result means, for the message on standard error.
+std::string exportResultText(int result);
+
+}  // namespace qv
