@@ -1,5 +1,6 @@
 // Start-up, command line, settings file and shutdown, through the real program and in-process.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "frame/command_line.h"
@@ -194,6 +195,29 @@ TEST(Machines, MonoAndNoVgaEndEarlyAndRestoreTheDirectory) {
     char after[4096];
     ASSERT_NE(getcwd(after, sizeof after), nullptr);
     EXPECT_STREQ(before, after);
+}
+
+TEST(Splash, EarlyKeyBringsTheBrowserAndTheScanGoesOnThere) {
+    std::string dir = makeTempDir();
+    std::string art = dir + "/art";
+    ASSERT_EQ(::mkdir(art.c_str(), 0755), 0);
+    std::string record = "SAUCE00" + std::string("Harbour Lights") + std::string(21, ' ') +
+                         "Quorvane team" + std::string(7, ' ');
+    record.resize(128, '\0');
+    for (int i = 0; i < 40; ++i)
+        test::writeFile(art + "/f" + std::to_string(100 + i) + ".ans", "art\x1a" + record);
+    // The key comes while the splash fades in, before the first record is read; the browser
+    // then reads them one a turn.
+    auto r = runQuorvane({"--headless", "--settings", dir + "/S", "--keys",
+                          "Space wait:1500 dump:" + dir + "/D", "--linger", "0", art + "/"},
+                         dir);
+    EXPECT_EQ(r.exitCode, 0);
+    ScreenDump d;
+    ASSERT_TRUE(loadDump(dir + "/D", &d));
+    EXPECT_EQ(d.rows, 28);
+    EXPECT_EQ(d.textAt(4, 20, 8), "f100.ans");  // the first file, on the first list row
+    EXPECT_EQ(d.textAt(19, 20, 14), "Harbour Lights");
+    EXPECT_EQ(d.textAt(58, 27, 13), "Quorvane team");
 }
 
 TEST(Shutdown, ExitScreenFromRowFiveWithStandardGreen) {
