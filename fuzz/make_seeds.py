@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Writes the team's own seed inputs for the fuzz targets into DIR/<kind>/.
+
+Kinds: ansi, bin, rip, list_file, command_line, settings, directory. Each seed is small and
+reaches a different part of its reader; the fuzzer takes it from there.
+"""
+import os
+import sys
+
+
+def sauce(width=80, height=25, datatype=1, filetype=1, title=b"Seed", flags=0):
+    r = bytearray(b"SAUCE00")
+    r += title.ljust(35, b" ") + b"Team".ljust(20, b" ") + b"Quorvane".ljust(20, b" ")
+    r += b"20240101" + (0).to_bytes(4, "little") + bytes([datatype, filetype])
+    r += width.to_bytes(2, "little") + height.to_bytes(2, "little") + bytes(4)
+    r += bytes([0, flags]) + bytes(22)
+    assert len(r) == 128
+    return bytes(r)
+
+
+def ansi_seeds():
+    e = b"\x1b["
+    return {
+        "sgr": e + b"0;1;5;31;44mA" + e + b"38;5;1mB" + e + b"0m\r\n",
+        "cursor": e + b"10;20HX" + e + b"5AY" + e + b"3BZ" + e + b"4CW" + e + b"2DV" + e + b"s" + e + b"u",
+        "erase": b"line\r\n" + e + b"2J" + e + b"K" + e + b"1K" + e + b"0J",
+        "wrap": (b"0123456789" * 20) + b"\n\tTab\x08\x07\r\n",
+        "params": e + b"1;2;3;4;5;6;7;8;9m" + e + b";;;H" + e + b"999999999999B" + e + b"?7h",
+        "sauce": b"Hello\r\n\x1a" + sauce(),
+        "tall": b"".join(b"%d\r\n" % i for i in range(300)),
+        "music": e + b"MFT120L4CDE\x0e" + e + b"=7h",
+    }
+
+
+def bin_seeds():
+    cells = bytes(b for i in range(160 * 30) for b in (65 + i % 26, i % 256))
+    return {
+        "wide": cells + b"\x1a" + sauce(width=160, height=30, datatype=5, filetype=80),
+        "tinfo": bytes(160 * 25) + b"\x1a" + sauce(width=80, datatype=5, filetype=1),
+        "zero_width": bytes(320) + b"\x1a" + sauce(width=0, datatype=5, filetype=0),
+        "no_sauce": bytes(4000),
+    }
+
+
+def rip_seeds():
+    return {
+        "scene": b"!|*|c0F|L00001010|R1020304|C0A0A05|o0A0A0505|B00003030|"
+                 b"P03000005050A0A|p0300000505|l0300000505|S0101|B1010202|"
+                 b"Y00000200|@0A0AHello|Z00000102030405060708|A0A0A000505|F0505|#|#|#\r\n",
+        "text": b"!|T Hello world|W00|=00000001|a0101|e|E|g0A0A|m0A0A|X0101|v00002020|\r\n",
+        "clip": b"!|1C000000001010|1P0000000000|1K|1B0000000000000000000000|\r\n",
+        "long": b"!|" + b"L00001010|" * 200 + b"\\\r\n|#\r\n",
+    }
+
+
+def list_file_seeds():
+    return {
+        "names": b"art.ans\n*.ans\n; remark\n   art.ans\nc:art.ans\nd:art.ans\n\n",
+        "masks": b"*.*\n???.ans\nA*\n" + b"x" * 300 + b"\n",
+    }
+
+
+def command_line_seeds():
+    return {
+        "switches": b"-F:3\0-B:5\0-C:GI\0-S:SA\0-R:1\0-V\0art.ans",
+        "list": b"@list.txt",
+        "bad": b"-Q\0/X\0-F:9",
+        "names": b"*.ans\0*.bin\0dir\0a\0b\0c\0d\0e\0f\0g\0h\0i\0j\0k\0l\0m",
+    }
+
+
+def settings_seeds():
+    block = bytearray(449)
+    block[0:6] = b"QN\0\xb2\x01\x40"
+    block[6:10] = b"*.*\0"
+    block[327:336] = b"pkzip.exe"
+    block[388:399] = b"pkunzip.exe"
+    odd = bytearray(block)
+    odd[3:6] = b"\xff\xff\xff"
+    return {"defaults": bytes(block), "all_bits": bytes(odd), "short": bytes(block[:100]),
+            "prefixed": b"MZ" + bytes(600) + bytes(block)}
+
+
+def directory_seeds():
+    return {
+        "plain": b"a.ans\nb.bin\nc.rip\nsub/\nZ.TXT\nnoext\n",
+        "odd": b"\x01\x02\x1b[31m.ans\n" + b"L" * 200 + b".ans\n.hidden\n..\n-dash\n\xff\xfe.txt\n",
+    }
+
+
+def main():
+    out = sys.argv[1]
+    for kind, seeds in [("ansi", ansi_seeds()), ("bin", bin_seeds()), ("rip", rip_seeds()),
+                        ("list_file", list_file_seeds()),
+                        ("command_line", command_line_seeds()),
+                        ("settings", settings_seeds()), ("directory", directory_seeds())]:
+        os.makedirs(os.path.join(out, kind), exist_ok=True)
+        for name, data in seeds.items():
+            with open(os.path.join(out, kind, name), "wb") as f:
+                f.write(data)
+
+
+if __name__ == "__main__":
+    main()

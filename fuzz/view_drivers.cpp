@@ -1,0 +1,70 @@
+// Drivers of the viewers' readers: the input becomes a file with the viewer's extension,
+// handed to the dispatcher as the browser would hand it (viewer, browser redraw, result box).
+#include <string>
+
+#include "drivers.h"
+#include "frame/dispatch.h"
+#include "frame/sauce.h"
+#include "fuzz_rig.h"
+#include "text/bin_sauce.h"
+
+namespace qv::fuzz {
+
+namespace {
+
+int dispatchInput(const uint8_t* data, size_t size, const std::string& name,
+                  bool animation = false) {
+    StartedMachine m;
+    m.p.settings.setAnimation(animation);
+    writeScratchFile(name, data, size);
+    try {
+        dispatchFile(m.p, name);
+    } catch (const ProcessExit&) {
+        // A fatal error ends the program: a way out, not a finding.
+    }
+    checkHookRemoved(m.pc);
+    return 0;
+}
+
+}  // namespace
+
+int fuzzAnsi(const uint8_t* data, size_t size) {
+    return dispatchInput(data, size, "in.ans");
+}
+int fuzzAnsiLive(const uint8_t* data, size_t size) {
+    return dispatchInput(data, size, "in.ans", true);
+}
+int fuzzBin(const uint8_t* data, size_t size) {
+    return dispatchInput(data, size, "in.bin");
+}
+int fuzzRip(const uint8_t* data, size_t size) {
+    return dispatchInput(data, size, "in.rip");
+}
+int fuzzGif(const uint8_t* data, size_t size) {
+    return dispatchInput(data, size, "in.gif");
+}
+int fuzzBmp(const uint8_t* data, size_t size) {
+    return dispatchInput(data, size, "in.bmp");
+}
+int fuzzPcx(const uint8_t* data, size_t size) {
+    return dispatchInput(data, size, "in.pcx");
+}
+int fuzzJpeg(const uint8_t* data, size_t size) {
+    return dispatchInput(data, size, "in.jpg");
+}
+
+// Both SAUCE readers: the browser's title and author, and the BIN viewer's size.
+int fuzzSauce(const uint8_t* data, size_t size) {
+    const std::string path = writeScratchFile("in.sauce", data, size);
+    std::string title, author;
+    readSauceFields(path, &title, &author);
+    File file;
+    if (file.open(path, File::Mode::Read)) {
+        // The height is worked out only for a usable width, as the BIN viewer does.
+        const BinSize s = readBinSize(file);
+        if (s.found) binHeightFromLength(file.length(), s.width);
+    }
+    return 0;
+}
+
+}  // namespace qv::fuzz
