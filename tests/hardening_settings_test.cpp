@@ -1,0 +1,116 @@
+// The settings block under stress: bad files never stop the program from starting with the
+// defaults, and a program killed in the middle of saving leaves a whole block, old or new.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frame/settings.h"
+#include "support/run_program.h"
+
+extern char** environ;
+
+namespace qv {
+namespace {
+
+using test::makeTempDir;
+using test::readFile;
+using test::runQuorvane;
+using test::writeFile;
+
+std::string defaultBlock() {
+    Settings s;
+    return std::string(reinterpret_cast<const char*>(s.bytes().data()), Settings::kBytes);
+}
+
+// A block the options screen can have saved: the defaults with the option bytes (3 to 5)
+// changed, since the loop below only cycles choices.
+bool isWholeSavedBlock(const std::string& block) {
+    if (block.size() != Settings::kBytes) return false;
+    std::string expected = defaultBlock();
+    for (size_t i = 3; i <= 5; ++i) expected[i] = block[i];
+    return block == expected;
+}
+
+TEST(SettingsHardening, BadFilesStartWithTheDefaults) {
+    struct BadFile {
+        const char* what;
+        std::string bytes;
+    };
+    std::string wrongMagic = defaultBlock();
+    wrongMagic[0] = 'X';
+    for (const BadFile& bad :
+         {BadFile{"empty", ""}, BadFile{"short", defaultBlock().substr(0, 100)},
+          BadFile{"wrong magic", wrongMagic}, BadFile{"noise", std::string(449, '\xA5')}}) {
+        const std::string dir = makeTempDir();
+        writeFile(dir + "/S", bad.bytes);
+        auto r = runQuorvane({"--headless", "--settings", dir + "/S", "--linger", "0"}, dir);
+        EXPECT_EQ(r.exitCode, 0) << bad.what;
+        EXPECT_EQ(readFile(dir + "/S"), defaultBlock()) << bad.what;
+    }
+}
+
+TEST(SettingsHardening, SettingsPathThatIsADirectoryStillStarts) {
+    const std::string dir = makeTempDir();
+    std::filesystem::create_directories(dir + "/S");
+    auto r = runQuorvane(
+        {"--headless", "--settings", dir + "/S", "--linger", "0", "--dump", dir + "/D"}, dir);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.err.find("settings file"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/S"));
+}
+
+// Starts the program on a key script that saves the settings again and again from the
+// options screen (F1, Space cycles the first choice, Alt+S saves and leaves).
+pid_t startSavingLoop(const std::string& dir) {
+    std::string keys = "wait:300 Esc wait:300";
+    for (int i = 0; i < 400; ++i) keys += " F1 Space Alt+S";
+    std::vector<std::string> args = {test::binaryPath(), "--headless", "--settings", dir + "/S",
+                                     "--keys",           keys,         "--linger",   "0"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+TEST(SettingsHardening, KilledDuringSavesAlwaysLeavesAWholeBlock) {
+    const std::string dir = makeTempDir();
+    writeFile(dir + "/S", defaultBlock());  // the old block the first kill may leave
+    std::mt19937 random(7);
+    int killedWhileRunning = 0;
+    bool sawNewBlock = false;
+    for (int round = 0; round < 40; ++round) {
+        const pid_t pid = startSavingLoop(dir);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 400));
+        if (::kill(pid, SIGKILL) == 0) ++killedWhileRunning;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const std::string block = readFile(dir + "/S");
+        ASSERT_TRUE(isWholeSavedBlock(block))
+            << "round " << round << ": " << block.size() << " bytes";
+        sawNewBlock = sawNewBlock || block != defaultBlock();
+    }
+    EXPECT_TRUE(sawNewBlock) << "no save happened before the kills";
+    // The kills must have landed while the program ran, or the test proves nothing.
+    EXPECT_GT(killedWhileRunning, 20);
+}
+
+}  // namespace
+}  // namespace qv
