@@ -1,0 +1,127 @@
+// Resource discipline on every path through the dispatcher, in-process: whatever a viewer
+// meets (a whole example, a cut one, an empty or missing file), it removes its keyboard
+// hook, the browser's text mode comes back, and a result box puts back the rows it covered.
+// Buffers and files are checked by LeakSanitizer in the sanitizer build.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "frame/browser.h"
+#include "frame/dispatch.h"
+#include "frame/file_list.h"
+#include "frame/startup.h"
+#include "frame/toolkit.h"
+#include "picture/display/video_modes.h"
+#include "support/run_program.h"
+
+namespace qv {
+namespace {
+
+// A user who answers every wait for a key with Esc held for 100 ms, and who presses Esc
+// every 200 ms after 5 seconds for viewers that watch the keys instead of waiting. A viewer
+// still running after 15 minutes of virtual time fails the test.
+class PatientHost : public Host {
+  public:
+    double nowMs() const override { return now_; }
+    void pause(Pc& pc, double ms) override {
+        now_ += ms > 0 ? ms : 0;
+        passed(pc);
+    }
+    void waitRetrace(Pc& pc) override {
+        now_ = (std::floor(now_ / kFrameMs + 1e-9) + 1) * kFrameMs;
+        passed(pc);
+    }
+    void idle(Pc& pc) override {
+        if (!held_) press(pc);
+        waitRetrace(pc);
+    }
+    int runChild(Pc&, const std::string&) override { return -1; }
+
+  private:
+    static constexpr double kFrameMs = 1000.0 / 70.0;
+    void press(Pc& pc) {
+        pc.keyboard().deliverScanCode(0x01);
+        held_ = true;
+        releaseMs_ = now_ + 100;
+    }
+    void passed(Pc& pc) {
+        if (now_ > 15 * 60 * 1000.0) throw std::runtime_error("the viewer did not return");
+        if (held_ && now_ >= releaseMs_) {
+            pc.keyboard().deliverScanCode(0x81);
+            held_ = false;
+        }
+        if (!held_ && now_ >= nudgeMs_) {
+            press(pc);
+            nudgeMs_ = now_ + 200;
+        }
+    }
+    double now_ = 0;
+    double nudgeMs_ = 5000;
+    double releaseMs_ = 0;
+    bool held_ = false;
+};
+
+// A machine as the browser leaves it before it hands a file to the dispatcher.
+struct Browsing {
+    explicit Browsing(const std::string& dir) : pc(host), p(pc) {
+        sizeExpandedMemory(p);
+        saveTextPalette(p);
+        if (detectVesa(p)) {
+            readVesaControllerInfo(p);
+            p.vesaPresent = true;
+        }
+        p.currentDirectory = dir + "/";
+        readFileList(p);
+        redrawBrowser(p, true, false);
+    }
+    std::string textMemory() const {
+        const uint8_t* m = pc.video().textMemory();
+        return std::string(reinterpret_cast<const char*>(m), Video::kTextMemoryBytes);
+    }
+    PatientHost host;
+    Pc pc;
+    Program p;
+};
+
+std::vector<std::string> exampleNames() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(test::sourceDir() + "/examples"))
+        names.push_back(e.path().filename().string());
+    return names;
+}
+
+TEST(Resources, EveryViewerRemovesItsHookAndTheBrowserModeComesBack) {
+    const std::string dir = test::makeTempDir();
+    for (const std::string& name : exampleNames()) {
+        const std::string whole = test::readFile(test::sourceDir() + "/examples/" + name);
+        for (size_t length : {whole.size(), whole.size() / 2, size_t{200}, size_t{0}}) {
+            test::writeFile(dir + "/" + name, whole.substr(0, length));
+            Browsing b(dir);
+            const uint16_t browserMode = b.pc.video().mode();
+            dispatchFile(b.p, name);
+            EXPECT_FALSE(b.pc.keyboard().hookInstalled()) << name << " cut to " << length;
+            EXPECT_EQ(b.pc.video().mode(), browserMode) << name << " cut to " << length;
+            EXPECT_EQ(b.pc.video().textRows(), 28) << name << " cut to " << length;
+        }
+        std::filesystem::remove(dir + "/" + name);
+    }
+}
+
+TEST(Resources, ResultBoxesPutBackTheRowsTheyCovered) {
+    const std::string dir = test::makeTempDir();
+    test::writeFile(dir + "/empty.bin", "");  // could not identify the width
+    for (const char* name : {"empty.bin", "missing.ans", "missing.gif", "missing.rip"}) {
+        Browsing b(dir);
+        const std::string before = b.textMemory();
+        dispatchFile(b.p, name);
+        EXPECT_EQ(b.textMemory(), before) << name;
+    }
+}
+
+}  // namespace
+}  // namespace qv
