@@ -16,7 +16,7 @@ uint8_t EmsStore::allocate(uint16_t pages, uint16_t* handle) {
     if (!installed_) return kStatusBadHandle;
     if (pages == 0) return kStatusZeroPages;
     if (pages > freePages_) return kStatusNotEnoughPages;
-    store_.assign((static_cast<size_t>(pages) + 2) * kPageBytes, 0);
+    store_.reset((static_cast<size_t>(pages) + 2) * kPageBytes);
     allocated_ = pages;
     freePages_ = static_cast<uint16_t>(freePages_ - pages);
     mapped_.fill(0);
@@ -28,8 +28,7 @@ uint8_t EmsStore::release(uint16_t handle) {
     if (handle != kHandle || allocated_ == 0) return kStatusBadHandle;
     freePages_ = static_cast<uint16_t>(freePages_ + allocated_);
     allocated_ = 0;
-    store_.clear();
-    store_.shrink_to_fit();
+    store_.reset(0);
     return kStatusOk;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/zeroed_bytes.h"
+
 namespace qv {
 
 class EmsStore {
@@ -37,7 +39,7 @@ class EmsStore {
     bool installed_ = false;
     uint16_t freePages_ = 0;
     uint16_t allocated_ = 0;
-    std::vector<uint8_t> store_;  // allocated pages plus two pages of slack
+    ZeroedBytes store_;  // allocated pages plus two pages of slack
     std::array<uint16_t, 4> mapped_{};
 };
 

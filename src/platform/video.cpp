@@ -8,7 +8,7 @@
 
 namespace qv {
 
-Video::Video() : graphicsMemory_(kGraphicsMemoryBytes, 0) {
+Video::Video() : graphicsMemory_(kGraphicsMemoryBytes) {
     biosSetMode(3);
 }
 
@@ -73,7 +73,8 @@ void Video::clearMemory() {
         textMemory_[i] = 0x20;
         textMemory_[i + 1] = 0x07;
     }
-    std::fill(graphicsMemory_.begin(), graphicsMemory_.end(), 0);
+    std::memset(graphicsMemory_.data(), 0, graphicsWritten_);
+    graphicsWritten_ = 0;
 }
 
 void Video::biosSetMode(uint8_t mode) {
@@ -207,6 +208,7 @@ void Video::writeWindow(uint32_t offset, const uint8_t* bytes, uint32_t count) {
     if (at >= graphicsMemory_.size()) return;
     count = static_cast<uint32_t>(std::min<uint64_t>(count, graphicsMemory_.size() - at));
     std::memcpy(graphicsMemory_.data() + at, bytes, count);
+    graphicsWritten_ = std::max(graphicsWritten_, static_cast<uint32_t>(at + count));
     ++changes_;
 }
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/zeroed_bytes.h"
+
 namespace qv {
 
 // The fields of the VESA mode information block that the program reads or writes.
@@ -109,6 +111,7 @@ class Video {
     uint32_t windowBase() const { return windowBase_; }
     uint8_t* graphicsMemory() {
         ++changes_;
+        graphicsWritten_ = kGraphicsMemoryBytes;  // the caller may write anywhere
         return graphicsMemory_.data();
     }
     const uint8_t* graphicsMemory() const { return graphicsMemory_.data(); }
@@ -159,7 +162,9 @@ class Video {
     bool eightPixelCells_ = false;
     std::array<uint8_t, 256 * 32> font_{};
     std::array<uint8_t, kTextMemoryBytes> textMemory_{};
-    std::vector<uint8_t> graphicsMemory_;
+    ZeroedBytes graphicsMemory_;
+    // Bytes below this offset may be non-zero; a mode set clears only those.
+    uint32_t graphicsWritten_ = 0;
     std::array<uint8_t, 768> dac_{};
     std::array<uint8_t, 16> attrPalette_{};
     bool blink_ = true;
