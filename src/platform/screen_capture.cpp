@@ -47,6 +47,8 @@ struct PngWriter::State {
     bool failed = false;
     bool finished = false;
     std::vector<uint8_t> row;
+    std::vector<uint32_t> palette;  // empty for RGB pictures
+    int bitDepth = 8;
 };
 
 PngWriter::PngWriter() = default;
@@ -61,7 +63,12 @@ PngWriter::~PngWriter() {
 }
 
 bool PngWriter::open(const std::string& path, int width, int height) {
-    if (width <= 0 || height <= 0) return false;
+    return open(path, width, height, nullptr, 0);
+}
+
+bool PngWriter::open(const std::string& path, int width, int height, const uint32_t* palette,
+                     int paletteSize) {
+    if (width <= 0 || height <= 0 || paletteSize < 0 || paletteSize > 256) return false;
     s_ = std::make_unique<State>();
     s_->path = path;
     s_->file.reset(std::fopen(path.c_str(), "wb"));
@@ -72,13 +79,26 @@ bool PngWriter::open(const std::string& path, int width, int height) {
     if (!s_->info || setjmp(png_jmpbuf(s_->png))) return fail();
     s_->width = width;
     s_->rowsLeft = height;
-    s_->row.resize(static_cast<size_t>(width) * 3);
+    if (palette && paletteSize > 0) s_->palette.assign(palette, palette + paletteSize);
+    s_->bitDepth = !s_->palette.empty() && paletteSize <= 16 ? 4 : 8;
+    const int colorType = s_->palette.empty() ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE;
+    s_->row.resize(s_->palette.empty() ? static_cast<size_t>(width) * 3
+                                       : (static_cast<size_t>(width) * s_->bitDepth + 7) / 8);
     png_set_user_limits(s_->png, 0x7fffffff, 0x7fffffff);
     png_init_io(s_->png, s_->file.get());
     png_set_compression_level(s_->png, 1);
     png_set_IHDR(s_->png, s_->info, static_cast<png_uint_32>(width),
-                 static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 static_cast<png_uint_32>(height), s_->bitDepth, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!s_->palette.empty()) {
+        std::vector<png_color> colors(s_->palette.size());
+        for (size_t i = 0; i < colors.size(); ++i) {
+            colors[i] = {static_cast<png_byte>(s_->palette[i] >> 16),
+                         static_cast<png_byte>(s_->palette[i] >> 8),
+                         static_cast<png_byte>(s_->palette[i])};
+        }
+        png_set_PLTE(s_->png, s_->info, colors.data(), static_cast<int>(colors.size()));
+    }
     png_write_info(s_->png, s_->info);
     return true;
 }
@@ -88,17 +108,64 @@ bool PngWriter::fail() {
     return false;
 }
 
+namespace {
+
+void packRgb(const uint32_t* src, int width, uint8_t* row) {
+    for (int x = 0; x < width; ++x) {
+        row[x * 3] = static_cast<uint8_t>(src[x] >> 16);
+        row[x * 3 + 1] = static_cast<uint8_t>(src[x] >> 8);
+        row[x * 3 + 2] = static_cast<uint8_t>(src[x]);
+    }
+}
+
+// Packs one row of palette indices at bitDepth 4 or 8; false when an index is past the
+// palette.
+bool packIndices(const uint32_t* src, int width, uint32_t colors, int bitDepth, uint8_t* row) {
+    uint32_t largest = 0;
+    if (bitDepth == 8) {
+        for (int x = 0; x < width; ++x) {
+            largest |= src[x];
+            row[x] = static_cast<uint8_t>(src[x]);
+        }
+    } else {
+        for (int x = 0; x + 1 < width; x += 2) {
+            largest |= src[x] | src[x + 1];
+            row[x / 2] = static_cast<uint8_t>(src[x] << 4 | src[x + 1]);
+        }
+        if (width % 2) {
+            largest |= src[width - 1];
+            row[width / 2] = static_cast<uint8_t>(src[width - 1] << 4);
+        }
+    }
+    // No index exceeds the or of them all: an or below the palette size clears the row.
+    if (largest < colors) return true;
+    for (int x = 0; x < width; ++x)
+        if (src[x] >= colors) return false;
+    return true;
+}
+
+}  // namespace
+
 bool PngWriter::writeRows(const uint32_t* pixels, int rows) {
-    if (!s_ || !s_->png || s_->failed || rows > s_->rowsLeft) return false;
+    if (!s_ || !s_->png || s_->failed || rows > s_->rowsLeft || !s_->palette.empty()) return false;
     if (setjmp(png_jmpbuf(s_->png))) return fail();
     uint8_t* row = s_->row.data();
     for (int y = 0; y < rows; ++y) {
-        const uint32_t* src = pixels + static_cast<size_t>(y) * s_->width;
-        for (int x = 0; x < s_->width; ++x) {
-            row[x * 3] = static_cast<uint8_t>(src[x] >> 16);
-            row[x * 3 + 1] = static_cast<uint8_t>(src[x] >> 8);
-            row[x * 3 + 2] = static_cast<uint8_t>(src[x]);
-        }
+        packRgb(pixels + static_cast<size_t>(y) * s_->width, s_->width, row);
+        png_write_row(s_->png, row);
+    }
+    s_->rowsLeft -= rows;
+    return true;
+}
+
+bool PngWriter::writeIndexRows(const uint32_t* indices, int rows) {
+    if (!s_ || !s_->png || s_->failed || rows > s_->rowsLeft || s_->palette.empty()) return false;
+    if (setjmp(png_jmpbuf(s_->png))) return fail();
+    uint8_t* row = s_->row.data();
+    const auto colors = static_cast<uint32_t>(s_->palette.size());
+    for (int y = 0; y < rows; ++y) {
+        const uint32_t* src = indices + static_cast<size_t>(y) * s_->width;
+        if (!packIndices(src, s_->width, colors, s_->bitDepth, row)) return fail();
         png_write_row(s_->png, row);
     }
     s_->rowsLeft -= rows;

@@ -23,8 +23,16 @@ class PngWriter {
     PngWriter& operator=(const PngWriter&) = delete;
 
     bool open(const std::string& path, int width, int height);
-    // rows rows of width 0x00RRGGBB words.
+    // A palette picture (up to 256 0x00RRGGBB colours, 4 bits a pixel for up to 16): its
+    // rows come as palette indices through writeIndexRows. For pictures of few colours this
+    // is a third to a sixth of the bytes to compress.
+    bool open(const std::string& path, int width, int height, const uint32_t* palette,
+              int paletteSize);
+    // rows rows of width 0x00RRGGBB words (pictures opened without a palette).
     bool writeRows(const uint32_t* pixels, int rows);
+    // rows rows of width palette indices, one a word (pictures opened with a palette); an
+    // index past the palette fails.
+    bool writeIndexRows(const uint32_t* indices, int rows);
     // True when every row was written and the file is complete.
     bool close();
 
