@@ -1,5 +1,6 @@
 #include "platform/renderer.h"
 
+#include <array>
 #include <cstring>
 
 namespace qv {
@@ -17,6 +18,15 @@ void dacColors(const Video& v, uint32_t* out256) {
     for (int i = 0; i < 256; ++i)
         out256[i] = rgbWord(dacTo8(dac[i * 3]), dacTo8(dac[i * 3 + 1]), dacTo8(dac[i * 3 + 2]));
 }
+
+// Each byte of a glyph row spread into eight pixel masks, leftmost pixel first: a cell's
+// pixels are then two vector operations instead of eight shifts and tests.
+constexpr auto kGlyphRowMasks = [] {
+    std::array<std::array<uint32_t, 8>, 256> masks{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int i = 0; i < 8; ++i) masks[bits][i] = ((bits >> (7 - i)) & 1) ? ~0u : 0u;
+    return masks;
+}();
 
 // Where the cells of one scan line come from and how they look.
 struct TextLineSource {
@@ -44,9 +54,9 @@ void renderTextLine(const TextLineSource& s, uint32_t rowCell, int glyphLine, in
         uint32_t bg = colors[s.blinkMode ? (attr >> 4) & 7 : attr >> 4];
         uint32_t fg = colors[attr & 15];
         if (s.blinkMode && (attr & 0x80) && s.blinkHidden) fg = bg;
-        uint32_t bits = font[ch * 32 + glyphLine];
+        const uint32_t* mask = kGlyphRowMasks[font[ch * 32 + glyphLine]].data();
         uint32_t diff = fg ^ bg;
-        for (int i = 0; i < 8; ++i) dst[i] = bg ^ (diff & (0u - ((bits >> (7 - i)) & 1u)));
+        for (int i = 0; i < 8; ++i) dst[i] = bg ^ (diff & mask[i]);
         if (s.nine) {
             dst[8] = (ch >= 0xC0 && ch <= 0xDF) ? dst[7] : bg;
             dst += 9;
