@@ -8,9 +8,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/host_options.h"
 #include "session.h"
-#ifdef QV_WINDOW
-#include "platform/sdl/sdl_host.h"
-#endif
+#include "window_module.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
@@ -44,18 +42,7 @@ int main(int argc, char** argv) {
         return qv::runSession(pc, options);
     }
 #ifdef QV_WINDOW
-    qv::SdlHost host;
-    if (!host.loadScript(options.keys, &error)) {
-        std::fprintf(stderr, "quorvane: --keys: %s\n", error.c_str());
-        return 2;
-    }
-    if (!host.open(options.windowScale, &error)) {
-        std::fprintf(stderr, "quorvane: cannot open a window: %s (try --headless)\n",
-                     error.c_str());
-        return 1;
-    }
-    qv::Pc pc(host, options.machine);
-    return qv::runSession(pc, options);
+    return qv::runWindowModule(options, QV_WINDOW_MODULE);
 #else
     std::fprintf(stderr, "quorvane: built without a window; use --headless\n");
     return 1;
