@@ -17,29 +17,23 @@ int GifCodeReader::nextBlockByte() {
 
 int GifCodeReader::readCode() {
     // The same bits as taking one bit at a time, a byte fetched only when its first bit is
-    // needed, but assembled a byte's worth at a time.
-    int code = 0;
-    int got = 0;
-    const int available = 7 - bitIndex_;
-    if (available > 0) {
-        const int take = std::min(available, codeSize_);
-        code = (currentByte_ >> (bitIndex_ + 1)) & ((1 << take) - 1);
-        got = take;
-        bitIndex_ += take;
-    }
-    while (got < codeSize_) {
+    // needed, but gathered a byte at a time.
+    while (bitCount_ < codeSize_) {
         const int byte = nextByte();
         if (byte < 0) {
-            // The bit position moved to the first bit of a byte that never came.
-            bitIndex_ = 0;
+            // The bit position moves to the first bit of a byte that never came: the next
+            // code starts with the upper seven bits of the byte fetched last.
+            bitBuffer_ = currentByte_ >> 1;
+            bitCount_ = 7;
             return -1;
         }
         currentByte_ = static_cast<uint8_t>(byte);
-        const int take = std::min(8, codeSize_ - got);
-        code |= (byte & ((1 << take) - 1)) << got;
-        got += take;
-        bitIndex_ = take - 1;
+        bitBuffer_ |= static_cast<uint32_t>(byte) << bitCount_;
+        bitCount_ += 8;
     }
+    const int code = static_cast<int>(bitBuffer_ & ((1u << codeSize_) - 1));
+    bitBuffer_ >>= codeSize_;
+    bitCount_ -= codeSize_;
     lastCode_ = code;
     return code;
 }
@@ -110,6 +104,24 @@ void GifDecoder::pushBeneath(uint8_t byte) {
     status_ = kOk;
 }
 
+int GifDecoder::pushString(int code) {
+    uint8_t* stack = stack_.get();
+    int count = stackCount_;
+    // Every string is shorter than the table; a longer chain can only come from a corrupt
+    // table and is cut there. Bytes past a full stack are dropped.
+    for (int guard = 0; code > endCode_ && guard < kTableSize; ++guard) {
+        if (count < kTableSize) stack[count++] = suffix_[code];
+        code = prefix_[code];
+    }
+    // As with push(): the status is that of the last byte, and the stack never shrinks
+    // here, so only the last byte tells whether any was dropped.
+    const bool lastFits = count < kTableSize;
+    if (lastFits) stack[count++] = static_cast<uint8_t>(code);
+    stackCount_ = count;
+    status_ = lastFits ? kOk : kOverflow;
+    return code;
+}
+
 uint16_t GifDecoder::start() {
     if (!usable_) return status();
     restart();
@@ -140,13 +152,7 @@ uint16_t GifDecoder::readRow(uint8_t* destination, int count) {
                 status_ = kBadCode;
                 break;
             }
-            // Every string is shorter than the table; a longer chain can only come from a
-            // corrupt table and is cut there.
-            for (int guard = 0; code > endCode_ && guard < kTableSize; ++guard) {
-                push(suffix_[code]);
-                code = prefix_[code];
-            }
-            push(static_cast<uint8_t>(code));
+            code = pushString(code);
             if (nextFree_ < codeLimit_) {
                 firstChar_ = code;
                 suffix_[nextFree_] = static_cast<uint8_t>(firstChar_);

@@ -3,6 +3,7 @@
 // output stack and popped into the row; what does not fit waits for the next row.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -39,10 +40,11 @@ class GifCodeReader {
     uint16_t blockLen_ = 0;
     uint16_t blockPos_ = 0;
     int codeSize_;
-    uint8_t currentByte_ = 0;
-    // Index of the bit of the current byte taken last; 7 makes the first code start with
-    // a fresh byte.
-    int bitIndex_ = 7;
+    uint8_t currentByte_ = 0;  // the byte fetched last
+    // The bits fetched but not yet taken, lowest first; a byte is fetched only when a code
+    // needs its first bit.
+    uint32_t bitBuffer_ = 0;
+    int bitCount_ = 0;
     int lastCode_ = 0;
 };
 
@@ -73,8 +75,16 @@ class GifDecoder : public RowReader, public GifCodeReader {
     void restart();
     void push(uint8_t byte);
     void pushBeneath(uint8_t byte);
+    // Pushes the string of code, last byte first, as push() byte by byte would; returns its
+    // first byte.
+    int pushString(int code);
     void popInto(int& i) {
-        while (stackCount_ > 0 && i < lineWidth_) row_[i++] = stack_[--stackCount_];
+        const int n = std::max(0, std::min(stackCount_, lineWidth_ - i));
+        const uint8_t* top = stack_.get() + stackCount_;
+        uint8_t* out = row_.get() + i;
+        for (int k = 0; k < n; ++k) out[k] = top[-1 - k];
+        i += n;
+        stackCount_ -= n;
     }
 
     uint16_t status_ = kOk;
