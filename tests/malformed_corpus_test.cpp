@@ -327,16 +327,26 @@ TEST(MalformedFiles, DirectoriesNamedLikeFilesAreNotOpened) {
     }
 }
 
+// Files that cannot be read: without read permission (root reads them anyway) and pipes
+// named like files, which a read would wait on for ever.
 TEST(MalformedFiles, UnreadableFilesGiveTheOpenErrorBox) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     checkLeaksInChildren();
     const std::string dir = makeTempDir() + "/files";
     std::filesystem::create_directories(dir);
-    for (const char* name : {"locked.ans", "locked.bin", "locked.rip", "locked.gif"}) {
-        writeFile(dir + "/" + name, "data");
-        ::chmod((dir + "/" + name).c_str(), 0);
-        expectSurvived(openHeadless(dir, name), {name, "", "There was an error opening the"});
+    std::vector<std::string> names;
+    for (const char* name : {"pipe.ans", "pipe.bin", "pipe.rip", "pipe.gif", "pipe.jpg"}) {
+        ASSERT_EQ(::mkfifo((dir + "/" + name).c_str(), 0644), 0);
+        names.push_back(name);
     }
+    if (::geteuid() != 0) {
+        for (const char* name : {"locked.ans", "locked.bin", "locked.rip", "locked.gif"}) {
+            writeFile(dir + "/" + name, "data");
+            ::chmod((dir + "/" + name).c_str(), 0);
+            names.push_back(name);
+        }
+    }
+    for (const std::string& name : names)
+        expectSurvived(openHeadless(dir, name), {name, "", "There was an error opening the"});
 }
 
 TEST(MalformedFiles, NamesWithControlCharacters) {
