@@ -1,14 +1,14 @@
-// A block of zero bytes that costs nothing until its pages are written: calloc takes large
-// blocks straight from the system, which hands them out already zeroed, so a 4 MB block that
-// is never drawn on is neither cleared nor paged in.
+// A block of zero bytes that costs nothing until its pages are written. Blocks come straight
+// from the system, which hands them out already zeroed, so a 4 MB block that is never drawn
+// on is neither cleared nor paged in. Blocks of 2 MB and more are asked for in huge pages:
+// a picture that fills all of graphics memory then takes two page faults instead of a
+// thousand.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
+#include <utility>
 
 namespace qv {
 
@@ -17,39 +17,44 @@ class ZeroedBytes {
     ZeroedBytes() = default;
     explicit ZeroedBytes(size_t count) { reset(count); }
     ZeroedBytes(const ZeroedBytes& other) { *this = other; }
-    ZeroedBytes(ZeroedBytes&&) noexcept = default;
+    ZeroedBytes(ZeroedBytes&& other) noexcept { swap(other); }
     ZeroedBytes& operator=(const ZeroedBytes& other) {
         if (this != &other) {
             reset(other.size_);
-            if (size_ > 0) std::memcpy(bytes_.get(), other.bytes_.get(), size_);
+            if (size_ > 0) std::memcpy(bytes_, other.bytes_, size_);
         }
         return *this;
     }
-    ZeroedBytes& operator=(ZeroedBytes&&) noexcept = default;
-
-    // Replaces the block by count fresh zero bytes (none for 0).
-    void reset(size_t count) {
-        bytes_.reset();
-        size_ = 0;
-        if (count == 0) return;
-        bytes_.reset(static_cast<uint8_t*>(std::calloc(count, 1)));
-        if (!bytes_) throw std::bad_alloc();
-        size_ = count;
+    ZeroedBytes& operator=(ZeroedBytes&& other) noexcept {
+        if (this != &other) {
+            reset(0);
+            swap(other);
+        }
+        return *this;
     }
+    ~ZeroedBytes() { reset(0); }
 
-    uint8_t* data() { return bytes_.get(); }
-    const uint8_t* data() const { return bytes_.get(); }
+    // Replaces the block by count fresh zero bytes (none for 0). Throws std::bad_alloc when
+    // the system has no memory for it.
+    void reset(size_t count);
+
+    uint8_t* data() { return bytes_; }
+    const uint8_t* data() const { return bytes_; }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     uint8_t& operator[](size_t i) { return bytes_[i]; }
     const uint8_t& operator[](size_t i) const { return bytes_[i]; }
 
   private:
-    struct Free {
-        void operator()(uint8_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<uint8_t[], Free> bytes_;
+    void swap(ZeroedBytes& other) noexcept {
+        std::swap(bytes_, other.bytes_);
+        std::swap(size_, other.size_);
+        std::swap(mapped_, other.mapped_);
+    }
+
+    uint8_t* bytes_ = nullptr;
     size_t size_ = 0;
+    size_t mapped_ = 0;  // bytes mapped for a block of huge pages, 0 for a calloc block
 };
 
 }  // namespace qv
