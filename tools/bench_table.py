@@ -77,6 +77,8 @@ def suite_rows(suite, idle):
         if name.startswith("BM_RenderText/") or name == "BM_InterpretOneMegabyte":
             continue
         label = run.get("label", "")
+        if name.startswith("BM_RenderGraphics/"):  # the argument is a video mode number
+            name = f"BM_RenderGraphics/mode {int(name.split('/')[1]):X}h"
         extra = ""
         if "bytes_per_second" in run:
             extra = f"{run['bytes_per_second'] / 1e6:.0f} MB/s"
