@@ -1,6 +1,7 @@
 // Drivers of the frame's readers: the command line, the @ list file, the settings block and
 // the directory reader. The input is cut into arguments, lines or names as those readers
 // meet them; runs of the whole program go through the same session as the executable.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -118,7 +119,8 @@ int fuzzSettings(const uint8_t* data, size_t size) {
     return 0;
 }
 
-// The input's lines are the names in a directory (a name ending in "/" is a directory);
+// The input's lines are the names in a directory (a name ending in "/" is a directory, one
+// ending in "|" a pipe, which no reader may wait on);
 // the program browses it, scans the SAUCE records, moves down and views what it meets.
 int fuzzDirectory(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;
@@ -131,11 +133,15 @@ int fuzzDirectory(const uint8_t* data, size_t size) {
     for (std::string name : split(data, size, '\n')) {
         if (made == 64) break;
         const bool isDirectory = !name.empty() && name.back() == '/';
+        const bool isPipe = !name.empty() && name.back() == '|';
+        if (isPipe) name.pop_back();
         std::erase(name, '/');
         std::erase(name, '\0');
         if (name.empty() || name == "." || name == ".." || name.size() > 255) continue;
         if (isDirectory) {
             fs::create_directory(dir / name, ec);
+        } else if (isPipe) {
+            ::mkfifo((dir / name).c_str(), 0644);
         } else {
             writeText((dir / name).string(), art);
         }

@@ -83,7 +83,7 @@ def settings_seeds():
 
 def directory_seeds():
     return {
-        "plain": b"a.ans\nb.bin\nc.rip\nsub/\nZ.TXT\nnoext\n",
+        "plain": b"a.ans\nb.bin\nc.rip\nsub/\nZ.TXT\nnoext\npipe.ans|\n",
         "odd": b"\x01\x02\x1b[31m.ans\n" + b"L" * 200 + b".ans\n.hidden\n..\n-dash\n\xff\xfe.txt\n",
     }
 
