@@ -2,6 +2,8 @@
 // the line delay taken from the character delay.
 #include "rip/rip_viewer.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -14,7 +16,10 @@ namespace {
 class RipViewerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / "rip_viewer_test";
+        // One directory per test: the tests may run at the same time in separate processes.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::path(::testing::TempDir()) /
+              (std::string("rip_viewer_test_") + info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         program.currentDirectory = dir.string() + "/";
     }
