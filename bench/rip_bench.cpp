@@ -14,16 +14,6 @@
 
 namespace {
 
-class BytesInput : public qv::RipInput {
-  public:
-    explicit BytesInput(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-    int next() override { return pos_ < bytes_.size() ? bytes_[pos_++] : -1; }
-
-  private:
-    const std::vector<uint8_t>& bytes_;
-    size_t pos_ = 0;
-};
-
 std::vector<uint8_t> largeFile() {
     std::vector<uint8_t> bytes;
     std::string sample =
@@ -52,7 +42,7 @@ void BM_DrawLargeRipFile(benchmark::State& state) {
     for (auto _ : state) {
         bgi.graphdefaults();
         bgi.cleardevice();
-        BytesInput input(bytes);
+        qv::RipMemoryInput input(bytes);
         benchmark::DoNotOptimize(qv::RipInterpreter(program, bgi, input, 0).run());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));

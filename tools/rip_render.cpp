@@ -10,20 +10,6 @@
 #include "platform/screen_capture.h"
 #include "rip/rip_interpreter.h"
 
-namespace {
-
-class BytesInput : public qv::RipInput {
-  public:
-    explicit BytesInput(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
-    int next() override { return pos_ < bytes_.size() ? bytes_[pos_++] : -1; }
-
-  private:
-    const std::vector<uint8_t>& bytes_;
-    size_t pos_ = 0;
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: rip_render FILE.RIP OUT.PNG\n");
@@ -41,7 +27,7 @@ int main(int argc, char** argv) {
     qv::Bgi bgi(pc.video());
     int driver = qv::bgi::EGA, mode = qv::bgi::EGAHI;
     bgi.initgraph(&driver, &mode, "");
-    BytesInput input(bytes);
+    qv::RipMemoryInput input(bytes);
     qv::RipInterpreter(program, bgi, input, 0).run();
     if (!qv::writeScreenPng(pc.video(), 0, argv[2])) {
         std::fprintf(stderr, "rip_render: cannot write %s\n", argv[2]);

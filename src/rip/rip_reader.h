@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -13,6 +14,18 @@ class RipInput {
   public:
     virtual ~RipInput() = default;
     virtual int next() = 0;
+};
+
+// Bytes already in memory (tools and benchmarks draw without a file). The bytes must outlive
+// the input.
+class RipMemoryInput : public RipInput {
+  public:
+    explicit RipMemoryInput(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    int next() override { return pos_ < bytes_.size() ? bytes_[pos_++] : -1; }
+
+  private:
+    const std::vector<uint8_t>& bytes_;
+    size_t pos_ = 0;
 };
 
 constexpr uint8_t kRipEnd = 0x1A;      // ^Z, the end of the data
