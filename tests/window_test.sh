@@ -19,14 +19,18 @@ trap cleanup EXIT
 mkdir -p "$work/art"
 cp "$src/examples/night_tower.ans" "$work/art/"
 
-display=":$((90 + RANDOM % 9))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY="$display"
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 export SDL_VIDEODRIVER=x11
-"$bin" --settings "$work/S" --window-scale 1 "$work/art/" >"$work/out" 2>&1 &
+# Leaks inside the system's window libraries are not the program's; leak checks of our own
+# code run in the headless tests.
+ASAN_OPTIONS=detect_leaks=0 "$bin" --settings "$work/S" --window-scale 1 "$work/art/" >"$work/out" 2>&1 &
 prog_pid=$!
 win=""
 for _ in $(seq 100); do
