@@ -1,9 +1,8 @@
 #include "frame/view_files.h"
 
-#include "data/screens.h"
-#include "frame/crunch.h"
 #include "frame/dispatch.h"
 #include "frame/fatal.h"
+#include "frame/startup.h"
 #include "frame/toolkit.h"
 #include "platform/files.h"
 
@@ -14,12 +13,6 @@ namespace {
 constexpr size_t kListLineChars = 254;
 constexpr uint8_t kSearchAttributes =
     kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrDirectory | kAttrArchive;
-
-void drawBackdrop(Program& p) {
-    fillRect(p, 1, 1, 80, p.pc.video().textRows(), 0x07, ' ');
-    uncrunchScreen(kExitScreen.bytes, kExitScreen.length, p.pc.video().textMemory(),
-                   Video::kTextMemoryBytes);
-}
 
 // Hands every file that matches the mask in currentDirectory to the dispatcher, in the
 // order of the directory search.
@@ -76,7 +69,7 @@ void showListFileFiles(Program& p) {
 }  // namespace
 
 void viewCommandLineFiles(Program& p) {
-    drawBackdrop(p);
+    drawExitScreen(p, 1);
     if (p.listFileName.empty()) {
         showCommandLineFiles(p);
     } else {

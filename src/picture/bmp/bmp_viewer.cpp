@@ -117,11 +117,6 @@ int readPalette(PictureStream& in, const BmpInfo& info, std::vector<uint8_t>* pa
     return kViewOk;
 }
 
-// Red, green, blue back to the blue, green, red of the direct-colour modes.
-void swapRedBlue(uint8_t* row, int count) {
-    for (int i = 0; i < count; ++i, row += 3) std::swap(row[0], row[2]);
-}
-
 }  // namespace
 
 int viewBmp(Program& p, const std::string& fileName) {

@@ -221,4 +221,8 @@ void PictureDisplay::setPalette(const uint8_t* rgb, int count) {
     if (routines_.setPalette) routines_.setPalette(p_, rgb, count);
 }
 
+void swapRedBlue(uint8_t* row, int count) {
+    for (int i = 0; i < count; ++i, row += 3) std::swap(row[0], row[2]);
+}
+
 }  // namespace qv

@@ -63,6 +63,8 @@ void putRow13h(Program& p, const uint8_t* pixels, int count, int x, int y);
 void setDacPalette(Program& p, const uint8_t* rgb, int count);
 // Writes all 256 DAC registers from 768 bytes of 6-bit values.
 void dacSetAll(Program& p, const uint8_t* rgb6);
+// Red, green, blue triples in place to the blue, green, red of the 24-bit modes.
+void swapRedBlue(uint8_t* row, int count);
 // 256 grey levels, i -> (i, i, i), for pictures that bring no colours of their own.
 const uint8_t* greyRampPalette();
 

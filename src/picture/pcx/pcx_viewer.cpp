@@ -42,11 +42,6 @@ PixelType pixelTypeFor(int bits, int planes) {
     return 0;
 }
 
-// The reader's red, green, blue planes side by side become blue, green, red.
-void swapRedBlue(uint8_t* row, int count) {
-    for (int i = 0; i < count; ++i, row += 3) std::swap(row[0], row[2]);
-}
-
 }  // namespace
 
 int viewPcx(Program& p, const std::string& fileName) {
