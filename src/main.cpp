@@ -8,7 +8,9 @@
 #include "platform/headless/headless_host.h"
 #include "platform/host_options.h"
 #include "session.h"
-#include "window_module.h"
+#ifdef QV_WINDOW
+#include "platform/sdl/sdl_run.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
@@ -42,7 +44,7 @@ int main(int argc, char** argv) {
         return qv::runSession(pc, options);
     }
 #ifdef QV_WINDOW
-    return qv::runWindowModule(options, QV_WINDOW_MODULE);
+    return qv::runWindow(options);
 #else
     std::fprintf(stderr, "quorvane: built without a window; use --headless\n");
     return 1;

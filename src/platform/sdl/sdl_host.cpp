@@ -16,31 +16,34 @@ namespace qv {
 SdlHost::SdlHost() : start_(std::chrono::steady_clock::now()) {}
 
 SdlHost::~SdlHost() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
+    if (!sdl_) return;
+    if (texture_) sdl_->DestroyTexture(texture_);
+    if (renderer_) sdl_->DestroyRenderer(renderer_);
+    if (window_) sdl_->DestroyWindow(window_);
+    sdl_->Quit();
 }
 
 bool SdlHost::open(int scale, std::string* error) {
     scale_ = scale;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        *error = SDL_GetError();
+    sdl_ = loadSdl(error);
+    if (!sdl_) return false;
+    if (sdl_->Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        *error = sdl_->GetError();
         return false;
     }
-    window_ = SDL_CreateWindow("Quorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = sdl_->CreateWindow("Quorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,
+                                 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
-        *error = SDL_GetError();
+        *error = sdl_->GetError();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = sdl_->CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = sdl_->CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
-        *error = SDL_GetError();
+        *error = sdl_->GetError();
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scale_ > 0 ? "nearest" : "linear");
+    sdl_->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scale_ > 0 ? "nearest" : "linear");
     start_ = std::chrono::steady_clock::now();
     return true;
 }
@@ -67,7 +70,7 @@ void SdlHost::idle(Pc& pc) {
 void SdlHost::runUntil(Pc& pc, double deadlineMs, bool stopOnKey) {
     // Events are taken on every call, so even a pause of 0 ms lets keys arrive.
     SDL_Event pending;
-    while (SDL_PollEvent(&pending)) handleEvent(pc, pending);
+    while (sdl_->PollEvent(&pending)) handleEvent(pc, pending);
     for (;;) {
         double now = nowMs();
         player_.playUntil(pc, now, frameAt(now));
@@ -78,13 +81,13 @@ void SdlHost::runUntil(Pc& pc, double deadlineMs, bool stopOnKey) {
         int waitMs = static_cast<int>(std::ceil(wake - now));
         SDL_Event e;
         if (waitMs <= 0) {
-            while (SDL_PollEvent(&e)) handleEvent(pc, e);
-            if (wake - nowMs() > 0.05) SDL_Delay(0);
+            while (sdl_->PollEvent(&e)) handleEvent(pc, e);
+            if (wake - nowMs() > 0.05) sdl_->Delay(0);
             continue;
         }
-        if (SDL_WaitEventTimeout(&e, waitMs)) {
+        if (sdl_->WaitEventTimeout(&e, waitMs)) {
             handleEvent(pc, e);
-            while (SDL_PollEvent(&e)) handleEvent(pc, e);
+            while (sdl_->PollEvent(&e)) handleEvent(pc, e);
         }
     }
 }
@@ -100,8 +103,8 @@ void SdlHost::handleEvent(Pc& pc, const SDL_Event& e) {
     SDL_Scancode key = e.key.keysym.scancode;
     if (key == SDL_SCANCODE_LALT || key == SDL_SCANCODE_RALT) altDown_ = down;
     if (down && altDown_ && (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER)) {
-        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        bool full = sdl_->GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        sdl_->SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         lastChanges_ = ~0ull;
         return;
     }
@@ -133,31 +136,31 @@ void SdlHost::presentIfDue(Pc& pc) {
 void SdlHost::present(Pc& pc) {
     renderScreen(pc.video(), frameAt(nowMs()), &image_);
     if (!texture_ || textureW_ != image_.width || textureH_ != image_.height) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     image_.width, image_.height);
+        if (texture_) sdl_->DestroyTexture(texture_);
+        texture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                       SDL_TEXTUREACCESS_STREAMING, image_.width, image_.height);
         textureW_ = image_.width;
         textureH_ = image_.height;
     }
     if (!texture_) return;
-    SDL_UpdateTexture(texture_, nullptr, image_.pixels.data(), image_.width * 4);
+    sdl_->UpdateTexture(texture_, nullptr, image_.pixels.data(), image_.width * 4);
     SDL_Rect dst = placement();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    sdl_->SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    sdl_->RenderClear(renderer_);
+    sdl_->RenderCopy(renderer_, texture_, nullptr, &dst);
+    sdl_->RenderPresent(renderer_);
 }
 
 SDL_Rect SdlHost::placement() {
     if (scale_ > 0) {
         int w = image_.width * scale_, h = image_.height * scale_;
         int winW = 0, winH = 0;
-        SDL_GetWindowSize(window_, &winW, &winH);
-        if (winW != w || winH != h) SDL_SetWindowSize(window_, w, h);
+        sdl_->GetWindowSize(window_, &winW, &winH);
+        if (winW != w || winH != h) sdl_->SetWindowSize(window_, w, h);
         return SDL_Rect{0, 0, w, h};
     }
     int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    sdl_->GetRendererOutputSize(renderer_, &outW, &outH);
     // The picture keeps the 4:3 shape of the monitor, whatever the mode's pixel count.
     int w = outW, h = outW * 3 / 4;
     if (h > outH) {
@@ -183,9 +186,9 @@ int SdlHost::runChild(Pc& pc, const std::string& commandLine) {
         quoted += "'";
         command = "x-terminal-emulator -e sh -c " + quoted;
     }
-    SDL_HideWindow(window_);
+    sdl_->HideWindow(window_);
     int status = std::system(command.c_str());
-    SDL_ShowWindow(window_);
+    sdl_->ShowWindow(window_);
     lastChanges_ = ~0ull;
     if (status == -1 || !WIFEXITED(status)) return -1;
     int code = WEXITSTATUS(status);

@@ -3,8 +3,6 @@
 // switches to full screen. Waiting for keys sleeps in the event queue instead of spinning.
 #pragma once
 
-#include <SDL.h>
-
 #include <chrono>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "platform/host.h"
 #include "platform/renderer.h"
 #include "platform/script_player.h"
+#include "platform/sdl/sdl_api.h"
 
 namespace qv {
 
@@ -43,6 +42,7 @@ class SdlHost : public Host {
     uint64_t frameAt(double ms) const { return static_cast<uint64_t>(ms / kFrameMs); }
 
     std::chrono::steady_clock::time_point start_;
+    const SdlApi* sdl_ = nullptr;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -1,0 +1,28 @@
+#include "platform/sdl/sdl_run.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/pc.h"
+#include "platform/sdl/sdl_host.h"
+#include "session.h"
+
+namespace qv {
+
+int runWindow(const HostOptions& options) {
+    SdlHost host;
+    std::string error;
+    if (!host.loadScript(options.keys, &error)) {
+        std::fprintf(stderr, "quorvane: --keys: %s\n", error.c_str());
+        return 2;
+    }
+    if (!host.open(options.windowScale, &error)) {
+        std::fprintf(stderr, "quorvane: cannot open a window: %s (try --headless)\n",
+                     error.c_str());
+        return 1;
+    }
+    Pc pc(host, options.machine);
+    return runSession(pc, options);
+}
+
+}  // namespace qv
