@@ -1,7 +1,9 @@
 #include "platform/bgi/hershey_font.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <vector>
+
+#include "platform/files.h"
 
 namespace qv {
 
@@ -32,11 +34,10 @@ int numberField(const std::string& text, size_t* pos, int width) {
 }  // namespace
 
 bool HersheyFont::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str());
+    // The largest font of the set is about 40 KB; 1 MB leaves room for any other.
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, &bytes, size_t{1} << 20)) return false;
+    return parse(std::string(bytes.begin(), bytes.end()));
 }
 
 bool HersheyFont::parse(const std::string& text) {
