@@ -224,6 +224,7 @@ bool DirectorySearch::findFirst(const std::string& pathWithMask, uint8_t attribu
         bool dotName = name == "." || name == "..";
         if (name[0] == '.' && !dotName) continue;
         if (dotName && isRoot) continue;
+        if (!matchesMask(mask, name)) continue;  // before the stat: most names miss a narrow mask
         struct stat st;
         std::string full = dir + (dir.back() == '/' ? "" : "/") + name;
         if (::stat(full.c_str(), &st) != 0) continue;
@@ -237,7 +238,6 @@ bool DirectorySearch::findFirst(const std::string& pathWithMask, uint8_t attribu
             e.attributes = kAttrArchive;
             if (::access(full.c_str(), W_OK) != 0) e.attributes |= kAttrReadOnly;
         }
-        if (!matchesMask(mask, name)) continue;
         results_.push_back(std::move(e));
     }
     ::closedir(d);
