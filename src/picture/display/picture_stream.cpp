@@ -10,7 +10,9 @@ bool PictureStream::open(const std::string& path) {
     fileOffset_ = 0;
     eof_ = error_ = false;
     if (!file_.open(path, File::Mode::Read)) return false;
-    buffer_.resize(kBufferBytes);
+    // Not cleared: only bytes read from the file are ever looked at, and a small file then
+    // touches only the pages it fills.
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kBufferBytes);
     return true;
 }
 
@@ -20,7 +22,7 @@ bool PictureStream::refill() {
         error_ = true;
         return false;
     }
-    end_ = file_.read(buffer_.data(), buffer_.size());
+    end_ = file_.read(buffer_.get(), kBufferBytes);
     fileOffset_ += static_cast<int64_t>(end_);
     if (end_ == 0) eof_ = true;
     return end_ != 0;
@@ -37,7 +39,7 @@ size_t PictureStream::read(void* bytes, size_t count) {
     while (done < count) {
         if (pos_ == end_) {
             // Large reads bypass the buffer.
-            if (count - done >= buffer_.size() && file_.isOpen()) {
+            if (count - done >= kBufferBytes && file_.isOpen()) {
                 pos_ = end_ = 0;  // the buffer no longer holds the bytes before fileOffset_
                 const size_t got = file_.read(out + done, count - done);
                 fileOffset_ += static_cast<int64_t>(got);
@@ -48,7 +50,7 @@ size_t PictureStream::read(void* bytes, size_t count) {
             if (!refill()) break;
         }
         const size_t n = std::min(count - done, end_ - pos_);
-        std::memcpy(out + done, buffer_.data() + pos_, n);
+        std::memcpy(out + done, buffer_.get() + pos_, n);
         pos_ += n;
         done += n;
     }

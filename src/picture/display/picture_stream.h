@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/files.h"
 
@@ -41,7 +41,7 @@ class PictureStream {
     bool refill();
 
     File file_;
-    std::vector<uint8_t> buffer_;
+    std::unique_ptr<uint8_t[]> buffer_;
     size_t pos_ = 0;
     size_t end_ = 0;
     int64_t fileOffset_ = 0;  // file position of buffer_[end_]
