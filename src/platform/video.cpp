@@ -66,6 +66,8 @@ void Video::setGraphicsLayout(ScreenKind kind, int width, int height, int bytesP
     rows_ = height / 8;
     loadFontGlyphs(kFont8x8, 8);
     charHeight_ = 8;
+    // A picture is about to fill the screen: take its pages in one go.
+    graphicsMemory_.prefault(static_cast<size_t>(bytesPerLine) * static_cast<size_t>(height));
 }
 
 void Video::clearMemory() {

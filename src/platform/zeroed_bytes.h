@@ -1,8 +1,7 @@
-// A block of zero bytes that costs nothing until its pages are written. Blocks come straight
-// from the system, which hands them out already zeroed, so a 4 MB block that is never drawn
-// on is neither cleared nor paged in. Blocks of 2 MB and more are asked for in huge pages:
-// a picture that fills all of graphics memory then takes two page faults instead of a
-// thousand.
+// A block of zero bytes that costs nothing until its pages are written. Large blocks come
+// straight from the system, which hands them out already zeroed, so a 4 MB block that is
+// never drawn on is neither cleared nor paged in. Ordinary pages, not huge ones: a small
+// picture touches a few pages of graphics memory, and a huge page would clear 2 MB for it.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +37,10 @@ class ZeroedBytes {
     // the system has no memory for it.
     void reset(size_t count);
 
+    // Pages in the first count bytes at once, as the next writes would one fault at a time;
+    // only advice, ignored where the system cannot do it.
+    void prefault(size_t count);
+
     uint8_t* data() { return bytes_; }
     const uint8_t* data() const { return bytes_; }
     size_t size() const { return size_; }
@@ -49,12 +52,10 @@ class ZeroedBytes {
     void swap(ZeroedBytes& other) noexcept {
         std::swap(bytes_, other.bytes_);
         std::swap(size_, other.size_);
-        std::swap(mapped_, other.mapped_);
     }
 
     uint8_t* bytes_ = nullptr;
     size_t size_ = 0;
-    size_t mapped_ = 0;  // bytes mapped for a block of huge pages, 0 for a calloc block
 };
 
 }  // namespace qv
