@@ -1,8 +1,10 @@
 // Graphics memory cleared by mode sets however it was written, expanded memory zero when
-// allocated again, and palette PNG pictures that read back as the same pixels.
+// allocated again, zeroed blocks cleared exactly, and palette PNG pictures that read back as
+// the same pixels.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/ems.h"
 #include "platform/screen_capture.h"
 #include "platform/video.h"
+#include "platform/zeroed_bytes.h"
 
 namespace {
 
@@ -27,6 +30,22 @@ TEST(Video, ModeSetClearsGraphicsMemoryWrittenThroughWindowOrPointer) {
     v.biosSetMode(0x12);
     EXPECT_EQ(
         static_cast<const qv::Video&>(v).graphicsMemory()[qv::Video::kGraphicsMemoryBytes - 1], 0);
+}
+
+// Small blocks are cleared byte by byte, large ones give whole pages back: either way exactly
+// the front goes to zero and the rest keeps its bytes.
+TEST(ZeroedBytes, ZeroFrontClearsExactlyTheFront) {
+    for (size_t size : {size_t{100}, size_t{4} << 20}) {
+        qv::ZeroedBytes block(size);
+        std::fill(block.data(), block.data() + size, 0xAB);
+        block.prefault(size);
+        const size_t front = size / 2 + size / 7;  // not on a page boundary
+        block.zeroFront(front);
+        EXPECT_EQ(std::count(block.data(), block.data() + front, 0), static_cast<long>(front));
+        EXPECT_EQ(std::count(block.data() + front, block.data() + size, 0xAB),
+                  static_cast<long>(size - front))
+            << size;
+    }
 }
 
 TEST(ExpandedMemory, PagesAreZeroWhenAllocatedAgain) {

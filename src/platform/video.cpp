@@ -75,7 +75,7 @@ void Video::clearMemory() {
         textMemory_[i] = 0x20;
         textMemory_[i + 1] = 0x07;
     }
-    std::memset(graphicsMemory_.data(), 0, graphicsWritten_);
+    graphicsMemory_.zeroFront(graphicsWritten_);
     graphicsWritten_ = 0;
 }
 

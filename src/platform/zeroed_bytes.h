@@ -37,6 +37,9 @@ class ZeroedBytes {
     // the system has no memory for it.
     void reset(size_t count);
 
+    // Sets the first count bytes to zero again.
+    void zeroFront(size_t count);
+
     // Pages in the first count bytes at once, as the next writes would one fault at a time;
     // only advice, ignored where the system cannot do it.
     void prefault(size_t count);
@@ -52,10 +55,12 @@ class ZeroedBytes {
     void swap(ZeroedBytes& other) noexcept {
         std::swap(bytes_, other.bytes_);
         std::swap(size_, other.size_);
+        std::swap(mapped_, other.mapped_);
     }
 
     uint8_t* bytes_ = nullptr;
     size_t size_ = 0;
+    size_t mapped_ = 0;  // bytes mapped for a large block, 0 for a calloc block
 };
 
 }  // namespace qv
