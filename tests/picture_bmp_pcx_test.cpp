@@ -137,6 +137,11 @@ TEST(BmpViewer, ResultCodes) {
         {"too wide", bmpFile(1281, 1, 24, 0, {}, {}), kViewModeNotSupported},
         {"negative width", bmpFile(-2, 2, 8, 0, bmpPalette(256), {}), kViewModeNotSupported},
         {"cut pixels", bmpFile(4, 4, 8, 0, bmpPalette(256), {1, 2}), kViewOk},
+        // Depths no reader makes rows for: 15 once picked the 15-bit modes and read past
+        // the row.
+        {"depth 15", bmpFile(767, 4, 15, 3, {}, Bytes(6200, 0x53)), kViewModeNotSupported},
+        {"depth 2", bmpFile(8, 2, 2, 0, bmpPalette(4), Bytes(8, 1)), kViewModeNotSupported},
+        {"depth 0", bmpFile(8, 2, 0, 0, {}, Bytes(8, 1)), kViewModeNotSupported},
     };
     for (const Case& c : cases)
         EXPECT_EQ(viewBmp(m.p, m.write("t.bmp", c.file)), c.result) << c.name;

@@ -81,7 +81,9 @@ void resolveBitFields(PictureStream& in, BmpInfo* info, PixelType* sixteenBitTyp
 }
 
 // The mode's pixel type: every picture of at most 8 bits is one byte per pixel; 32 bits are
-// shown without their fourth byte; 16 bits keep their 5:5:5 (or 5:6:5) layout.
+// shown without their fourth byte; 16 bits keep their 5:5:5 (or 5:6:5) layout. Any other
+// depth has no mode (a depth of 15 would otherwise pick the 15-bit modes, whose rows are
+// twice as long as the rows the reader makes for it).
 PixelType pixelTypeFor(uint16_t bitCount, PixelType sixteenBitType) {
     switch (bitCount) {
         case 1:
@@ -94,7 +96,7 @@ PixelType pixelTypeFor(uint16_t bitCount, PixelType sixteenBitType) {
         case 32:
             return kPixelDirect24;
         default:
-            return static_cast<PixelType>(bitCount);
+            return 0;
     }
 }
 
