@@ -32,6 +32,10 @@ bool escPressed(Program& p) {
     return keyWaiting(p) && waitKey(p) == kKeyEsc;
 }
 
+// Rows asked of the library at a time: it then upsamples and converts whole row groups in
+// one call instead of handing them out row by row.
+constexpr JDIMENSION kRowsPerRead = 16;
+
 enum class Outcome { Shown, Stopped, NoMode, LibraryError };
 
 // Decodes and draws the picture. Holds no object with a destructor, so that the library's
@@ -47,8 +51,8 @@ Outcome decodeAndDraw(Program& p, PictureStream& in, jpeg_decompress_struct& cin
     jpeg_start_decompress(&cinfo);
 
     const JDIMENSION stride = cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components);
-    JSAMPARRAY buffer =
-        (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, stride, 1);
+    JSAMPARRAY buffer = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                   JPOOL_IMAGE, stride, kRowsPerRead);
     const auto type = static_cast<PixelType>(cinfo.output_components * 8);
     const uint16_t mode = chooseVideoMode(p, static_cast<uint16_t>(cinfo.image_width),
                                           static_cast<uint16_t>(cinfo.image_height), type);
@@ -61,10 +65,13 @@ Outcome decodeAndDraw(Program& p, PictureStream& in, jpeg_decompress_struct& cin
     const int y0 = static_cast<uint16_t>(p.modeInfo.yResolution - cinfo.output_height) / 2;
     const int x0 = static_cast<uint16_t>(p.modeInfo.xResolution - cinfo.output_width) / 2;
     while (cinfo.output_scanline < cinfo.output_height) {
-        const int n = static_cast<int>(cinfo.output_scanline);
-        jpeg_read_scanlines(&cinfo, buffer, 1);
-        putRowBanked(p, buffer[0], static_cast<int>(cinfo.output_width), x0, y0 + n);
-        if (escPressed(p)) return Outcome::Stopped;
+        const int first = static_cast<int>(cinfo.output_scanline);
+        const JDIMENSION got = jpeg_read_scanlines(&cinfo, buffer, kRowsPerRead);
+        for (JDIMENSION i = 0; i < got; ++i) {
+            putRowBanked(p, buffer[i], static_cast<int>(cinfo.output_width), x0,
+                         y0 + first + static_cast<int>(i));
+            if (escPressed(p)) return Outcome::Stopped;
+        }
     }
     jpeg_finish_decompress(&cinfo);
     return Outcome::Shown;
