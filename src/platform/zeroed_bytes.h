@@ -1,7 +1,8 @@
 // A block of zero bytes that costs nothing until its pages are written. Large blocks come
 // straight from the system, which hands them out already zeroed, so a 4 MB block that is
-// never drawn on is neither cleared nor paged in. Ordinary pages, not huge ones: a small
-// picture touches a few pages of graphics memory, and a huge page would clear 2 MB for it.
+// never drawn on is neither cleared nor paged in. Pages are ordinary ones unless prefault
+// is asked for a megabyte or more: a small picture would pay for clearing a whole 2 MB huge
+// page, a large one saves hundreds of page faults with them.
 #pragma once
 
 #include <cstddef>
@@ -40,8 +41,8 @@ class ZeroedBytes {
     // Sets the first count bytes to zero again.
     void zeroFront(size_t count);
 
-    // Pages in the first count bytes at once, as the next writes would one fault at a time;
-    // only advice, ignored where the system cannot do it.
+    // Pages in the first count bytes at once (in huge pages from a megabyte on), as the next
+    // writes would one fault at a time; only advice, ignored where the system cannot do it.
     void prefault(size_t count);
 
     uint8_t* data() { return bytes_; }
