@@ -68,10 +68,11 @@ void ZeroedBytes::prefault(size_t count) {
     count = std::min(count, size_);
     if (count == 0) return;
     // Half a huge page or more: whole huge pages cost a few faults where small ones cost
-    // hundreds, and clear little that the picture would not.
+    // hundreds, and clear little that the picture would not. They are left to come at the
+    // first write, which then finds the freshly cleared page still in the cache.
     if (mapped_ > 0 && count >= kHugePageBytes / 2) {
         const size_t huge = std::min(mapped_, (count + kHugePageBytes - 1) & ~(kHugePageBytes - 1));
-        ::madvise(bytes_, huge, MADV_HUGEPAGE);
+        if (::madvise(bytes_, huge, MADV_HUGEPAGE) == 0) return;
     }
 #ifdef MADV_POPULATE_WRITE
     const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));

@@ -41,8 +41,9 @@ class ZeroedBytes {
     // Sets the first count bytes to zero again.
     void zeroFront(size_t count);
 
-    // Pages in the first count bytes at once (in huge pages from a megabyte on), as the next
-    // writes would one fault at a time; only advice, ignored where the system cannot do it.
+    // Readies the first count bytes for writing: pages them in at once, as the next writes
+    // would one fault at a time, or from a megabyte on asks for huge pages. Only advice,
+    // ignored where the system cannot do it.
     void prefault(size_t count);
 
     uint8_t* data() { return bytes_; }
