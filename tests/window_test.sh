@@ -25,19 +25,32 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+ready=""
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && { ready=1; break; }; sleep 0.1; done
+[ -n "$ready" ] || { echo "Xvfb does not accept connections"; exit 1; }
 
 export SDL_VIDEODRIVER=x11
 # Leaks inside the system's window libraries are not the program's; leak checks of our own
 # code run in the headless tests.
-ASAN_OPTIONS=detect_leaks=0 "$bin" --settings "$work/S" --window-scale 1 "$work/art/" >"$work/out" 2>&1 &
-prog_pid=$!
-win=""
-for _ in $(seq 100); do
-  win="$(xdotool search --name '^Quorvane$' 2>/dev/null | head -n1 || true)"
-  [ -n "$win" ] && break
-  sleep 0.1
-done
+# Now and then a fresh Xvfb on a loaded machine refuses the first connection ("x11 not
+# available"); a program that could not open its window is started once more.
+start_program() {
+  ASAN_OPTIONS=detect_leaks=0 "$bin" --settings "$work/S" --window-scale 1 "$work/art/" >"$work/out" 2>&1 &
+  prog_pid=$!
+  win=""
+  for _ in $(seq 100); do
+    win="$(xdotool search --name '^Quorvane$' 2>/dev/null | head -n1 || true)"
+    [ -n "$win" ] && return 0
+    kill -0 "$prog_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+if ! start_program && grep -q "cannot open a window" "$work/out"; then
+  echo "retrying after: $(cat "$work/out")"
+  sleep 1
+  start_program || true
+fi
 [ -n "$win" ] || { echo "no window appeared"; cat "$work/out"; exit 1; }
 
 # The splash waits for a key; Esc brings the browser. Give fades and the SAUCE scan time.
