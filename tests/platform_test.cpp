@@ -305,6 +305,7 @@ TEST(Files, DosMasks) {
         {"*.ans", "ART.ANS", true}, {"*.ans", "art.asc", false},  {"A?.TXT", "a.txt", true},
         {"A?.TXT", "ab.txt", true}, {"A?.TXT", "abc.txt", false}, {"*", "README", true},
         {"*", "art.ans", false},    {"x*.bin", "xy.bin", true},   {"*.tar.gz", "a.tar.gz", true},
+        {"*.*", "..", true},        {"*.ans", "..", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(matchesMask(c.mask, c.name), c.match) << c.mask << " " << c.name;

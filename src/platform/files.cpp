@@ -9,6 +9,8 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 namespace qv {
 
@@ -136,50 +138,42 @@ char lower(char c) {
 }
 
 // One part of a DOS mask: "*" matches any run, "?" one character or nothing at the end.
-bool matchPart(const char* mask, const char* name) {
-    while (*mask) {
-        if (*mask == '*') {
-            ++mask;
-            if (!*mask) return true;
-            for (const char* n = name; *n; ++n)
-                if (matchPart(mask, n)) return true;
-            return matchPart(mask, name + std::strlen(name));
+bool matchPart(std::string_view mask, std::string_view name) {
+    while (!mask.empty()) {
+        if (mask[0] == '*') {
+            mask.remove_prefix(1);
+            if (mask.empty()) return true;
+            for (size_t i = 0; i <= name.size(); ++i)
+                if (matchPart(mask, name.substr(i))) return true;
+            return false;
         }
-        if (*mask == '?') {
-            ++mask;
-            if (*name) ++name;
+        if (mask[0] == '?') {
+            mask.remove_prefix(1);
+            if (!name.empty()) name.remove_prefix(1);
             continue;
         }
-        if (lower(*mask) != lower(*name)) return false;
-        ++mask;
-        ++name;
+        if (name.empty() || lower(mask[0]) != lower(name[0])) return false;
+        mask.remove_prefix(1);
+        name.remove_prefix(1);
     }
-    return *name == '\0';
+    return name.empty();
 }
 
-void splitAtLastDot(const std::string& s, std::string* base, std::string* ext) {
-    size_t dot = s.rfind('.');
-    if (dot == std::string::npos || dot == 0) {
-        *base = s;
-        ext->clear();
-    } else {
-        *base = s.substr(0, dot);
-        *ext = s.substr(dot + 1);
-    }
+// Base name and extension, split at the last dot; a leading dot starts no extension.
+std::pair<std::string_view, std::string_view> splitAtLastDot(std::string_view s) {
+    const size_t dot = s.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return {s, {}};
+    return {s.substr(0, dot), s.substr(dot + 1)};
 }
 
 }  // namespace
 
 bool matchesMask(const std::string& mask, const std::string& name) {
-    std::string maskBase, maskExt, nameBase, nameExt;
-    splitAtLastDot(mask, &maskBase, &maskExt);
-    splitAtLastDot(name, &nameBase, &nameExt);
-    if (name == "..") {
-        nameBase = "..";
-        nameExt.clear();
-    }
-    return matchPart(maskBase.c_str(), nameBase.c_str()) &&
-           matchPart(maskExt.c_str(), nameExt.c_str());
+    const auto [maskBase, maskExt] = splitAtLastDot(mask);
+    const auto [nameBase, nameExt] = name == ".."
+                                         ? std::pair<std::string_view, std::string_view>{name, {}}
+                                         : splitAtLastDot(name);
+    return matchPart(maskBase, nameBase) && matchPart(maskExt, nameExt);
 }
 
 PathParts splitPath(const std::string& path) {
