@@ -16,27 +16,24 @@
 
 #include "frame/settings.h"
 #include "support/run_program.h"
+#include "support/settings_block.h"
 
 extern char** environ;
 
 namespace qv {
 namespace {
 
+using test::defaultSettingsBlock;
 using test::makeTempDir;
 using test::readFile;
 using test::runQuorvane;
 using test::writeFile;
 
-std::string defaultBlock() {
-    Settings s;
-    return std::string(reinterpret_cast<const char*>(s.bytes().data()), Settings::kBytes);
-}
-
 // A block the options screen can have saved: the defaults with the option bytes (3 to 5)
 // changed, since the loop below only cycles choices.
 bool isWholeSavedBlock(const std::string& block) {
     if (block.size() != Settings::kBytes) return false;
-    std::string expected = defaultBlock();
+    std::string expected = defaultSettingsBlock();
     for (size_t i = 3; i <= 5; ++i) expected[i] = block[i];
     return block == expected;
 }
@@ -46,16 +43,16 @@ TEST(SettingsHardening, BadFilesStartWithTheDefaults) {
         const char* what;
         std::string bytes;
     };
-    std::string wrongMagic = defaultBlock();
+    std::string wrongMagic = defaultSettingsBlock();
     wrongMagic[0] = 'X';
     for (const BadFile& bad :
-         {BadFile{"empty", ""}, BadFile{"short", defaultBlock().substr(0, 100)},
+         {BadFile{"empty", ""}, BadFile{"short", defaultSettingsBlock().substr(0, 100)},
           BadFile{"wrong magic", wrongMagic}, BadFile{"noise", std::string(449, '\xA5')}}) {
         const std::string dir = makeTempDir();
         writeFile(dir + "/S", bad.bytes);
         auto r = runQuorvane({"--headless", "--settings", dir + "/S", "--linger", "0"}, dir);
         EXPECT_EQ(r.exitCode, 0) << bad.what;
-        EXPECT_EQ(readFile(dir + "/S"), defaultBlock()) << bad.what;
+        EXPECT_EQ(readFile(dir + "/S"), defaultSettingsBlock()) << bad.what;
     }
 }
 
@@ -91,7 +88,7 @@ pid_t startSavingLoop(const std::string& dir) {
 
 TEST(SettingsHardening, KilledDuringSavesAlwaysLeavesAWholeBlock) {
     const std::string dir = makeTempDir();
-    writeFile(dir + "/S", defaultBlock());  // the old block the first kill may leave
+    writeFile(dir + "/S", defaultSettingsBlock());  // the old block the first kill may leave
     std::mt19937 random(7);
     int killedWhileRunning = 0;
     bool sawNewBlock = false;
@@ -105,7 +102,7 @@ TEST(SettingsHardening, KilledDuringSavesAlwaysLeavesAWholeBlock) {
         const std::string block = readFile(dir + "/S");
         ASSERT_TRUE(isWholeSavedBlock(block))
             << "round " << round << ": " << block.size() << " bytes";
-        sawNewBlock = sawNewBlock || block != defaultBlock();
+        sawNewBlock = sawNewBlock || block != defaultSettingsBlock();
     }
     EXPECT_TRUE(sawNewBlock) << "no save happened before the kills";
     // The kills must have landed while the program ran, or the test proves nothing.

@@ -8,20 +8,17 @@
 #include "session.h"
 #include "support/machine.h"
 #include "support/run_program.h"
+#include "support/settings_block.h"
 
 namespace qv {
 namespace {
 
+using test::defaultSettingsBlock;
 using test::loadDump;
 using test::makeTempDir;
 using test::readFile;
 using test::runQuorvane;
 using test::ScreenDump;
-
-std::string defaultBlock() {
-    Settings s;
-    return std::string(reinterpret_cast<const char*>(s.bytes().data()), Settings::kBytes);
-}
 
 TEST(SettingsFile, CreatedWithDefaultsOnFirstStartAndKept) {
     std::string dir = makeTempDir();
@@ -37,7 +34,7 @@ TEST(SettingsFile, CreatedWithDefaultsOnFirstStartAndKept) {
     expected.replace(327, 9, "pkzip.exe");
     expected.replace(388, 11, "pkunzip.exe");
     EXPECT_EQ(block, expected);
-    EXPECT_EQ(block, defaultBlock());
+    EXPECT_EQ(block, defaultSettingsBlock());
     // A second start uses the block unchanged, also when its byte 2 is not 0.
     std::string changed = block;
     changed[2] = 'X';
@@ -57,7 +54,7 @@ TEST(SettingsFile, UnwritableLocationStillStarts) {
 TEST(CommandLine, UsageScreenForBadSwitchesWritesNothing) {
     std::string dir = makeTempDir();
     std::string settings = dir + "/S";
-    test::writeFile(settings, defaultBlock());
+    test::writeFile(settings, defaultSettingsBlock());
     for (auto args : std::vector<std::vector<std::string>>{{"-R"},
                                                            {"-Rx"},
                                                            {"-B:x"},
@@ -71,7 +68,7 @@ TEST(CommandLine, UsageScreenForBadSwitchesWritesNothing) {
         auto r = runQuorvane(full, dir);
         EXPECT_EQ(r.exitCode, 0) << args[0];
         EXPECT_EQ(r.out, usageText()) << args[0];
-        EXPECT_EQ(readFile(settings), defaultBlock()) << args[0];
+        EXPECT_EQ(readFile(settings), defaultSettingsBlock()) << args[0];
     }
 }
 
