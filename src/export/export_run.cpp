@@ -74,7 +74,7 @@ bool planJobs(Pc& pc, const HostOptions& options, const std::vector<std::string>
 bool prepareProgram(Program& p, const std::vector<std::string>& programArgs) {
     Process& process = p.pc.process();
     process.setArguments(programArgs);
-    loadSettings(p);
+    if (!loadSettings(p)) return false;
     try {
         parseCommandLine(p);
     } catch (const ProcessExit&) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/replacing_file.h"
+
 namespace qv {
 
 File& File::operator=(File&& other) noexcept {
@@ -106,29 +108,8 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>* bytes, size_t 
 }
 
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t count) {
-    std::string tmp = path + ".XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    ::fchmod(fd, 0644);
-    const char* p = static_cast<const char*>(bytes);
-    size_t left = count;
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(name.data(), path.c_str()) == 0;
-    if (!ok) ::unlink(name.data());
-    return ok;
+    ReplacingFile file;
+    return file.open(path) && file.write(bytes, count) && file.commit();
 }
 
 namespace {

@@ -50,7 +50,8 @@ class File {
 
 // Reads a whole file (at most maxBytes). Returns false when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>* bytes, size_t maxBytes);
-// Replaces a file atomically: writes a temporary file beside it, then renames it.
+// Replaces a file atomically: writes a temporary file beside it, then renames it (a link is
+// replaced at its target).
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t count);
 
 // DOS file attributes.
