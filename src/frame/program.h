@@ -87,6 +87,12 @@ struct Program {
     // The full file names given on the command line, beside the 10-byte include slots
     // that keep at most 9 characters of each. Empty strings where the slot holds its own.
     std::array<std::string, Settings::kMaskSlots> commandLineNames;
+    // Every name of the command line, beyond the slots too, each with its own directory.
+    struct CommandLineFile {
+        std::string directory;  // absolute, with a trailing separator
+        std::string mask;
+    };
+    std::vector<CommandLineFile> commandLineFiles;
 
     // Start-up state.
     std::string startDirectory;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string_view>
@@ -105,6 +106,28 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>* bytes, size_t 
     size_t got = want ? f.read(bytes->data(), want) : 0;
     bytes->resize(got);
     return got == want;
+}
+
+std::string absoluteFromHere(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    return Dos().currentDirectory() + "/" + path;
+}
+
+std::string fileIdentity(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "";
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+std::string fileProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "it is a directory";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file (a pipe, device or socket)";
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return "";
 }
 
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t count) {

@@ -48,6 +48,19 @@ class File {
     std::FILE* f_ = nullptr;
 };
 
+// A path the user gave, joined to the host's current directory unless it is absolute, so
+// that it keeps naming the same file after the program changes directory.
+std::string absoluteFromHere(const std::string& path);
+
+// What tells an existing file from every other (its device and inode), whatever links or
+// directory names lead there; empty when there is no such file.
+std::string fileIdentity(const std::string& path);
+
+// Why a file cannot be read as a picture's or text's bytes, in the system's words ("No such
+// file or directory", "Permission denied"), or "it is a directory" / "it is not a regular
+// file (a pipe, device or socket)"; empty when it is a regular file that opens.
+std::string fileProblem(const std::string& path);
+
 // Reads a whole file (at most maxBytes). Returns false when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>* bytes, size_t maxBytes);
 // Replaces a file atomically: writes a temporary file beside it, then renames it (a link is

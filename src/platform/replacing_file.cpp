@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "platform/termination_cleanup.h"
@@ -31,7 +32,13 @@ mode_t newFileMode() {
     return mode;
 }
 
+thread_local int lastError = 0;
+
 }  // namespace
+
+std::string lastReplaceErrorText() {
+    return lastError ? std::strerror(lastError) : "unknown error";
+}
 
 std::string followLinks(const std::string& path) {
     std::string current = path;
@@ -47,6 +54,7 @@ std::string followLinks(const std::string& path) {
 
 bool ReplacingFile::fail() {
     if (error_ == 0) error_ = errno ? errno : EIO;
+    lastError = error_;
     return false;
 }
 

@@ -39,6 +39,10 @@ class ReplacingFile {
     int error_ = 0;
 };
 
+// The system's words for the last failure of a ReplacingFile on this thread ("No space left
+// on device"), for messages about pictures and dumps that could not be written.
+std::string lastReplaceErrorText();
+
 // The final file a path names after following symbolic links (a dangling link gives the
 // file it would create); the path itself when it is not a link.
 std::string followLinks(const std::string& path);
