@@ -30,6 +30,9 @@ struct FileEntry {
     std::string displayName;  // as listed: lower case when lowerCaseNames
     std::string title;        // SAUCE title (35 bytes) or "[directory]"
     std::string author;       // SAUCE author (20 bytes)
+    // Where the file is when not in the list's directory (a name given on the command line
+    // from another directory): absolute, with a trailing separator.
+    std::string directory;
     bool isDirectory = false;
     bool isTagged = false;
 };

@@ -202,6 +202,23 @@ PathParts splitPath(const std::string& path) {
     return parts;
 }
 
+bool readDirEntry(const std::string& dir, const std::string& name, uint8_t attributes,
+                  DirEntry* entry) {
+    struct stat st;
+    std::string full = dir + (dir.empty() || dir.back() == '/' ? "" : "/") + name;
+    if (::stat(full.c_str(), &st) != 0) return false;
+    entry->name = name;
+    entry->size = static_cast<int64_t>(st.st_size);
+    if (S_ISDIR(st.st_mode)) {
+        if (!(attributes & kAttrDirectory)) return false;
+        entry->attributes = kAttrDirectory;
+    } else {
+        entry->attributes = kAttrArchive;
+        if (::access(full.c_str(), W_OK) != 0) entry->attributes |= kAttrReadOnly;
+    }
+    return true;
+}
+
 bool DirectorySearch::findFirst(const std::string& pathWithMask, uint8_t attributes,
                                 DirEntry* entry) {
     results_.clear();
@@ -223,20 +240,8 @@ bool DirectorySearch::findFirst(const std::string& pathWithMask, uint8_t attribu
         if (name[0] == '.' && !dotName) continue;
         if (dotName && isRoot) continue;
         if (!matchesMask(mask, name)) continue;  // before the stat: most names miss a narrow mask
-        struct stat st;
-        std::string full = dir + (dir.back() == '/' ? "" : "/") + name;
-        if (::stat(full.c_str(), &st) != 0) continue;
         DirEntry e;
-        e.name = name;
-        e.size = static_cast<int64_t>(st.st_size);
-        if (S_ISDIR(st.st_mode)) {
-            if (!(attributes & kAttrDirectory)) continue;
-            e.attributes = kAttrDirectory;
-        } else {
-            e.attributes = kAttrArchive;
-            if (::access(full.c_str(), W_OK) != 0) e.attributes |= kAttrReadOnly;
-        }
-        results_.push_back(std::move(e));
+        if (readDirEntry(dir, name, attributes, &e)) results_.push_back(std::move(e));
     }
     ::closedir(d);
     std::sort(results_.begin(), results_.end(),

@@ -82,6 +82,11 @@ struct DirEntry {
     int64_t size = 0;
 };
 
+// The entry of one name in a directory ("" for the current one); false when it does not
+// exist, or is a directory and kAttrDirectory is not in the attributes.
+bool readDirEntry(const std::string& dir, const std::string& name, uint8_t attributes,
+                  DirEntry* entry);
+
 // Find first / find next: every entry of the directory of `pathWithMask` whose name matches
 // the mask. Directories are returned only when kAttrDirectory is in the attributes.
 class DirectorySearch {
