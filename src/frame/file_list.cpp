@@ -4,6 +4,7 @@
 
 #include "frame/browser_list.h"
 #include "frame/fatal.h"
+#include "frame/message_box.h"
 #include "frame/sauce.h"
 #include "platform/cp437.h"
 #include "platform/directory_names.h"
@@ -250,6 +251,9 @@ void readFileList(Program& p) {
     directoryPass(p);
     filePass(p);
     if (list.fileCount() == 0) fallBackToRoot(p);
+    if (list.fileCount() >= FileList::kMaxEntries && p.browserShown)
+        showCenteredNotice(
+            p, "Only the first " + std::to_string(FileList::kMaxEntries) + " entries are listed");
     sortFileList(p);
     list.selectedIndex = list.fileCount() > list.dirCount ? list.dirCount + 1 : 1;
 }

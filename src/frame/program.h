@@ -38,7 +38,9 @@ struct FileEntry {
 };
 
 struct FileList {
-    static constexpr int kMaxEntries = 6000;
+    // Enough for any directory people keep art in (100,000 entries list in well under a
+    // second); a larger one lists its first million, and the browser says so.
+    static constexpr int kMaxEntries = 1000000;
     std::vector<FileEntry> entries;  // entry number n is entries[n - 1]
     int dirCount = 0;
     int selectedIndex = 1;

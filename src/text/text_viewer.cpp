@@ -47,7 +47,10 @@ int viewTextFile(Program& p, const std::string& fileName) {
         waitEndKeysUp(p);
         return kViewOk;
     }
-    runLineViewer(p, buffer, pals, target.lineCount(interpreter.state()));
+    const uint32_t lines = target.lineCount(interpreter.state());
+    if (target.cutShort())
+        showCenteredNotice(p, "The text goes on past line " + std::to_string(lines));
+    runLineViewer(p, buffer, pals, lines);
     return kViewOk;
 }
 
