@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "browser_test_host.h"
+#include "frame/browser_keys.h"
+#include "frame/file_list.h"
+#include "frame/toolkit.h"
 #include "support/run_program.h"
 #include "support/settings_block.h"
 
@@ -163,6 +167,35 @@ TEST(HostPaths, AListFileLooksUpEachLineInItsOwnDirectory) {
     EXPECT_NE(r.err.find("cannot read the list file " + dir + "/missing.txt: No such file"),
               std::string::npos)
         << r.err;
+}
+
+// A directory that cannot be read (here: gone after it was listed; permissions do not stop
+// the tests' root user) keeps the list where it is and says why, instead of the silent jump
+// to the root an empty list takes.
+TEST(HostPaths, ADirectoryThatCannotBeReadIsNamedAndTheListStays) {
+    const std::string dir = makeTempDir();
+    fs::create_directories(dir + "/gone");
+    writeFile(dir + "/a.ans", "x\r\n");
+    test::KeyQueueHost host;
+    Pc pc(host);
+    Program p(pc);
+    setTextRows(p, 28);
+    p.currentDirectory = dir + "/";
+    readFileList(p);
+    int gone = 0;
+    for (int i = 1; i <= p.files.fileCount(); ++i)
+        if (p.files.entry(i).name == "gone") gone = i;
+    ASSERT_GT(gone, 0);
+    p.files.selectedIndex = gone;
+    fs::remove(dir + "/gone");
+    handleBrowserKey(p, 0x1C0D);  // Enter
+    EXPECT_EQ(p.currentDirectory, dir + "/");
+    bool named = false;
+    for (const auto& screen : host.screensAtPause)
+        for (int row = 1; row <= 28; ++row)
+            named =
+                named || test::textOf(screen, 1, row, 80).find("Cannot read") != std::string::npos;
+    EXPECT_TRUE(named);
 }
 
 }  // namespace

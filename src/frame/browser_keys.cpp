@@ -9,6 +9,8 @@
 #include "frame/file_list.h"
 #include "frame/message_box.h"
 #include "frame/toolkit.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
 #include "text/options_screen.h"
 
 namespace qv {
@@ -128,18 +130,28 @@ std::string withSeparator(std::string path) {
     return path;
 }
 
-void enterDirectory(Program& p, const std::string& name) {
-    p.currentDirectory =
-        withSeparator(p.pc.dos().absolutePath(withSeparator(p.currentDirectory + name)));
+// Lists another directory; one that cannot be read leaves the list where it is, and a
+// notice says why (rather than the fall-back to the root an empty list takes).
+void goToDirectory(Program& p, const std::string& directory) {
+    const std::string problem = directoryProblem(directory);
+    if (!problem.empty()) {
+        showCenteredNotice(p, "Cannot read " + utf8ToCp437(directory) + ": " + problem);
+        return;
+    }
+    p.currentDirectory = directory;
     changeList(p);
+}
+
+void enterDirectory(Program& p, const std::string& name) {
+    goToDirectory(p,
+                  withSeparator(p.pc.dos().absolutePath(withSeparator(p.currentDirectory + name))));
 }
 
 void parentDirectory(Program& p) {
     const std::string here =
         p.pc.dos().absolutePath(p.currentDirectory.empty() ? "." : p.currentDirectory);
     if (here == "/") return;
-    p.currentDirectory = withSeparator(p.pc.dos().absolutePath(withSeparator(here) + ".."));
-    changeList(p);
+    goToDirectory(p, withSeparator(p.pc.dos().absolutePath(withSeparator(here) + "..")));
 }
 
 void openEntry(Program& p, bool directoriesOnly) {

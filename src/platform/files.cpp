@@ -130,6 +130,13 @@ std::string fileProblem(const std::string& path) {
     return "";
 }
 
+std::string directoryProblem(const std::string& path) {
+    DIR* d = ::opendir(path.c_str());
+    if (!d) return std::strerror(errno);
+    ::closedir(d);
+    return "";
+}
+
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t count) {
     ReplacingFile file;
     return file.open(path) && file.write(bytes, count) && file.commit();

@@ -61,6 +61,9 @@ std::string fileIdentity(const std::string& path);
 // file (a pipe, device or socket)"; empty when it is a regular file that opens.
 std::string fileProblem(const std::string& path);
 
+// Why a directory cannot be listed, in the system's words; empty when it can.
+std::string directoryProblem(const std::string& path);
+
 // Reads a whole file (at most maxBytes). Returns false when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>* bytes, size_t maxBytes);
 // Replaces a file atomically: writes a temporary file beside it, then renames it (a link is
