@@ -47,6 +47,7 @@ int viewTextFile(Program& p, const std::string& fileName) {
         waitEndKeysUp(p);
         return kViewOk;
     }
+    FileIceScope ice(p, target.fileIce());
     runLineViewer(p, buffer, pals, target.lineCount(interpreter.state()));
     return kViewOk;
 }
