@@ -87,6 +87,18 @@ const std::string E = "\x1b[";
 INSTANTIATE_TEST_SUITE_P(
     Table, InterpreterForms,
     ::testing::Values(
+        // Line ends, decided once for the file
+        FormCase{"LF alone: each LF returns too", "ab\nX", 1, 0, cell('X', 0x07)},
+        FormCase{"LF alone twice", "ab\n\nX", 2, 0, cell('X', 0x07)},
+        FormCase{"CR alone: each CR feeds a line", "ab\rX", 1, 0, cell('X', 0x07)},
+        FormCase{"CR alone twice", "ab\r\rX", 2, 0, cell('X', 0x07)},
+        FormCase{"CR LF as written", "ab\r\nX", 1, 0, cell('X', 0x07)},
+        FormCase{"a lone CR in a CR LF file only returns", "ab\rX\r\n", 0, 0, cell('X', 0x07)},
+        FormCase{"a lone LF in a CR LF file keeps the column", "ab\nX\r\n", 1, 2, cell('X', 0x07)},
+        FormCase{"a CR after ^Z does not count", "ab\nX\x1a\r", 1, 0, cell('X', 0x07)},
+        FormCase{"a CR in the SAUCE record does not count",
+                 "ab\nX" + std::string("SAUCE00") + std::string(120, '\0') + "\r", 1, 0,
+                 cell('X', 0x07)},
         // SGR
         FormCase{"90-97 bright foregrounds", E + "91mX", 0, 0, cell('X', 0x0C)},
         FormCase{"97 bright white", E + "97mX", 0, 0, cell('X', 0x0F)},

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "text/byte_reader.h"
+#include "text/line_ends.h"
 
 namespace qv {
 
@@ -72,7 +73,12 @@ void applySgr(AnsiState& s);
 template <class Target>
 class AnsiInterpreter {
   public:
-    AnsiInterpreter(ByteReader& reader, Target& target) : in_(reader), t_(target) {}
+    // The reader must not have been read from: the file's line ends are looked at first.
+    AnsiInterpreter(ByteReader& reader, Target& target) : in_(reader), t_(target) {
+        const LineEnds ends = lineEndsOf(reader.file());
+        lfReturns_ = ends == LineEnds::LfNewLine;
+        crFeeds_ = ends == LineEnds::CrNewLine;
+    }
 
     ReadEnd run() {
         while (!s_.stop) {
@@ -96,6 +102,7 @@ class AnsiInterpreter {
                 if (s_.column >= 80) s_.column = 0;
                 break;
             case 10:
+                if (lfReturns_) s_.column = 0;
                 t_.lineFeed(s_);
                 break;
             case 12:
@@ -104,6 +111,7 @@ class AnsiInterpreter {
                 break;
             case 13:
                 s_.column = 0;
+                if (crFeeds_) t_.lineFeed(s_);
                 break;
             case 27:
                 escape();
@@ -300,6 +308,8 @@ class AnsiInterpreter {
     ByteReader& in_;
     Target& t_;
     AnsiState s_;
+    bool lfReturns_ = false;  // a file with LF line ends: LF also returns the cursor
+    bool crFeeds_ = false;    // a file with CR line ends: CR also feeds a line
 };
 
 }  // namespace qv
