@@ -80,44 +80,117 @@ double agreement(const RgbImage& a, const RgbImage& b) {
     return double(same) / (double(height) * width);
 }
 
+// Exports every file with the program and draws it with ansilove, both into dir; the share
+// of agreeing pixels of each file, in order (0 where ansilove drew nothing).
+std::vector<double> compareWithAnsilove(const std::string& dir, const std::vector<fs::path>& files,
+                                        std::ostringstream& report) {
+    std::vector<std::string> args = {"--settings", dir + "/settings.dat", "-C:NI", "--export-dir",
+                                     dir};
+    // Names may repeat across folders; each file gets a link of its own, numbered.
+    std::vector<std::string> links;
+    for (size_t n = 0; n < files.size(); ++n) {
+        links.push_back(dir + "/" + std::to_string(n) + "_" + files[n].filename().string());
+        fs::create_symlink(fs::absolute(files[n]), links.back());
+        args.push_back(links.back());
+    }
+    const test::RunResult run = test::runQuorvane(args, dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::vector<double> shares;
+    for (size_t n = 0; n < files.size(); ++n) {
+        const std::string theirs = links[n] + ".ansilove.png";
+        const std::string command =
+            "ansilove -q -b 9 -i -o '" + theirs + "' '" + links[n] + "' >/dev/null 2>&1";
+        RgbImage ours, reference;
+        const bool drawn = std::system(command.c_str()) == 0 && readPng(theirs, &reference);
+        EXPECT_TRUE(readPng(links[n] + ".png", &ours)) << files[n];
+        shares.push_back(drawn ? agreement(ours, reference) : 0);
+        report << files[n].filename().string() << ": " << int(shares.back() * 1000) / 10.0
+               << "% of " << std::min(ours.height, reference.height) << " rows (" << ours.height
+               << " / " << reference.height << ")\n";
+    }
+    return shares;
+}
+
 TEST(TextAnsilove, ExportsAgreeWithAnIndependentRenderer) {
     if (!ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
     const std::vector<fs::path> files = sampleTexts();
     if (files.empty()) GTEST_SKIP() << "no samples";
     const std::string dir = test::makeTempDir();
-    std::vector<std::string> args = {"--settings", dir + "/settings.dat", "-C:NI", "--export-dir",
-                                     dir};
-    // Names may repeat across folders; each file gets its own copy link by number.
-    for (size_t n = 0; n < files.size(); ++n) {
-        const std::string link = dir + "/" + std::to_string(n) + "_" + files[n].filename().string();
-        fs::create_symlink(fs::absolute(files[n]), link);
-        args.push_back(link);
-    }
-    const test::RunResult run = test::runQuorvane(args, dir);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    int agreeing = 0;
     std::ostringstream report;
+    const std::vector<double> shares = compareWithAnsilove(dir, files, report);
+    ASSERT_EQ(shares.size(), files.size());
+    int agreeing = 0;
     for (size_t n = 0; n < files.size(); ++n) {
-        const std::string base = dir + "/" + std::to_string(n) + "_" + files[n].filename().string();
-        const std::string theirs = base + ".ansilove.png";
-        const std::string command =
-            "ansilove -q -b 9 -i -o '" + theirs + "' '" + base + "' >/dev/null 2>&1";
-        RgbImage ours, reference;
-        const bool drawn = std::system(command.c_str()) == 0 && readPng(theirs, &reference);
-        ASSERT_TRUE(readPng(base + ".png", &ours)) << files[n];
-        const double share = drawn ? agreement(ours, reference) : 0;
         const std::string name = files[n].filename().string();
-        report << name << ": " << int(share * 1000) / 10.0 << "% of "
-               << std::min(ours.height, reference.height) << " rows (" << ours.height << " / "
-               << reference.height << ")\n";
-        if (share >= 0.97) {
+        if (shares[n] >= 0.97) {
             ++agreeing;
         } else if (knownDifferences().count(name) == 0) {
-            ADD_FAILURE() << name << " agrees on " << share * 100 << "% only";
+            ADD_FAILURE() << name << " agrees on " << shares[n] * 100 << "% only";
         }
     }
     std::printf("%s", report.str().c_str());
     EXPECT_GE(agreeing * 100, int(files.size()) * 95) << agreeing << " of " << files.size();
+    fs::remove_all(dir);
+}
+
+// Files of our own that tell the rules for cursor right at the margin apart. Rows of art
+// that skip their blank end with a cursor right to just past the last column, and no line
+// end, are drawn as ansilove draws them; where ansilove's rule would spoil files written for
+// the DOS console, the program keeps the console's rule and the pictures differ.
+TEST(TextAnsilove, CursorRightAtTheMargin) {
+    if (!ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
+    const std::string E = "\x1b[";
+    // A pattern of blocks and blanks: a row moved by one column differs in every cell.
+    const auto pattern = [](int cells) {
+        std::string p;
+        for (int c = 0; c < cells; ++c) p += c % 2 == 0 ? "\xDB" : " ";
+        return p;
+    };
+    std::string rows;  // rows of growing length, each skipped to the margin
+    for (int r = 1; r <= 10; ++r)
+        rows += E + "1;3" + std::to_string(r % 7 + 1) + "m" + pattern(r * 7) + E +
+                std::to_string(80 - r * 7) + "C";
+    std::string steps;  // the same, the blank end skipped one column at a time
+    for (int r = 1; r <= 10; ++r) {
+        steps += E + "3" + std::to_string(r % 7 + 1) + "m" + pattern(70 + r / 2);
+        for (int c = 70 + r / 2; c < 80; ++c) steps += E + "C";
+    }
+    std::string clamped;  // the console's way to the last column, then drawing from there
+    for (int r = 0; r < 10; ++r)
+        clamped += std::string(40, char(0xB0)) + E + "255C" + pattern(40) + "\r\n";
+    std::string rowEnds;  // skipped to the margin, then ended with CR LF all the same
+    for (int r = 0; r < 10; ++r) rowEnds += std::string(40, char(0xB2)) + E + "40C\r\n";
+    struct Fixture {
+        const char* name;
+        std::string bytes;
+        const char* difference;  // why the pictures differ; nullptr where they agree
+    } fixtures[] = {
+        {"skipped.ans", rows, nullptr},
+        {"stepped.ans", steps, nullptr},
+        {"clamped.ans", clamped,
+         "ansilove moves a cursor right far past the margin to the next row; the DOS console "
+         "stops it at column 79, where files written for it go on drawing"},
+        {"row_ends.ans", rowEnds,
+         "ansilove adds a blank row when a line end follows a cursor right to the margin; "
+         "neither the DOS console nor a terminal does"},
+    };
+    const std::string dir = test::makeTempDir();
+    std::vector<fs::path> files;
+    for (const Fixture& f : fixtures) {
+        test::writeFile(dir + "/" + f.name, f.bytes);
+        files.push_back(dir + "/" + f.name);
+    }
+    std::ostringstream report;
+    const std::vector<double> shares = compareWithAnsilove(dir, files, report);
+    ASSERT_EQ(shares.size(), files.size());
+    for (size_t n = 0; n < files.size(); ++n) {
+        if (fixtures[n].difference == nullptr) {
+            EXPECT_GE(shares[n], 0.999) << fixtures[n].name;
+        } else {
+            EXPECT_LT(shares[n], 0.97) << fixtures[n].name << ": " << fixtures[n].difference;
+        }
+    }
+    std::printf("%s", report.str().c_str());
     fs::remove_all(dir);
 }
 

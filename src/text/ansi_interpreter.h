@@ -43,6 +43,9 @@ struct AnsiState {
     bool boldBeforeInverse = false, blinkBeforeInverse = false;
     bool brightBeforeInverse[2] = {};
     uint16_t savedRow = 0, savedColumn = 0;
+    // After a cursor right to just past the last column: column is 79 for every other
+    // purpose, but the next character or cursor right starts the next row.
+    bool pastMargin = false;
     int16_t params[kParams] = {};
     int paramIndex = 0;
     bool stop = false;
@@ -98,10 +101,12 @@ class AnsiInterpreter {
             case 8:
                 break;
             case 9:
+                s_.pastMargin = false;
                 s_.column = static_cast<uint16_t>(s_.column + 8 - s_.column % 8);
                 if (s_.column >= 80) s_.column = 0;
                 break;
             case 10:
+                s_.pastMargin = false;
                 if (lfReturns_) s_.column = 0;
                 t_.lineFeed(s_);
                 break;
@@ -110,6 +115,7 @@ class AnsiInterpreter {
                 t_.formFeed();
                 break;
             case 13:
+                s_.pastMargin = false;
                 s_.column = 0;
                 if (crFeeds_) t_.lineFeed(s_);
                 break;
@@ -117,6 +123,7 @@ class AnsiInterpreter {
                 escape();
                 break;
             default:
+                if (s_.pastMargin) nextRow();
                 if (t_.store(s_, b)) s_.stop = true;
                 break;
         }
@@ -253,13 +260,38 @@ class AnsiInterpreter {
         s_.savedColumn = s_.column;
     }
     void restoreCursor() {
+        s_.pastMargin = false;
         s_.row = s_.savedRow;
         s_.column = s_.savedColumn;
+    }
+
+    // Cursor right: a move past the last column stops at column 79, as on the DOS console,
+    // except one that ends exactly one past it. That one, written by editors that skip the
+    // blank end of a row instead of ending the line, leaves the cursor past the margin: the
+    // next character starts the next row, and a further move right goes on into it.
+    void cursorRight(int count) {
+        if (s_.pastMargin) nextRow();
+        int c = s_.column + count;
+        if (c == 80) {
+            s_.column = 79;
+            s_.pastMargin = true;
+        } else {
+            s_.column = static_cast<uint16_t>(c > 79 ? 79 : c);
+        }
+    }
+
+    void nextRow() {
+        s_.pastMargin = false;
+        s_.column = 0;
+        t_.lineFeed(s_);
     }
 
     void final(uint8_t f) {
         int n = s_.params[0];
         int count = n == 0 ? 1 : n;
+        // Every move but cursor right (and colours, the erase of a row, the save) ends the
+        // stay past the margin.
+        if (f != 'C' && f != 'm' && f != 'K' && f != 's') s_.pastMargin = false;
         switch (f) {
             case 'A':
                 if (s_.row >= count) s_.row = static_cast<uint16_t>(s_.row - count);
@@ -267,11 +299,9 @@ class AnsiInterpreter {
             case 'B':
                 s_.row = t_.cursorDown(s_.row, count);
                 break;
-            case 'C': {
-                uint16_t c = static_cast<uint16_t>(s_.column + count);
-                s_.column = c > 79 ? 79 : c;
+            case 'C':
+                cursorRight(count);
                 break;
-            }
             case 'D':
                 if (s_.column >= count) s_.column = static_cast<uint16_t>(s_.column - count);
                 break;
