@@ -149,6 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"= mode skipped", E + "=7hX", 0, 0, cell('X', 0x07)},
         FormCase{"? mode with SGR final skipped", E + "?5mX", 0, 0, cell('X', 0x07)},
         FormCase{"?25l skipped", E + "?25lX", 0, 0, cell('X', 0x07)},
+        // Intermediate bytes
+        FormCase{"font choice skipped", "a" + E + "0;40 DX", 0, 1, cell('X', 0x07)},
+        FormCase{"animation speed skipped", "a" + E + "0;8*rX", 0, 1, cell('X', 0x07)},
+        FormCase{"no final after intermediates: the byte is art", "a" + E + "1 \x01X", 0, 2,
+                 cell('X', 0x07)},
         // Music
         FormCase{"music string up to ^N", "a" + E + "MFT120L8O3CDE.F#<G>\x0eX", 0, 1,
                  cell('X', 0x07)},

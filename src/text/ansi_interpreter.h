@@ -185,6 +185,9 @@ class AnsiInterpreter {
             } else if (b == ';') {
                 parameters = true;
                 ++s_.paramIndex;
+            } else if (b >= 0x20 && b <= 0x2F) {
+                skipIntermediates();
+                return;
             } else if (privateMode) {
                 if (marker == '?' && (b == 'h' || b == 'l') && hasParameter(33))
                     t_.iceColors(b == 'h');
@@ -196,6 +199,22 @@ class AnsiInterpreter {
                 final(static_cast<uint8_t>(b));
                 return;
             }
+        }
+    }
+
+    // A sequence with intermediate bytes (a font choice ESC [ n ; n SP D, the speed of an
+    // animation ESC [ n ; n * r) has no form here: it is skipped up to its final byte. A
+    // byte that can be neither ends it and is read as art.
+    void skipIntermediates() {
+        for (;;) {
+            int b = in_.next();
+            if (b < 0) {
+                s_.stop = true;
+                return;
+            }
+            if (b >= 0x20 && b <= 0x2F) continue;
+            if (b < 0x40 || b > 0x7E) in_.unget();
+            return;
         }
     }
 
