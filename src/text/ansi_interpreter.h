@@ -308,9 +308,10 @@ class AnsiInterpreter {
     void final(uint8_t f) {
         int n = s_.params[0];
         int count = n == 0 ? 1 : n;
-        // Every move but cursor right (and colours, the erase of a row, the save) ends the
-        // stay past the margin.
-        if (f != 'C' && f != 'm' && f != 'K' && f != 's') s_.pastMargin = false;
+        // Every other move of the cursor ends the stay past the margin; colours and
+        // sequences without a form here keep it.
+        if (f == 'A' || f == 'B' || f == 'D' || f == 'H' || f == 'f' || (f == 'J' && n == 2))
+            s_.pastMargin = false;
         switch (f) {
             case 'A':
                 if (s_.row >= count) s_.row = static_cast<uint16_t>(s_.row - count);
