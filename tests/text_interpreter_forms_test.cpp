@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "export/export_file.h"
 #include "platform/files.h"
+#include "platform/screen_capture.h"
 #include "text/ansi_interpreter.h"
 #include "text/buffer_target.h"
 #include "text/live_display.h"
@@ -212,6 +214,25 @@ TEST(InterpreterForms, FileIceHoldsForTheViewingOnly) {
     EXPECT_EQ(viewTextFile(rig.p, "ice.ans"), kViewOk);
     EXPECT_FALSE(blinkWhileViewing);
     EXPECT_FALSE(rig.p.settings.iceColor());
+}
+
+TEST(InterpreterForms, ExportFollowsTheFilesIce) {
+    for (bool fileIce : {false, true}) {
+        Rig rig;
+        rig.p.settings.setColorType(0);
+        rig.p.settings.setFontIndex(0);
+        rig.p.settings.setResolution(0);
+        rig.p.settings.setIceColor(false);
+        const std::string path = (rig.dir / "ice.ans").string();
+        rig.write("ice.ans", (fileIce ? E + "?33h" : "") + E + "5;44m  ");
+        const std::string out = (rig.dir / "ice.png").string();
+        ASSERT_EQ(exportFile(rig.p, path, out, ExportStyle{}), kViewOk);
+        RgbImage image;
+        ASSERT_TRUE(readPng(out, &image));
+        // A blinking blank on blue: bright blue with iCE colours, dark blue without.
+        EXPECT_EQ(image.at(4, 8), fileIce ? 0x5555FFu : 0x0000AAu) << fileIce;
+        EXPECT_FALSE(rig.p.settings.iceColor());
+    }
 }
 
 }  // namespace
