@@ -118,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                  cell('X', 0x07)},
         FormCase{"a move further past the margin stops at 79", "a" + E + "200CX", 0, 79,
                  cell('X', 0x07)},
+        FormCase{"a count past 32767 stops at 79", "a" + E + "40000CX", 0, 79, cell('X', 0x07)},
         // SGR
         FormCase{"90-97 bright foregrounds", E + "91mX", 0, 0, cell('X', 0x0C)},
         FormCase{"97 bright white", E + "97mX", 0, 0, cell('X', 0x0F)},

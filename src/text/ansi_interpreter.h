@@ -290,12 +290,13 @@ class AnsiInterpreter {
     // next character starts the next row, and a further move right goes on into it.
     void cursorRight(int count) {
         if (s_.pastMargin) nextRow();
-        int c = s_.column + count;
+        // Counted in 16 bits like the other moves: a count past 32767 wraps.
+        uint16_t c = static_cast<uint16_t>(s_.column + count);
         if (c == 80) {
             s_.column = 79;
             s_.pastMargin = true;
         } else {
-            s_.column = static_cast<uint16_t>(c > 79 ? 79 : c);
+            s_.column = c > 79 ? 79 : c;
         }
     }
 
