@@ -2,9 +2,9 @@
 // independent renderer, the same way: 80 columns, 9-pixel cells, iCE colours. Files whose
 // SAUCE record chooses a width, flags or a font are left out (ansilove would follow them).
 // Over the rows both pictures have, at least 97% of the pixels must agree for at least 95%
-// of the files; the files that do not are listed below with the reason.
+// of the files; the files that do not are listed below with the reason. Files of our own
+// show where the rule for cursor right at the margin agrees with ansilove and where not.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
