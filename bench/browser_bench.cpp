@@ -11,6 +11,7 @@
 
 #include "frame/file_list.h"
 #include "frame/program.h"
+#include "platform/directory_names.h"
 #include "platform/host.h"
 #include "platform/pc.h"
 
@@ -34,24 +35,33 @@ struct TemporaryDirectory {
     }
 };
 
-// 6000 art files, every other one with a SAUCE record, in mixed extensions.
+// A directory of art files, every other one with a SAUCE record, in mixed extensions.
+std::string makeFixture(int files) {
+    char pattern[] = "/tmp/quorvane-bench-XXXXXX";
+    std::string made = ::mkdtemp(pattern) ? pattern : "/tmp";
+    const char* extensions[] = {".ans", ".asc", ".gif", ".bin", ".txt", ""};
+    std::string sauce = "SAUCE00" + std::string("A Benchmark Title").append(18, ' ') +
+                        std::string("Someone").append(13, ' ');
+    sauce.resize(128, '\0');
+    for (int i = 0; i < files; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/art%06d%s", static_cast<int>((i * 7919LL) % files),
+                      extensions[i % 6]);
+        std::ofstream out(made + name, std::ios::binary);
+        out << std::string(200, 'x');
+        if (i % 2 == 0) out << sauce;
+    }
+    return made + "/";
+}
+
 const std::string& fixtureDirectory() {
-    static const TemporaryDirectory dir{[] {
-        char pattern[] = "/tmp/quorvane-bench-XXXXXX";
-        std::string made = ::mkdtemp(pattern) ? pattern : "/tmp";
-        const char* extensions[] = {".ans", ".asc", ".gif", ".bin", ".txt", ""};
-        std::string sauce = "SAUCE00" + std::string("A Benchmark Title").append(18, ' ') +
-                            std::string("Someone").append(13, ' ');
-        sauce.resize(128, '\0');
-        for (int i = 0; i < 6000; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/art%05d%s", (i * 7919) % 6000, extensions[i % 6]);
-            std::ofstream out(made + name, std::ios::binary);
-            out << std::string(200, 'x');
-            if (i % 2 == 0) out << sauce;
-        }
-        return made + "/";
-    }()};
+    static const TemporaryDirectory dir{makeFixture(6000)};
+    return dir.path;
+}
+
+// A directory of 100,000 entries: the browser lists it whole.
+const std::string& hugeDirectory() {
+    static const TemporaryDirectory dir{makeFixture(100000)};
     return dir.path;
 }
 
@@ -71,6 +81,32 @@ void BM_ReadAndSortFileList(benchmark::State& state) {
     state.counters["entries"] = rig.p.files.fileCount();
 }
 BENCHMARK(BM_ReadAndSortFileList)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndSortHugeFileList(benchmark::State& state) {
+    Rig rig;
+    rig.p.currentDirectory = hugeDirectory();
+    for (auto _ : state) {
+        qv::readFileList(rig.p);
+        benchmark::DoNotOptimize(rig.p.files.entries.data());
+    }
+    state.counters["entries"] = rig.p.files.fileCount();
+}
+BENCHMARK(BM_ReadAndSortHugeFileList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A list file of 1,000 names in a directory of 6,000 files: each directory is read once.
+void BM_ListFileLookups(benchmark::State& state) {
+    for (auto _ : state) {
+        qv::DirectoryNames names;
+        size_t found = 0;
+        for (int i = 0; i < 1000; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "ART%06d.ANS", i * 6);
+            found += names.find(fixtureDirectory(), name, qv::kAttrArchive).size();
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_ListFileLookups)->Unit(benchmark::kMillisecond);
 
 void BM_SortFileListOnly(benchmark::State& state) {
     Rig rig;
@@ -109,5 +145,3 @@ void BM_OneSauceTurn(benchmark::State& state) {
 BENCHMARK(BM_OneSauceTurn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-

@@ -7,12 +7,14 @@
 #include "export/export_run.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host_options.h"
+#include "platform/termination_cleanup.h"
 #include "session.h"
 #ifdef QV_WINDOW
 #include "platform/sdl/sdl_run.h"
 #endif
 
 int main(int argc, char** argv) {
+    qv::installTerminationCleanup();
     std::vector<std::string> args(argv, argv + argc);
     qv::HostOptions options;
     std::string error;

@@ -2,6 +2,7 @@
 // scrolled over the file and stacked, pictures equal an independent decoder, and files that
 // cannot be exported give a message and a non-zero status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -259,10 +260,21 @@ TEST(Export, FilesThatCannotBeExportedGiveAMessage) {
     test::writeFile(d / "nosauce.bin", cut);
     test::writeFile(d / "bad.gif", "GIF89a\x10");
     test::writeFile(d / "tool.exe", "MZ");
+    ASSERT_EQ(::mkfifo((d / "fifo.ans").c_str(), 0644), 0);
+    // 80 MB of a 160-column BIN (a sparse file), its width in a SAUCE record at the end.
+    {
+        std::ofstream huge(d / "huge.bin", std::ios::binary);
+        huge.seekp(80 << 20);
+        std::string sauce = "\x1aSAUCE00" + std::string(83, ' ');
+        sauce += std::string(4, '\0') + "\x05\x50" + std::string(32, '\0');
+        huge << sauce;
+    }
     struct Case {
         std::string file, message;
     } cases[] = {
-        {d / "missing.ans", "the file cannot be opened"},
+        {d / "missing.ans", "No such file or directory"},
+        {d / "fifo.ans", "it is not a regular file"},
+        {d / "huge.bin", "larger than the 64 MB a BIN may have"},
         {d / "nosauce.bin", "width of the BIN dump is unknown"},
         {d / "bad.gif", "cannot be read"},
         {d / "tool.exe", "a program, not a picture"},
@@ -292,10 +304,47 @@ TEST(Export, FilesThatCannotBeExportedGiveAMessage) {
         EXPECT_EQ(r.exitCode, 2) << args.back();
         EXPECT_NE(r.err.find("quorvane: "), std::string::npos) << r.err;
     }
-    // An unwritable output.
+    // An unwritable output, with the system's reason.
     r = exportTo(d, {"--export", d / "no/such/dir/x.png", example("ice_bands.ice")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + d / "no/such/dir/x.png" + ": No such file or directory"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST(Export, CommandLinesThatWouldLoseDataOrNeverEnd) {
+    Dir d;
+    test::writeFile(d / "a.ans", "hello\r\n");
+    test::writeFile(d / "-x.ans", "dash\r\n");
+    // Empty or non-finite values are usage errors, not an interactive window or a run that
+    // never ends.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--export", "", d / "a.ans"},
+             {"--export-dir", "", d / "a.ans"},
+             {"--settings", "", "--export", d / "o.png", d / "a.ans"},
+             {"--headless", "--linger", "nan"},
+             {"--headless", "--linger", "inf"},
+             {"--window-scale", "3x", "--headless"}}) {
+        test::RunResult r = test::runQuorvane(args, d.path);
+        EXPECT_EQ(r.exitCode, 2) << args[0] << " " << args[1];
+        EXPECT_NE(r.err.find("quorvane: "), std::string::npos) << r.err;
+    }
+    // A picture over its own source, directly or through the export directory.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--export", d / "a.ans", d / "a.ans"},
+             {"--export", "a.ans", "a.ans"},
+             {"--export-dir", d.path, d / "a.ans", d / "a.ans.png"}}) {
+        test::writeFile(d / "a.ans.png", "not a picture");
+        test::RunResult r = exportTo(d, args);
+        EXPECT_EQ(r.exitCode, 2) << args[1];
+        EXPECT_NE(r.err.find("nothing was exported"), std::string::npos) << r.err;
+        EXPECT_EQ(test::readFile(d / "a.ans"), "hello\r\n");
+        EXPECT_EQ(test::readFile(d / "a.ans.png"), "not a picture");
+    }
+    // After "--" a name that starts with "-" is a file.
+    test::RunResult r = exportTo(d, {"--export", d / "dash.png", "--", "-x.ans"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::exists(d / "dash.png"));
 }
 
 }  // namespace

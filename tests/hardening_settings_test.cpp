@@ -1,5 +1,5 @@
-// The settings block under stress: bad files never stop the program from starting with the
-// defaults, and a program killed in the middle of saving leaves a whole block, old or new.
+// The settings block under stress: a file that is not a block is never written over, and a
+// program killed in the middle of saving leaves a whole block, old or new.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -38,7 +38,17 @@ bool isWholeSavedBlock(const std::string& block) {
     return block == expected;
 }
 
-TEST(SettingsHardening, BadFilesStartWithTheDefaults) {
+TEST(SettingsHardening, AnEmptyFileGetsTheDefaults) {
+    const std::string dir = makeTempDir();
+    writeFile(dir + "/S", "");
+    auto r = runQuorvane({"--headless", "--settings", dir + "/S", "--linger", "0"}, dir);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(readFile(dir + "/S"), defaultSettingsBlock());
+}
+
+// A file that is not a settings block may be anyone's (a mistyped --settings art.ans): it is
+// never written over, in an interactive run or an export.
+TEST(SettingsHardening, AFileThatIsNotABlockIsRefusedAndKept) {
     struct BadFile {
         const char* what;
         std::string bytes;
@@ -46,13 +56,23 @@ TEST(SettingsHardening, BadFilesStartWithTheDefaults) {
     std::string wrongMagic = defaultSettingsBlock();
     wrongMagic[0] = 'X';
     for (const BadFile& bad :
-         {BadFile{"empty", ""}, BadFile{"short", defaultSettingsBlock().substr(0, 100)},
-          BadFile{"wrong magic", wrongMagic}, BadFile{"noise", std::string(449, '\xA5')}}) {
+         {BadFile{"short", defaultSettingsBlock().substr(0, 100)},
+          BadFile{"wrong magic", wrongMagic}, BadFile{"noise", std::string(449, '\xA5')},
+          BadFile{"art", "\x1b[1;33mHello\r\n" + std::string(2000, 'x')}}) {
         const std::string dir = makeTempDir();
         writeFile(dir + "/S", bad.bytes);
-        auto r = runQuorvane({"--headless", "--settings", dir + "/S", "--linger", "0"}, dir);
-        EXPECT_EQ(r.exitCode, 0) << bad.what;
-        EXPECT_EQ(readFile(dir + "/S"), defaultSettingsBlock()) << bad.what;
+        writeFile(dir + "/a.ans", "hello\r\n");
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--headless", "--settings", dir + "/S", "--linger", "0"},
+              std::vector<std::string>{"--settings", dir + "/S", "--export", dir + "/a.png",
+                                       dir + "/a.ans"}}) {
+            auto r = runQuorvane(args, dir);
+            EXPECT_EQ(r.exitCode, 2) << bad.what << " " << args[1];
+            EXPECT_NE(r.err.find(dir + "/S is not a settings file; nothing was written"),
+                      std::string::npos)
+                << bad.what << ": " << r.err;
+            EXPECT_EQ(readFile(dir + "/S"), bad.bytes) << bad.what;
+        }
     }
 }
 
@@ -64,6 +84,21 @@ TEST(SettingsHardening, SettingsPathThatIsADirectoryStillStarts) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.err.find("settings file"), std::string::npos) << r.err;
     EXPECT_TRUE(std::filesystem::is_directory(dir + "/S"));
+}
+
+TEST(SettingsHardening, ALinkedSettingsFileIsSavedAtItsTarget) {
+    const std::string dir = makeTempDir();
+    std::filesystem::create_directories(dir + "/real");
+    writeFile(dir + "/real/S", defaultSettingsBlock());
+    std::filesystem::create_symlink("real/S", dir + "/S");
+    auto r = runQuorvane({"--headless", "--settings", dir + "/S", "--keys",
+                          "wait:300 Esc wait:300 F1 Space Alt+S", "--linger", "0"},
+                         dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir + "/S"));
+    const std::string saved = readFile(dir + "/real/S");
+    EXPECT_TRUE(isWholeSavedBlock(saved));
+    EXPECT_NE(saved, defaultSettingsBlock()) << "Alt+S saved nothing";
 }
 
 // Starts the program on a key script that saves the settings again and again from the

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "frame/command_line.h"
 #include "frame/settings.h"
 #include "session.h"
@@ -51,24 +53,38 @@ TEST(SettingsFile, UnwritableLocationStillStarts) {
     EXPECT_NE(r.err.find("cannot write settings file"), std::string::npos);
 }
 
-TEST(CommandLine, UsageScreenForBadSwitchesWritesNothing) {
+// A bad switch: the usage screen, a line naming what was wrong, status 2, nothing written.
+TEST(CommandLine, UsageScreenForBadSwitchesNamesThemAndWritesNothing) {
     std::string dir = makeTempDir();
     std::string settings = dir + "/S";
     test::writeFile(settings, defaultSettingsBlock());
-    for (auto args : std::vector<std::vector<std::string>>{{"-R"},
-                                                           {"-Rx"},
-                                                           {"-B:x"},
-                                                           {"-C:Q"},
-                                                           {"-S:X"},
-                                                           {"-Z"},
-                                                           {"x.ans", "@list.txt"},
-                                                           {"-B:5", "-F:9"}}) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string complaint;
+    };
+    for (const Case& c :
+         std::vector<Case>{{{"-R"}, "Bad switch: -R"},
+                           {{"-Rx"}, "Bad switch: -Rx"},
+                           {{"-B:x"}, "Bad switch: -B:x"},
+                           {{"-B:10"}, "Bad switch: -B:10"},  // out of range, not its first digit
+                           {{"-F:12"}, "Bad switch: -F:12"},
+                           {{"-R:55"}, "Bad switch: -R:55"},
+                           {{"-C:Q"}, "Bad switch: -C:Q"},
+                           {{"-C:AIX"}, "Bad switch: -C:AIX"},
+                           {{"-S:X"}, "Bad switch: -S:X"},
+                           {{"-Vx"}, "Bad switch: -Vx"},
+                           {{"-Z"}, "Bad switch: -Z"},
+                           {{"-B:9-F:9"}, "Bad switch: -F:9"},
+                           {{"x.ans", "@list.txt"}, "do not go together."},
+                           {{"-B:5", "-F:9"}, "Bad switch: -F:9"}}) {
         std::vector<std::string> full = {"--headless", "--settings", settings, "--linger", "0"};
-        full.insert(full.end(), args.begin(), args.end());
+        full.insert(full.end(), c.args.begin(), c.args.end());
         auto r = runQuorvane(full, dir);
-        EXPECT_EQ(r.exitCode, 0) << args[0];
-        EXPECT_EQ(r.out, usageText()) << args[0];
-        EXPECT_EQ(readFile(settings), defaultSettingsBlock()) << args[0];
+        EXPECT_EQ(r.exitCode, 2) << c.args[0];
+        EXPECT_EQ(r.out.rfind(usageText(), 0), 0u) << c.args[0];
+        EXPECT_NE(r.out.find(c.complaint + "\r\n", usageText().size()), std::string::npos)
+            << c.args[0] << ": " << r.out.substr(usageText().size());
+        EXPECT_EQ(readFile(settings), defaultSettingsBlock()) << c.args[0];
     }
 }
 
@@ -124,9 +140,11 @@ TEST(CommandLine, Switches) {
     }
     {
         test::TestMachine m;
-        EXPECT_TRUE(parse(m, {"-F:1", "-B:12", "-R:5"}));
+        EXPECT_TRUE(parse(m, {"-F:1", "-B:2", "-R:5"}));
         EXPECT_EQ(m.p.settings.fontIndex(), 0);
-        EXPECT_EQ(m.p.settings.baudIndex(), 1);
+        EXPECT_EQ(m.p.settings.baudIndex(), 2);
+        EXPECT_FALSE(parse(m, {"-B:12"}));
+        EXPECT_EQ(m.p.settings.baudIndex(), 2);
         EXPECT_TRUE(parse(m, {"-B:9-F:8-V"}));
         EXPECT_EQ(m.p.settings.baudIndex(), 9);
         EXPECT_EQ(m.p.settings.fontIndex(), 7);
@@ -158,7 +176,8 @@ TEST(CommandLine, FileNamesChooseDirectoryAndMasks) {
     test::TestMachine l;
     EXPECT_TRUE(parse(l, {"@list.txt"}));
     EXPECT_TRUE(l.p.viewFilesMode);
-    EXPECT_EQ(l.p.listFileName, "list.txt");
+    // Made absolute at once: the browser changes directory later.
+    EXPECT_EQ(l.p.listFileName, std::filesystem::current_path().string() + "/list.txt");
 }
 
 TEST(Machines, MonoAndNoVgaEndEarlyAndRestoreTheDirectory) {

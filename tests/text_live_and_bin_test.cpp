@@ -236,9 +236,10 @@ TEST(BinViewer, NarrowPictureGlidesOnlyDownAndComesToRest) {
 TEST(BinViewer, LongFileLoadsOnlyThePictureArea) {
     PanRig rig(160);
     rig.write("huge.bin", binFile(160, 120, 80, 0));  // 38,400 bytes of cells
-    rig.host.press(rig.host.frameTime(2), kScDown);
-    rig.host.release(rig.host.frameTime(600), kScDown);
-    rig.host.tap(rig.host.frameTime(700), kScEsc);
+    // The notice that the picture goes on takes the first 750 ms.
+    rig.host.press(rig.host.frameTime(60), kScDown);
+    rig.host.release(rig.host.frameTime(660), kScDown);
+    rig.host.tap(rig.host.frameTime(760), kScEsc);
     EXPECT_EQ(viewBinFile(rig.p, "huge.bin"), kViewOk);
     // 102 rows of 160 cells fit in 32 KB: the view stops at row 102 - 25.
     int maxY = *std::max_element(rig.ys.begin(), rig.ys.end());

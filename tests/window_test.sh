@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The window backend under Xvfb: a key sent with xdotool reaches the program, the window shows
-# the same picture as the headless backend in the same state. It also prints how much of a
-# core the idle window takes (a figure, not a check). Needs QV_BINARY and QV_SOURCE_DIR.
+# the same picture as the headless backend in the same state, and SIGINT, SIGTERM and SIGHUP
+# from the host end it. Without a display the program says so at once. It also prints how
+# much of a core the idle window takes (a figure, not a check). Needs QV_BINARY and
+# QV_SOURCE_DIR.
 set -euo pipefail
+# Job control: programs started in the background keep SIGINT, as from a terminal.
+set -m
 bin="${QV_BINARY:?}"
 src="${QV_SOURCE_DIR:?}"
 work="$(mktemp -d)"
@@ -18,6 +22,17 @@ trap cleanup EXIT
 # A small directory of our own: one ANSI file, so the browser and its SAUCE scan are quick.
 mkdir -p "$work/art"
 cp "$src/examples/night_tower.ans" "$work/art/"
+
+# No display at all: one line and status 1 at once, never a window nobody sees.
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 \
+  timeout 20 "$bin" --settings "$work/S0" "$work/art/" >"$work/out" 2>&1
+status=$?
+set -e
+[ "$status" = 1 ] || { echo "no display: status $status, not 1"; cat "$work/out"; exit 1; }
+grep -q "cannot open a window: no display; use --headless or --export" "$work/out" ||
+  { echo "no display: wrong message"; cat "$work/out"; exit 1; }
+echo "no display: refused with status 1"
 
 # Xvfb picks a free display itself and writes its number once it accepts connections.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
@@ -70,6 +85,18 @@ xdotool windowfocus --sync "$win" key Escape
 for _ in $(seq 100); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$prog_pid" 2>/dev/null; then echo "the program did not end after Esc"; exit 1; fi
 prog_pid=""
+
+# The host's signals end the window at once, leaving the settings block whole.
+for sig in INT TERM HUP; do
+  start_program || { echo "no window for the SIG$sig check"; cat "$work/out"; exit 1; }
+  sleep 1
+  kill -s "$sig" "$prog_pid"
+  for _ in $(seq 50); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$prog_pid" 2>/dev/null; then echo "SIG$sig did not end the window"; exit 1; fi
+  prog_pid=""
+  [ "$(stat -c %s "$work/S")" = 449 ] || { echo "settings block not whole after SIG$sig"; exit 1; }
+done
+echo "SIGINT, SIGTERM and SIGHUP end the window"
 
 # The same state headless.
 "$bin" --headless --settings "$work/S2" --keys "wait:1500 Esc wait:2500" --linger 0 \

@@ -81,7 +81,8 @@ int exportBin(Program& p, const std::string& path, const std::string& outPath,
     File file;
     if (!file.open(path, File::Mode::Read)) return kViewOpenFailed;
     BinPicture bin;
-    if (int result = readBinPicture(file, &bin); result != kViewOk) return result;
+    if (int result = readBinPicture(file, &bin); result != kViewOk)
+        return result == kViewOutOfMemory ? int{kExportBinTooLarge} : result;
     file.close();
     setVideoMode(p, 3);
     Video& video = p.pc.video();
@@ -170,6 +171,8 @@ std::string exportResultText(int result) {
             return "pictures need a card with a VESA BIOS";
         case kExportWriteFailed:
             return "the picture cannot be written";
+        case kExportBinTooLarge:
+            return "larger than the 64 MB a BIN may have";
         default:
             return "the viewer gave result " + std::to_string(result);
     }

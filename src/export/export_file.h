@@ -14,6 +14,7 @@ enum ExportResult : int {
     kExportNotAPicture = 100,  // a DOS program
     kExportNeedsVesa = 101,    // pictures need a VESA BIOS
     kExportWriteFailed = 102,
+    kExportBinTooLarge = 103,  // a BIN dump past the 64 MB read at once
 };
 
 // 0: the cell width the screen would use; 8 or 9 to choose.

@@ -1,5 +1,6 @@
 #include "export/export_run.h"
 
+#include <map>
 #include <set>
 
 #include "export/export_file.h"
@@ -10,6 +11,7 @@
 #include "frame/toolkit.h"
 #include "picture/display/video_modes.h"
 #include "platform/files.h"
+#include "platform/replacing_file.h"
 
 namespace qv {
 
@@ -25,17 +27,37 @@ void complain(Pc& pc, const std::string& text) {
 }
 
 // The program's own switches ("-C:AI", "-F:2"...) go to its command line; every other
-// argument names a file to export.
+// argument names a file to export, and so does every argument after "--".
 void splitArguments(const HostOptions& options, std::vector<std::string>* programArgs,
                     std::vector<std::string>* files) {
     const std::vector<std::string>& args = options.programArguments;
     if (!args.empty()) programArgs->push_back(args[0]);
+    bool namesOnly = false;
     for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i].size() > 1 && args[i][0] == '-')
+        if (!namesOnly && args[i] == "--")
+            namesOnly = true;
+        else if (!namesOnly && args[i].size() > 1 && args[i][0] == '-')
             programArgs->push_back(args[i]);
         else
             files->push_back(args[i]);
     }
+}
+
+// A picture written over one of the files to export would destroy it.
+bool overwritesAnInput(Pc& pc, const std::vector<Job>& jobs) {
+    std::map<std::string, std::string> inputs;  // identity to the name given
+    for (const Job& job : jobs) {
+        std::string id = fileIdentity(job.file);
+        if (!id.empty()) inputs.emplace(id, job.file);
+    }
+    for (const Job& job : jobs) {
+        auto input = inputs.find(fileIdentity(job.out));
+        if (input == inputs.end()) continue;
+        complain(pc, "the picture " + job.out + " would overwrite " + input->second +
+                         ", one of the files to export; nothing was exported");
+        return true;
+    }
+    return false;
 }
 
 std::string baseName(const std::string& path) {
@@ -74,7 +96,7 @@ bool planJobs(Pc& pc, const HostOptions& options, const std::vector<std::string>
 bool prepareProgram(Program& p, const std::vector<std::string>& programArgs) {
     Process& process = p.pc.process();
     process.setArguments(programArgs);
-    loadSettings(p);
+    if (!loadSettings(p)) return false;
     try {
         parseCommandLine(p);
     } catch (const ProcessExit&) {
@@ -95,16 +117,16 @@ bool prepareProgram(Program& p, const std::vector<std::string>& programArgs) {
 }
 
 int exportOne(Program& p, const Job& job, const ExportStyle& style, std::set<std::string>& done) {
-    std::string reason;
-    if (p.pc.dos().isDirectory(job.file)) {
-        reason = "it is a directory";
+    std::string reason = fileProblem(job.file);
+    if (!reason.empty()) {
     } else if (!done.insert(job.out).second) {
         reason = job.out + " was already written for another file of the same name";
     } else {
         int result = exportFile(p, job.file, job.out, style);
         if (result == kViewOk) return 0;
         reason = exportResultText(result);
-        if (result == kExportWriteFailed) reason = "cannot write " + job.out;
+        if (result == kExportWriteFailed)
+            reason = "cannot write " + job.out + ": " + lastReplaceErrorText();
     }
     complain(p.pc, "cannot export " + job.file + ": " + reason);
     return 1;
@@ -116,7 +138,7 @@ int runExport(Pc& pc, const HostOptions& options) {
     std::vector<std::string> programArgs, files;
     splitArguments(options, &programArgs, &files);
     std::vector<Job> jobs;
-    if (!planJobs(pc, options, files, &jobs)) return 2;
+    if (!planJobs(pc, options, files, &jobs) || overwritesAnInput(pc, jobs)) return 2;
     Program program(pc);
     program.settingsPath =
         options.settings.empty() ? defaultSettingsPath(pc.process()) : options.settings;

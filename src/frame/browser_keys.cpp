@@ -151,8 +151,8 @@ void openEntry(Program& p, bool directoriesOnly) {
         const std::string name = entry.name;
         enterDirectory(p, name);
     } else if (!directoriesOnly) {
-        const std::string name = entry.name;
-        dispatchFile(p, name);
+        const std::string name = entry.name, directory = entry.directory;
+        dispatchFile(p, name, directory);
     }
 }
 

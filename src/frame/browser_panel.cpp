@@ -2,6 +2,7 @@
 
 #include "frame/browser_words.h"
 #include "frame/toolkit.h"
+#include "platform/cp437.h"
 
 namespace qv {
 
@@ -36,6 +37,7 @@ void writeDirectoryLine(Program& p) {
     fillRect(p, kDirectoryFirstCol, kDirectoryRow, kDirectoryCells, 1, kPanelAttr, ' ');
     std::string dir = listedDirectory(p);
     if (p.settings.lowerCaseNames()) dir = lowerCase(dir);
+    dir = utf8ToCp437(dir);
     // A path longer than the line shows its end, marked by leading dots.
     if (dir.size() > static_cast<size_t>(kDirectoryCells)) {
         dir = "..." + dir.substr(dir.size() - (kDirectoryCells - 3));

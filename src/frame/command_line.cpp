@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/files.h"
+
 namespace qv {
 
 namespace {
@@ -56,20 +58,23 @@ void takeFileName(Program& p, const std::string& arg, int index) {
         path.append("*.*");
     }
     PathParts parts = splitPath(path);
-    if (index == 0) {
-        std::string dir = parts.drive + parts.directory;
-        p.currentDirectory = dir.empty() ? "" : p.pc.dos().absolutePath(dir) + "/";
-        if (p.currentDirectory == "//") p.currentDirectory = "/";
-    }
-    if (index >= static_cast<int>(Settings::kMaskSlots)) return;  // more names than slots
+    std::string dir = parts.drive + parts.directory;
+    // Every name keeps its own directory, made absolute now: the browser changes the
+    // process's directory later.
+    std::string absolute = p.pc.dos().absolutePath(dir.empty() ? "." : dir);
+    if (absolute.back() != '/') absolute.push_back('/');
     std::string mask = parts.name + parts.extension;
+    p.commandLineFiles.push_back({absolute, mask});
+    if (index == 0) p.currentDirectory = dir.empty() ? "" : absolute;
+    if (index >= static_cast<int>(Settings::kMaskSlots)) return;  // beyond the record's slots
     p.settings.setIncludeMask(index, mask);
     p.commandLineNames[static_cast<size_t>(index)] = mask;
 }
 
 // Applies the letters of C:xy and S:xy; false on a letter that is not allowed.
 bool applyLetters(Program& p, char kind, const std::string& token) {
-    for (size_t i = 2; i < token.size() && i < 4; ++i) {
+    if (token.size() > 4) return false;  // at most a colour type and I, or N/S and A
+    for (size_t i = 2; i < token.size(); ++i) {
         char c = upper(token[i]);
         if (kind == 'C') {
             if (c == 'N')
@@ -99,7 +104,8 @@ bool applyLetters(Program& p, char kind, const std::string& token) {
 bool applySwitch(Program& p, const std::string& token) {
     char kind = upper(token[0]);
     bool colon = token.size() > 1 && token[1] == ':';
-    bool digit = colon && token.size() > 2 && std::isdigit(static_cast<unsigned char>(token[2]));
+    // A number switch takes exactly one digit: "-B:10" is out of range, not "-B:1".
+    bool digit = colon && token.size() == 3 && std::isdigit(static_cast<unsigned char>(token[2]));
     switch (kind) {
         case 'R':
             return digit;
@@ -121,6 +127,7 @@ bool applySwitch(Program& p, const std::string& token) {
             p.settings.setAutoScroll(false);
             return applyLetters(p, 'S', token);
         case 'V':
+            if (token.size() != 1) return false;
             p.viewFilesMode = true;
             return true;
         default:
@@ -138,37 +145,45 @@ std::string usageText() {
     return s;
 }
 
-void showUsage(Program& p) {
-    p.pc.process().writeOut(usageText());
-    p.pc.process().exitProcess(0);
+void showUsage(Program& p, const std::string& complaint) {
+    p.pc.process().writeOut(usageText() + complaint + "\r\n");
+    p.pc.process().exitProcess(2);
 }
 
 void parseCommandLine(Program& p) {
     const std::vector<std::string>& args = p.pc.process().arguments();
-    std::string options;
+    // Each switch with the argument it came from, to name it when it is wrong.
+    std::vector<std::pair<std::string, char>> switches;
+    size_t optionChars = 0;
     int fileNames = 0;
+    bool namesOnly = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.empty()) continue;
-        if (isSwitch(p, arg)) {
+        if (!namesOnly && arg == "--") {
+            namesOnly = true;  // the rest are names, even ones that start like switches
+        } else if (!namesOnly && isSwitch(p, arg)) {
             std::string text = asSwitchText(arg);
-            if (options.size() + text.size() <= kOptionBufferChars) options += text;
-        } else if (arg[0] == '@') {
-            p.listFileName = arg.substr(1);
+            if (optionChars + text.size() > kOptionBufferChars) continue;
+            optionChars += text.size();
+            size_t at = 0;
+            while (at < text.size()) {
+                size_t end = text.find('/', at);
+                if (end == std::string::npos) end = text.size();
+                if (end > at) switches.push_back({text.substr(at, end - at), arg[0]});
+                at = end + 1;
+            }
+        } else if (!namesOnly && arg[0] == '@') {
+            p.listFileName = absoluteFromHere(arg.substr(1));
             p.viewFilesMode = true;
         } else {
             takeFileName(p, arg, fileNames++);
         }
     }
-    if (fileNames > 0 && !p.listFileName.empty()) showUsage(p);
-    size_t i = 0;
-    while (i < options.size()) {
-        size_t j = options.find('/', i);
-        if (j == std::string::npos) j = options.size();
-        std::string token = options.substr(i, j - i);
-        if (!token.empty() && !applySwitch(p, token)) showUsage(p);
-        i = j + 1;
-    }
+    if (fileNames > 0 && !p.listFileName.empty())
+        showUsage(p, "A list file (@" + p.listFileName + ") and file names do not go together.");
+    for (const auto& [token, switchChar] : switches)
+        if (!applySwitch(p, token)) showUsage(p, std::string("Bad switch: ") + switchChar + token);
 }
 
 }  // namespace qv

@@ -8,9 +8,11 @@
 namespace qv {
 
 // Reads p.pc.process().arguments() (argument 0 is the program) into p. Shows the usage
-// screen and ends the program on a bad switch.
+// screen and ends the program with status 2 on a bad switch. "--" ends the switches: every
+// argument after it is a file name.
 void parseCommandLine(Program& p);
-[[noreturn]] void showUsage(Program& p);
+// The usage screen, followed by the line that says what was wrong; ends with status 2.
+[[noreturn]] void showUsage(Program& p, const std::string& complaint);
 // The usage screen exactly as it is printed.
 std::string usageText();
 

@@ -76,9 +76,19 @@ FileKind fileKindOf(const std::string& fileName) {
     return FileKind::Text;
 }
 
-void dispatchFile(Program& p, const std::string& fileName) {
+void dispatchFile(Program& p, const std::string& fileName, const std::string& directory) {
     setCharDelay(p);
-    const int result = viewByExtension(p, fileName);
+    int result = kViewOk;
+    if (directory.empty()) {
+        result = viewByExtension(p, fileName);
+    } else {
+        // The viewers read from the list's directory: it names the file's own while it is
+        // viewed, then the list's again for the browser.
+        const std::string listDirectory = p.currentDirectory;
+        p.currentDirectory = directory;
+        result = viewByExtension(p, fileName);
+        p.currentDirectory = listDirectory;
+    }
     redrawBrowser(p, true, false);
     showResultBox(p, result);
 }

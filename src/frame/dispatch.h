@@ -9,8 +9,8 @@
 namespace qv {
 
 // The file name is the entry's real name as listed (no directory); viewers open
-// currentDirectory followed by it.
-void dispatchFile(Program& p, const std::string& fileName);
+// currentDirectory followed by it, or the directory given for a file listed from elsewhere.
+void dispatchFile(Program& p, const std::string& fileName, const std::string& directory = "");
 
 // Which viewer a file goes to, by its extension.
 enum class FileKind { Text, Bin, Rip, Picture, DosProgram };

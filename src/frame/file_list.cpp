@@ -4,7 +4,10 @@
 
 #include "frame/browser_list.h"
 #include "frame/fatal.h"
+#include "frame/message_box.h"
 #include "frame/sauce.h"
+#include "platform/cp437.h"
+#include "platform/directory_names.h"
 #include "platform/files.h"
 
 namespace qv {
@@ -30,7 +33,7 @@ bool heapLow(Program& p) {
 FileEntry makeEntry(Program& p, const std::string& name) {
     FileEntry entry;
     entry.name = name;
-    entry.displayName = p.settings.lowerCaseNames() ? lowerCase(name) : name;
+    entry.displayName = utf8ToCp437(p.settings.lowerCaseNames() ? lowerCase(name) : name);
     return entry;
 }
 
@@ -70,24 +73,47 @@ void directoryPass(Program& p) {
     }
 }
 
-void filePass(Program& p) {
+// Adds the files of the directory that match the mask; a directory other than the list's
+// goes with each entry.
+void listMatches(Program& p, DirectoryNames& names, const std::string& directory,
+                 const std::string& mask, bool elsewhere) {
     FileList& list = p.files;
     const std::vector<std::string>& args = p.pc.process().arguments();
     const std::string self = args.empty() ? std::string() : args[0];
+    for (const DirEntry& found : names.find(directory, mask, kFileAttributes)) {
+        if (found.attributes & kAttrDirectory) continue;
+        if (equalsIgnoringCase(found.name, self)) continue;
+        if (list.fileCount() >= FileList::kMaxEntries) return;
+        FileEntry entry = makeEntry(p, found.name);
+        if (elsewhere) entry.directory = directory;
+        list.entries.push_back(std::move(entry));
+        if (heapLow(p)) return;
+    }
+}
+
+// The include masks in the list's directory. Names given on the command line are used
+// whole, beyond the record's slots too; those from a directory other than the first name's
+// are listed from their own directory while the list shows the first name's.
+void filePass(Program& p) {
+    DirectoryNames names;
+    const std::vector<Program::CommandLineFile>& given = p.commandLineFiles;
+    const std::string home = given.empty() ? std::string() : given[0].directory;
+    auto fromElsewhere = [&](size_t i) {
+        return given[i].directory != home &&
+               (i >= Settings::kMaskSlots || !p.commandLineNames[i].empty());
+    };
     for (int slot = 0; slot < static_cast<int>(Settings::kMaskSlots); ++slot) {
         const std::string mask = p.includeMask(slot);
         if (mask.empty()) break;
-        DirectorySearch search;
-        DirEntry found;
-        for (bool ok = search.findFirst(p.currentDirectory + mask, kFileAttributes, &found); ok;
-             ok = search.findNext(&found)) {
-            if (found.attributes & kAttrDirectory) continue;
-            if (equalsIgnoringCase(found.name, self)) continue;
-            if (list.fileCount() >= FileList::kMaxEntries) break;
-            list.entries.push_back(makeEntry(p, found.name));
-            if (heapLow(p)) break;
-        }
+        if (static_cast<size_t>(slot) < given.size() && fromElsewhere(static_cast<size_t>(slot)))
+            continue;
+        listMatches(p, names, p.currentDirectory, mask, false);
     }
+    for (size_t i = Settings::kMaskSlots; i < given.size(); ++i)
+        if (!fromElsewhere(i)) listMatches(p, names, p.currentDirectory, given[i].mask, false);
+    if (p.currentDirectory != home) return;
+    for (size_t i = 0; i < given.size(); ++i)
+        if (fromElsewhere(i)) listMatches(p, names, given[i].directory, given[i].mask, true);
 }
 
 // Nothing listed: the root with every file, and when even that lists nothing, the root's
@@ -99,6 +125,7 @@ void fallBackToRoot(Program& p) {
     p.pc.dos().changeDirectory(p.currentDirectory);
     p.settings.setIncludeMask(0, "*.*");
     p.commandLineNames[0].clear();
+    p.commandLineFiles.clear();
     filePass(p);
     if (p.files.fileCount() == 0) directoryPass(p);
 }
@@ -224,8 +251,15 @@ void readFileList(Program& p) {
     directoryPass(p);
     filePass(p);
     if (list.fileCount() == 0) fallBackToRoot(p);
+    if (list.fileCount() >= FileList::kMaxEntries && p.browserShown)
+        showCenteredNotice(
+            p, "Only the first " + std::to_string(FileList::kMaxEntries) + " entries are listed");
     sortFileList(p);
     list.selectedIndex = list.fileCount() > list.dirCount ? list.dirCount + 1 : 1;
+}
+
+std::string entryDirectory(const Program& p, const FileEntry& entry) {
+    return entry.directory.empty() ? p.currentDirectory : entry.directory;
 }
 
 void sortFileList(Program& p) {
@@ -245,7 +279,8 @@ void scanNextSauce(Program& p) {
     const int number = list.sauceIndex++;
     FileEntry& entry = list.entry(number);
     if (entry.isDirectory) return;
-    if (!readSauceFields(p.currentDirectory + entry.name, &entry.title, &entry.author)) return;
+    if (!readSauceFields(entryDirectory(p, entry) + entry.name, &entry.title, &entry.author))
+        return;
     const int first = windowFirstEntry(p);
     if (p.browserShown && number >= first && number < first + kListRows) {
         drawEntryRow(p, number - first + 1, entry);

@@ -13,6 +13,8 @@ namespace qv {
 void readFileList(Program& p);
 // Sorts the list: directories by name, then the files by the sort mode.
 void sortFileList(Program& p);
+// The directory an entry's file is in: its own, or the list's.
+std::string entryDirectory(const Program& p, const FileEntry& entry);
 // Reads the SAUCE record of the next entry of the scan; sets sauceDone at the end.
 void scanNextSauce(Program& p);
 

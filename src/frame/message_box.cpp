@@ -101,4 +101,10 @@ void showTimedNotice(Program& p, int x1, int x2, int textCol, const std::string&
     p.pc.pauseMs(750);
 }
 
+void showCenteredNotice(Program& p, const std::string& text) {
+    const int length = std::min(static_cast<int>(text.size()), 74);
+    const int textCol = (80 - length) / 2 + 1;
+    showTimedNotice(p, textCol - 2, textCol + length + 1, textCol, text.substr(0, 74));
+}
+
 }  // namespace qv

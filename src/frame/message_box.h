@@ -22,5 +22,7 @@ void showVesaBox(Program& p);
 // A notice that stays for 750 ms without waiting for a key (the browser's Alt-A and
 // Alt-I): box from column x1 to x2 on rows 12-16, the text at (textCol, 14).
 void showTimedNotice(Program& p, int x1, int x2, int textCol, const std::string& text);
+// The same notice in a box fitted round the text in the middle of an 80-column screen.
+void showCenteredNotice(Program& p, const std::string& text);
 
 }  // namespace qv

@@ -30,12 +30,17 @@ struct FileEntry {
     std::string displayName;  // as listed: lower case when lowerCaseNames
     std::string title;        // SAUCE title (35 bytes) or "[directory]"
     std::string author;       // SAUCE author (20 bytes)
+    // Where the file is when not in the list's directory (a name given on the command line
+    // from another directory): absolute, with a trailing separator.
+    std::string directory;
     bool isDirectory = false;
     bool isTagged = false;
 };
 
 struct FileList {
-    static constexpr int kMaxEntries = 6000;
+    // Enough for any directory people keep art in (100,000 entries list in well under a
+    // second); a larger one lists its first million, and the browser says so.
+    static constexpr int kMaxEntries = 1000000;
     std::vector<FileEntry> entries;  // entry number n is entries[n - 1]
     int dirCount = 0;
     int selectedIndex = 1;
@@ -87,6 +92,12 @@ struct Program {
     // The full file names given on the command line, beside the 10-byte include slots
     // that keep at most 9 characters of each. Empty strings where the slot holds its own.
     std::array<std::string, Settings::kMaskSlots> commandLineNames;
+    // Every name of the command line, beyond the slots too, each with its own directory.
+    struct CommandLineFile {
+        std::string directory;  // absolute, with a trailing separator
+        std::string mask;
+    };
+    std::vector<CommandLineFile> commandLineFiles;
 
     // Start-up state.
     std::string startDirectory;

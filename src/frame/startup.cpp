@@ -70,7 +70,7 @@ void sizeExpandedMemory(Program& p) {
 }
 
 void startUp(Program& p) {
-    loadSettings(p);
+    if (!loadSettings(p)) p.pc.process().exitProcess(2);
     parseCommandLine(p);
     Dos& dos = p.pc.dos();
     p.startDirectory = dos.currentDirectory();

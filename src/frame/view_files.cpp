@@ -4,6 +4,7 @@
 #include "frame/fatal.h"
 #include "frame/startup.h"
 #include "frame/toolkit.h"
+#include "platform/directory_names.h"
 #include "platform/files.h"
 
 namespace qv {
@@ -14,25 +15,28 @@ constexpr size_t kListLineChars = 254;
 constexpr uint8_t kSearchAttributes =
     kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrDirectory | kAttrArchive;
 
-// Hands every file that matches the mask in currentDirectory to the dispatcher, in the
-// order of the directory search.
-void showMatchingFiles(Program& p, const std::string& mask) {
-    DirectorySearch search;
-    DirEntry found;
-    for (bool ok = search.findFirst(p.currentDirectory + mask, kSearchAttributes, &found); ok;
-         ok = search.findNext(&found)) {
+// Hands every file of the directory that matches the mask to the dispatcher, in name order.
+void showMatchingFiles(Program& p, DirectoryNames& names, const std::string& directory,
+                       const std::string& mask) {
+    for (const DirEntry& found : names.find(directory, mask, kSearchAttributes)) {
         if (found.attributes & kAttrDirectory) continue;
+        p.currentDirectory = directory;
         dispatchFile(p, found.name);
     }
 }
 
-// The names of the command line: the include masks, looked up in the directory of the
-// first name (the current directory of the process when it had none).
+// Every name of the command line, each looked up in its own directory; without names, the
+// include masks in the current directory.
 void showCommandLineFiles(Program& p) {
+    DirectoryNames names;
+    for (const Program::CommandLineFile& file : p.commandLineFiles)
+        showMatchingFiles(p, names, file.directory, file.mask);
+    if (!p.commandLineFiles.empty()) return;
+    const std::string here = p.currentDirectory;
     for (int slot = 0; slot < static_cast<int>(Settings::kMaskSlots); ++slot) {
         const std::string mask = p.includeMask(slot);
         if (mask.empty()) break;
-        showMatchingFiles(p, mask);
+        showMatchingFiles(p, names, here, mask);
     }
 }
 
@@ -44,7 +48,13 @@ std::string withoutLeadingBlanks(const std::string& line) {
 // A list file: one name or mask a line; lines holding a ";" anywhere are remarks.
 void showListFileFiles(Program& p) {
     File file;
-    if (!file.open(p.listFileName, File::Mode::Read)) fatalError(p, 2);
+    if (!file.open(p.listFileName, File::Mode::Read)) {
+        std::string reason = fileProblem(p.listFileName);
+        p.pc.process().writeError("quorvane: cannot read the list file " + p.listFileName + ": " +
+                                  (reason.empty() ? "cannot be opened" : reason) + "\n");
+        fatalError(p, 2);
+    }
+    DirectoryNames names;  // each directory read once, however many lines name it
     std::string line;
     while (file.readLine(&line, kListLineChars)) {
         if (line.find(';') != std::string::npos) continue;
@@ -57,11 +67,11 @@ void showListFileFiles(Program& p) {
             std::toupper(static_cast<unsigned char>(parts.drive[0])) != 'C') {
             continue;
         }
-        p.currentDirectory = parts.directory;
+        std::string directory = parts.directory;
         if (!parts.drive.empty() && (parts.directory.empty() || parts.directory[0] != '/')) {
-            p.currentDirectory = "/" + parts.directory;
+            directory = "/" + parts.directory;
         }
-        showMatchingFiles(p, parts.name + parts.extension);
+        showMatchingFiles(p, names, directory, parts.name + parts.extension);
     }
     file.close();
 }

@@ -31,7 +31,56 @@ constexpr char16_t kUnicode[256] = {
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The byte of a character above ASCII, or '?' when code page 437 does not have it.
+char cp437ByteOf(char32_t c) {
+    for (int b = 0x80; b < 0x100; ++b)
+        if (kUnicode[b] == c) return static_cast<char>(b);
+    return '?';
+}
+
+// Decodes one UTF-8 sequence at text[i]; false (and one byte used) when it is not one.
+bool decodeUtf8(const std::string& text, size_t* i, char32_t* c) {
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+    const uint8_t lead = byte(*i);
+    int extra = -1;  // continuation bytes after the lead; -1 for a byte that leads nothing
+    if (lead < 0x80)
+        extra = 0;
+    else if (lead >= 0xC2 && lead < 0xE0)
+        extra = 1;
+    else if (lead >= 0xE0 && lead < 0xF0)
+        extra = 2;
+    else if (lead >= 0xF0 && lead < 0xF5)
+        extra = 3;
+    if (extra < 0 || *i + static_cast<size_t>(extra) >= text.size()) {
+        ++*i;
+        return false;
+    }
+    char32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(*i + k) & 0xC0) != 0x80) {
+            ++*i;
+            return false;
+        }
+        value = value << 6 | (byte(*i + k) & 0x3F);
+    }
+    *i += static_cast<size_t>(extra) + 1;
+    *c = value;
+    return true;
+}
+
 }  // namespace
+
+std::string utf8ToCp437(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t c = 0;
+        if (!decodeUtf8(utf8, &i, &c) || c < 0x20 || c == 0x7F)
+            out.push_back('?');
+        else
+            out.push_back(c < 0x80 ? static_cast<char>(c) : cp437ByteOf(c));
+    }
+    return out;
+}
 
 char32_t cp437ToUnicode(uint8_t c) {
     return kUnicode[c];

@@ -11,6 +11,10 @@ char32_t cp437ToUnicode(uint8_t c);
 void appendUtf8(std::string* out, char32_t c);
 // The bytes as UTF-8, one character each.
 std::string cp437ToUtf8(const std::string& bytes);
+// A host name (UTF-8) as the PC shows it: each character that code page 437 has as its
+// byte (é, ñ, box drawing), every other character, control and byte that is not UTF-8 as
+// "?". For showing only: files are always opened by their real name.
+std::string utf8ToCp437(const std::string& utf8);
 
 // The ROM fonts: 256 glyphs, one byte per pixel row, bit 7 the leftmost pixel.
 extern const uint8_t kFont8x16[256 * 16];

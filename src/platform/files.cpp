@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string_view>
 #include <utility>
+
+#include "platform/replacing_file.h"
 
 namespace qv {
 
@@ -105,30 +108,31 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>* bytes, size_t 
     return got == want;
 }
 
+std::string absoluteFromHere(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    return Dos().currentDirectory() + "/" + path;
+}
+
+std::string fileIdentity(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "";
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+std::string fileProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "it is a directory";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file (a pipe, device or socket)";
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return "";
+}
+
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t count) {
-    std::string tmp = path + ".XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    ::fchmod(fd, 0644);
-    const char* p = static_cast<const char*>(bytes);
-    size_t left = count;
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(name.data(), path.c_str()) == 0;
-    if (!ok) ::unlink(name.data());
-    return ok;
+    ReplacingFile file;
+    return file.open(path) && file.write(bytes, count) && file.commit();
 }
 
 namespace {
@@ -198,6 +202,23 @@ PathParts splitPath(const std::string& path) {
     return parts;
 }
 
+bool readDirEntry(const std::string& dir, const std::string& name, uint8_t attributes,
+                  DirEntry* entry) {
+    struct stat st;
+    std::string full = dir + (dir.empty() || dir.back() == '/' ? "" : "/") + name;
+    if (::stat(full.c_str(), &st) != 0) return false;
+    entry->name = name;
+    entry->size = static_cast<int64_t>(st.st_size);
+    if (S_ISDIR(st.st_mode)) {
+        if (!(attributes & kAttrDirectory)) return false;
+        entry->attributes = kAttrDirectory;
+    } else {
+        entry->attributes = kAttrArchive;
+        if (::access(full.c_str(), W_OK) != 0) entry->attributes |= kAttrReadOnly;
+    }
+    return true;
+}
+
 bool DirectorySearch::findFirst(const std::string& pathWithMask, uint8_t attributes,
                                 DirEntry* entry) {
     results_.clear();
@@ -219,20 +240,8 @@ bool DirectorySearch::findFirst(const std::string& pathWithMask, uint8_t attribu
         if (name[0] == '.' && !dotName) continue;
         if (dotName && isRoot) continue;
         if (!matchesMask(mask, name)) continue;  // before the stat: most names miss a narrow mask
-        struct stat st;
-        std::string full = dir + (dir.back() == '/' ? "" : "/") + name;
-        if (::stat(full.c_str(), &st) != 0) continue;
         DirEntry e;
-        e.name = name;
-        e.size = static_cast<int64_t>(st.st_size);
-        if (S_ISDIR(st.st_mode)) {
-            if (!(attributes & kAttrDirectory)) continue;
-            e.attributes = kAttrDirectory;
-        } else {
-            e.attributes = kAttrArchive;
-            if (::access(full.c_str(), W_OK) != 0) e.attributes |= kAttrReadOnly;
-        }
-        results_.push_back(std::move(e));
+        if (readDirEntry(dir, name, attributes, &e)) results_.push_back(std::move(e));
     }
     ::closedir(d);
     std::sort(results_.begin(), results_.end(),

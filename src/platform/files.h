@@ -48,9 +48,23 @@ class File {
     std::FILE* f_ = nullptr;
 };
 
+// A path the user gave, joined to the host's current directory unless it is absolute, so
+// that it keeps naming the same file after the program changes directory.
+std::string absoluteFromHere(const std::string& path);
+
+// What tells an existing file from every other (its device and inode), whatever links or
+// directory names lead there; empty when there is no such file.
+std::string fileIdentity(const std::string& path);
+
+// Why a file cannot be read as a picture's or text's bytes, in the system's words ("No such
+// file or directory", "Permission denied"), or "it is a directory" / "it is not a regular
+// file (a pipe, device or socket)"; empty when it is a regular file that opens.
+std::string fileProblem(const std::string& path);
+
 // Reads a whole file (at most maxBytes). Returns false when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>* bytes, size_t maxBytes);
-// Replaces a file atomically: writes a temporary file beside it, then renames it.
+// Replaces a file atomically: writes a temporary file beside it, then renames it (a link is
+// replaced at its target).
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t count);
 
 // DOS file attributes.
@@ -67,6 +81,11 @@ struct DirEntry {
     uint8_t attributes = 0;
     int64_t size = 0;
 };
+
+// The entry of one name in a directory ("" for the current one); false when it does not
+// exist, or is a directory and kAttrDirectory is not in the attributes.
+bool readDirEntry(const std::string& dir, const std::string& name, uint8_t attributes,
+                  DirEntry* entry);
 
 // Find first / find next: every entry of the directory of `pathWithMask` whose name matches
 // the mask. Directories are returned only when kAttrDirectory is in the attributes.

@@ -1,6 +1,9 @@
 #include "platform/host_options.h"
 
+#include <cmath>
 #include <cstdlib>
+
+#include "platform/files.h"
 
 namespace qv {
 
@@ -8,12 +11,20 @@ namespace {
 
 bool takeValue(const std::vector<std::string>& args, size_t* i, std::string* value,
                std::string* error) {
-    if (*i + 1 >= args.size()) {
+    if (*i + 1 >= args.size() || args[*i + 1].empty()) {
         *error = "option " + args[*i] + " needs a value";
         return false;
     }
     *value = args[++*i];
     return true;
+}
+
+// The files the host options name keep naming the same files when the program changes
+// directory (the browser does, as it goes).
+void makePathsAbsolute(HostOptions* out) {
+    for (std::string* path :
+         {&out->snapshot, &out->dump, &out->settings, &out->exportPath, &out->exportDir})
+        *path = absoluteFromHere(*path);
 }
 
 bool parseMachine(const std::string& list, MachineConfig* m, std::string* error) {
@@ -45,7 +56,14 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
     if (!args.empty()) out->programArguments.push_back(args[0]);
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a.rfind("--", 0) != 0 || a == "--") {
+        if (a == "--") {
+            // Everything after it is the program's own: names, even ones that look like options.
+            out->programArguments.push_back(a);
+            out->programArguments.insert(out->programArguments.end(), args.begin() + i + 1,
+                                         args.end());
+            break;
+        }
+        if (a.rfind("--", 0) != 0) {
             out->programArguments.push_back(a);
             continue;
         }
@@ -62,7 +80,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
             if (!takeValue(args, &i, &value, error)) return false;
             char* end = nullptr;
             out->lingerMs = std::strtod(value.c_str(), &end);
-            if (*end || out->lingerMs < 0) {
+            if (*end || !std::isfinite(out->lingerMs) || out->lingerMs < 0) {
                 *error = "bad --linger value '" + value + "'";
                 return false;
             }
@@ -74,11 +92,11 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
             if (!takeValue(args, &i, &out->settings, error)) return false;
         } else if (a == "--window-scale") {
             if (!takeValue(args, &i, &value, error)) return false;
-            out->windowScale = std::atoi(value.c_str());
-            if (out->windowScale < 1 || out->windowScale > 8) {
+            if (value.size() != 1 || value[0] < '1' || value[0] > '8') {
                 *error = "bad --window-scale value '" + value + "' (1-8)";
                 return false;
             }
+            out->windowScale = value[0] - '0';
         } else if (a == "--export") {
             if (!takeValue(args, &i, &out->exportPath, error)) return false;
         } else if (a == "--export-dir") {
@@ -106,6 +124,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
         *error = "--export-cells goes with --export or --export-dir";
         return false;
     }
+    makePathsAbsolute(out);
     return true;
 }
 
@@ -135,7 +154,7 @@ std::string defaultSettingsPath(const Process& process) {
         std::string home = process.environment("HOME");
         base = (home.empty() ? std::string(".") : home) + "/.config";
     }
-    return base + "/quorvane/settings.dat";
+    return absoluteFromHere(base + "/quorvane/settings.dat");
 }
 
 }  // namespace qv

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace qv {
 
 namespace {
@@ -135,7 +137,7 @@ bool KeyScript::parseToken(const std::string& token, std::string* error) {
         ScriptEvent e;
         e.timeMs = t_;
         e.kind = token[0] == 's' ? ScriptEvent::Kind::Shot : ScriptEvent::Kind::Dump;
-        e.file = token.substr(5);
+        e.file = absoluteFromHere(token.substr(5));
         events_.push_back(e);
         return true;
     }

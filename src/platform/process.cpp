@@ -1,6 +1,5 @@
 #include "platform/process.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,12 +31,6 @@ void Process::runExitHooks() {
 
 void Process::exitProcess(int code) {
     throw ProcessExit{code};
-}
-
-void Process::setBreakIgnored(bool ignored) {
-    if (ignored == breakIgnored_) return;
-    breakIgnored_ = ignored;
-    std::signal(SIGINT, ignored ? SIG_IGN : SIG_DFL);
 }
 
 }  // namespace qv

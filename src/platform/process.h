@@ -34,9 +34,11 @@ class Process {
     void runExitHooks();
     [[noreturn]] void exitProcess(int code);
 
-    // Ctrl-C and Ctrl-Break do nothing while set (the terminal's interrupt signal is
-    // ignored too); unset restores what was there.
-    void setBreakIgnored(bool ignored);
+    // Ctrl-C and Ctrl-Break on the emulated keyboard do nothing while set: they stay plain
+    // keys. The host's own interrupt signal (Ctrl+C in the terminal) is not touched: it ends
+    // the program through the termination cleanup, as the user expects of any program.
+    void setBreakIgnored(bool ignored) { breakIgnored_ = ignored; }
+    bool breakIgnored() const { return breakIgnored_; }
 
     // Free heap memory as the program's low-memory checks see it: the host always has
     // more than they ask for, unless a test lowers it.

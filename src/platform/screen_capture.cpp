@@ -7,17 +7,12 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/replacing_file.h"
 
 namespace qv {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
-    }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 const char kHex[] = "0123456789abcdef";
 
@@ -38,14 +33,12 @@ void appendJsonString(std::string* out, const std::string& utf8) {
 }  // namespace
 
 struct PngWriter::State {
-    FilePtr file;
-    std::string path;
+    ReplacingFile file;
     png_structp png = nullptr;
     png_infop info = nullptr;
     int width = 0;
     int rowsLeft = 0;
     bool failed = false;
-    bool finished = false;
     std::vector<uint8_t> row;
     std::vector<uint32_t> palette;  // empty for RGB pictures
     int bitDepth = 8;
@@ -54,12 +47,8 @@ struct PngWriter::State {
 PngWriter::PngWriter() = default;
 
 PngWriter::~PngWriter() {
-    if (s_ && !s_->finished) {
-        if (s_->png) png_destroy_write_struct(&s_->png, &s_->info);
-        if (!s_->file) return;
-        s_->file.reset();
-        std::remove(s_->path.c_str());  // an unfinished picture is not left behind
-    }
+    // An unfinished picture is not left behind: its temporary file goes with the writer.
+    if (s_ && s_->png) png_destroy_write_struct(&s_->png, &s_->info);
 }
 
 bool PngWriter::open(const std::string& path, int width, int height) {
@@ -70,9 +59,7 @@ bool PngWriter::open(const std::string& path, int width, int height, const uint3
                      int paletteSize) {
     if (width <= 0 || height <= 0 || paletteSize < 0 || paletteSize > 256) return false;
     s_ = std::make_unique<State>();
-    s_->path = path;
-    s_->file.reset(std::fopen(path.c_str(), "wb"));
-    if (!s_->file) return false;
+    if (!s_->file.open(path)) return false;
     s_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!s_->png) return false;
     s_->info = png_create_info_struct(s_->png);
@@ -85,7 +72,7 @@ bool PngWriter::open(const std::string& path, int width, int height, const uint3
     s_->row.resize(s_->palette.empty() ? static_cast<size_t>(width) * 3
                                        : (static_cast<size_t>(width) * s_->bitDepth + 7) / 8);
     png_set_user_limits(s_->png, 0x7fffffff, 0x7fffffff);
-    png_init_io(s_->png, s_->file.get());
+    png_init_io(s_->png, s_->file.stream());
     png_set_compression_level(s_->png, 1);
     png_set_IHDR(s_->png, s_->info, static_cast<png_uint_32>(width),
                  static_cast<png_uint_32>(height), s_->bitDepth, colorType, PNG_INTERLACE_NONE,
@@ -101,6 +88,10 @@ bool PngWriter::open(const std::string& path, int width, int height, const uint3
     }
     png_write_info(s_->png, s_->info);
     return true;
+}
+
+int PngWriter::error() const {
+    return s_ ? s_->file.error() : 0;
 }
 
 bool PngWriter::fail() {
@@ -178,12 +169,7 @@ bool PngWriter::close() {
     png_write_end(s_->png, nullptr);
     png_destroy_write_struct(&s_->png, &s_->info);
     s_->png = nullptr;
-    std::FILE* f = s_->file.release();
-    bool ok = std::fflush(f) == 0;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) std::remove(s_->path.c_str());
-    s_->finished = true;
-    return ok;
+    return s_->file.commit();
 }
 
 bool writePng(const RgbImage& image, const std::string& path) {
@@ -247,10 +233,8 @@ std::string screenDumpJson(const Video& v) {
 }
 
 bool writeScreenDump(const Video& video, const std::string& path) {
-    FilePtr f(std::fopen(path.c_str(), "wb"));
-    if (!f) return false;
     std::string json = screenDumpJson(video);
-    return std::fwrite(json.data(), 1, json.size(), f.get()) == json.size();
+    return writeFileAtomically(path, json.data(), json.size());
 }
 
 bool writeScreenPng(const Video& video, uint64_t frameCount, const std::string& path) {

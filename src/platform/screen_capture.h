@@ -14,7 +14,8 @@ namespace qv {
 bool writePng(const RgbImage& image, const std::string& path);
 
 // Writes a PNG picture a band of rows at a time, so that a tall picture never has to be held
-// whole. A picture that was not finished with close() is removed.
+// whole. The picture replaces a file of its name only when close() finished it; until then
+// it is a temporary file beside it, removed when the writer goes or the program is killed.
 class PngWriter {
   public:
     PngWriter();
@@ -35,6 +36,8 @@ class PngWriter {
     bool writeIndexRows(const uint32_t* indices, int rows);
     // True when every row was written and the file is complete.
     bool close();
+    // errno of a failure to create or write the file, 0 when there was none.
+    int error() const;
 
   private:
     struct State;

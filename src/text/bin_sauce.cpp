@@ -2,10 +2,9 @@
 
 namespace qv {
 
-uint16_t binHeightFromLength(int64_t length, uint16_t width) {
-    uint16_t size = static_cast<uint16_t>(length & 0xFFFF);
-    uint16_t picture = static_cast<uint16_t>(size - 129);
-    return static_cast<uint16_t>(static_cast<uint16_t>(picture / width) / 2);
+uint32_t binHeightFromLength(int64_t length, uint16_t width) {
+    if (length <= 129 || width == 0) return 0;
+    return static_cast<uint32_t>((length - 129) / (int64_t{width} * 2));
 }
 
 BinSize readBinSize(File& file) {

@@ -12,14 +12,14 @@ namespace qv {
 struct BinSize {
     bool found = false;  // a SAUCE record with a usable width
     uint16_t width = 80;
-    uint16_t height = 25;
+    uint32_t height = 25;
 };
 
 // Reads the record of an open file; the file position is left anywhere.
 BinSize readBinSize(File& file);
 
-// Rows that the computed height claims, from the file length (low 16 bits) and the width:
-// the 128-byte record and the end-of-file byte before it are not picture.
-uint16_t binHeightFromLength(int64_t length, uint16_t width);
+// Rows that the file holds, from its whole length and the width: the 128-byte record and the
+// end-of-file byte before it are not picture.
+uint32_t binHeightFromLength(int64_t length, uint16_t width);
 
 }  // namespace qv

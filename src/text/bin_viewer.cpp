@@ -1,5 +1,6 @@
 #include "text/bin_viewer.h"
 
+#include "frame/message_box.h"
 #include "frame/toolkit.h"
 #include "picture/display/video_modes.h"
 #include "platform/files.h"
@@ -117,9 +118,12 @@ int viewBinFile(Program& p, const std::string& fileName) {
     setVideoMode(p, 3);
     BinSize size = readBinSize(file);
     if (!size.found) return kViewBinWidthUnknown;
-    // Rows past the picture area were never loaded: the view stops at its end.
-    uint16_t fitting = static_cast<uint16_t>(kPictureBytes / 2 / size.width);
-    if (size.height > fitting) size.height = fitting;
+    // Rows past the picture area were never loaded: the view stops at its end, and says so.
+    const uint32_t fitting = kPictureBytes / 2 / size.width;
+    if (size.height > fitting) {
+        size.height = fitting;
+        showCenteredNotice(p, "The picture goes on past row " + std::to_string(fitting));
+    }
     loadPicture(p, file);
     file.close();
     if (size.width == 80 && size.height == 25) {
@@ -129,7 +133,7 @@ int viewBinFile(Program& p, const std::string& fileName) {
     }
     BinPan pan{size.width, size.width > 80, size.height > 25, {}, {}, 0};
     pan.x.maxPosition = (int32_t{size.width} - 80) * 8 - 1;
-    pan.y.maxPosition = (int32_t{size.height} - 25) * 16 - 1;
+    pan.y.maxPosition = (static_cast<int32_t>(size.height) - 25) * 16 - 1;
     panLoop(p, pan);
     return kViewOk;
 }

@@ -23,7 +23,8 @@ struct BinPicture {
 };
 
 // Reads an open file: kViewBinWidthUnknown without a usable SAUCE width, kViewReadFailed
-// when it holds no whole row or cannot be read, else kViewOk.
+// when it holds no whole row or cannot be read, kViewOutOfMemory when its picture is larger
+// than the 64 MB read at once, else kViewOk.
 int readBinPicture(File& file, BinPicture* out);
 
 }  // namespace qv

@@ -24,7 +24,10 @@ class BufferTarget {
     bool stopRequested() const { return keys_.escape != 0; }
 
     bool store(AnsiState& s, uint8_t ch) {
-        if (s.row >= limit_) return true;
+        if (s.row >= limit_) {
+            cutShort_ = true;  // a character with no line left for it
+            return true;
+        }
         // A column past 79 (from ESC [ H) lands on the following line; put() drops what
         // would fall past the last line.
         buffer_.put(uint32_t{s.row} * 80 + s.column, ch, s.attribute);
@@ -36,7 +39,10 @@ class BufferTarget {
         return s.row >= limit_;
     }
 
-    void lineFeed(AnsiState& s) { ++s.row; }
+    // Line feeds past the last line stay there: the row never wraps round to the top.
+    void lineFeed(AnsiState& s) {
+        if (s.row < limit_) ++s.row;
+    }
     void formFeed() {}
     void clearScreen() {}
     void clearRow(uint16_t) {}
@@ -58,6 +64,8 @@ class BufferTarget {
         uint32_t lines = uint32_t{s.row} + (s.column != 0 ? 1 : 0);
         return lines < limit_ ? lines : limit_;
     }
+    // True when the text went on past the buffer's last line.
+    bool cutShort() const { return cutShort_; }
 
   private:
     ScrollbackBuffer& buffer_;
@@ -66,6 +74,7 @@ class BufferTarget {
     uint32_t limit_;
     int delayMs_;
     FileIce ice_ = FileIce::Unset;
+    bool cutShort_ = false;
 };
 
 }  // namespace qv

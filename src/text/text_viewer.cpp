@@ -47,8 +47,11 @@ int viewTextFile(Program& p, const std::string& fileName) {
         waitEndKeysUp(p);
         return kViewOk;
     }
+    const uint32_t lines = target.lineCount(interpreter.state());
+    if (target.cutShort())
+        showCenteredNotice(p, "The text goes on past line " + std::to_string(lines));
     FileIceScope ice(p, target.fileIce());
-    runLineViewer(p, buffer, pals, target.lineCount(interpreter.state()));
+    runLineViewer(p, buffer, pals, lines);
     return kViewOk;
 }
 

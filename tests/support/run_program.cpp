@@ -1,6 +1,7 @@
 #include "support/run_program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,28 +90,38 @@ std::string binaryPath() {
     return QV_BINARY;
 }
 
+namespace {
+
+// In the child: sets up the working directory and standard streams, puts the host signals
+// back to their defaults (a test runner may ignore some) and becomes the program.
+[[noreturn]] void execQuorvane(const std::vector<std::string>& args, const std::string& workdir,
+                               const std::string& outPath, const std::string& errPath) {
+    if (!workdir.empty() && ::chdir(workdir.c_str()) != 0) ::_exit(126);
+    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = ::open("/dev/null", O_RDONLY);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    ::dup2(in, 0);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
+    std::vector<char*> argv;
+    std::string bin = binaryPath();
+    argv.push_back(bin.data());
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(bin.c_str(), argv.data());
+    ::_exit(127);
+}
+
+}  // namespace
+
 RunResult runQuorvane(const std::vector<std::string>& args, const std::string& workdir) {
     RunResult result;
     std::string dir = makeTempDir();
     std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
     pid_t pid = ::fork();
-    if (pid == 0) {
-        if (!workdir.empty() && ::chdir(workdir.c_str()) != 0) ::_exit(126);
-        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int in = ::open("/dev/null", O_RDONLY);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        ::dup2(in, 0);
-        std::vector<char*> argv;
-        std::string bin = binaryPath();
-        argv.push_back(bin.data());
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(bin.c_str(), argv.data());
-        ::_exit(127);
-    }
+    if (pid == 0) execQuorvane(args, workdir, outPath, errPath);
     int status = 0;
     ::waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -120,6 +131,23 @@ RunResult runQuorvane(const std::vector<std::string>& args, const std::string& w
     if (std::system(cleanup.c_str()) != 0) {
     }
     return result;
+}
+
+pid_t startQuorvane(const std::vector<std::string>& args, const std::string& workdir) {
+    pid_t pid = ::fork();
+    if (pid == 0) execQuorvane(args, workdir, "/dev/null", "/dev/null");
+    return pid;
+}
+
+int waitForQuorvane(pid_t pid, int timeoutMs) {
+    int status = 0;
+    for (int waited = 0; waited <= timeoutMs; waited += 10) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
 }
 
 int ScreenDump::attrAt(int col, int row) const {

@@ -1,6 +1,8 @@
 // Helpers for tests that run the real program headless and read what it leaves behind.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,12 @@ struct RunResult {
 // Runs the built program with the arguments (without argument 0) in the working directory
 // (the current one when empty) and waits for it.
 RunResult runQuorvane(const std::vector<std::string>& args, const std::string& workdir = "");
+
+// Starts the program without waiting for it, its output thrown away. Returns its process id.
+pid_t startQuorvane(const std::vector<std::string>& args, const std::string& workdir = "");
+// Waits at most timeoutMs for a started program: its wait status, or -1 when it was still
+// running (it is then killed).
+int waitForQuorvane(pid_t pid, int timeoutMs);
 
 // The JSON dump of the headless contract.
 struct ScreenDump {

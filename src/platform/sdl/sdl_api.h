@@ -19,6 +19,7 @@ namespace qv {
     X(DestroyRenderer) \
     X(DestroyTexture) \
     X(DestroyWindow) \
+    X(GetCurrentVideoDriver) \
     X(GetError) \
     X(GetRendererOutputSize) \
     X(GetWindowFlags) \

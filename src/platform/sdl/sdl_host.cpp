@@ -23,12 +23,33 @@ SdlHost::~SdlHost() {
     sdl_->Quit();
 }
 
+namespace {
+
+// Without a display SDL falls back to drivers that draw nowhere (offscreen, dummy): a window
+// nobody sees, waiting for keys nobody can press. Only a screen a user looks at is taken, or
+// the driver the user named in SDL_VIDEODRIVER.
+bool isRealDisplay(const char* driver) {
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name == "x11" || name == "wayland" || name == "kmsdrm") return true;
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    return chosen && name == chosen;
+}
+
+}  // namespace
+
 bool SdlHost::open(int scale, std::string* error) {
     scale_ = scale;
     sdl_ = loadSdl(error);
     if (!sdl_) return false;
+    // The host's signals end the program through its own cleanup, not as a quit event.
+    sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (sdl_->Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *error = sdl_->GetError();
+        return false;
+    }
+    if (!isRealDisplay(sdl_->GetCurrentVideoDriver())) {
+        *error = "no display";
         return false;
     }
     window_ = sdl_->CreateWindow("Quorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960,

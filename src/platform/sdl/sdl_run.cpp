@@ -17,7 +17,7 @@ int runWindow(const HostOptions& options) {
         return 2;
     }
     if (!host.open(options.windowScale, &error)) {
-        std::fprintf(stderr, "quorvane: cannot open a window: %s (try --headless)\n",
+        std::fprintf(stderr, "quorvane: cannot open a window: %s; use --headless or --export\n",
                      error.c_str());
         return 1;
     }
