@@ -29,6 +29,10 @@ def ansi_seeds():
         "sauce": b"Hello\r\n\x1a" + sauce(),
         "tall": b"".join(b"%d\r\n" % i for i in range(300)),
         "music": e + b"MFT120L4CDE\x0e" + e + b"=7h",
+        "unix": b"one\ntwo\n\tthree\n" + e + b"91;104mbright" + e + b"22;25;27;39;49m\n",
+        "mac": b"one\rtwo\r" + e + b"?33hice" + e + b"?33l\r",
+        "strings": b"\x1bPq#0;2;0;0;0#0~~\x1b\\\x1b]0;title\x07\x1b7ab\x1b8" + e + b"0;40 D" + e + b"2*r",
+        "margin": b"row" + e + b"77Cnext" + e + b"79C" + e + b"C" + e + b"31m" + e + b"5Cx\r\n",
     }
 
 

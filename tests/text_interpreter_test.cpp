@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"3A at row 2 stays", "\n\n" + E + "3AX", 2, 0, cell('X', 0x07)},
         CellCase{"3A at row 3", "\n\n\n" + E + "3AX", 0, 0, cell('X', 0x07)},
         CellCase{"B moves down", E + "4BX", 4, 0, cell('X', 0x07)},
-        CellCase{"LF keeps the column", "ab\nX", 1, 2, cell('X', 0x07)},
+        CellCase{"LF keeps the column", "ab\nX\r\n", 1, 2, cell('X', 0x07)},
         CellCase{"tab", "a\tX", 0, 8, cell('X', 0x07)},
         CellCase{"tab at 75 wraps on the same row", E + "75C\tX", 0, 0, cell('X', 0x07)},
         CellCase{"backspace ignored", "a\x08X", 0, 1, cell('X', 0x07)},

@@ -58,6 +58,7 @@ int exportText(Program& p, const std::string& path, const std::string& outPath,
 
     ViewerPalettes pals;
     buildViewerPalettes(pals);
+    FileIceScope ice(p, target.fileIce());
     const int resolution = p.settings.resolution();
     enterViewerTextMode(p, resolution, p.settings.fontIndex());
     Video& video = p.pc.video();

@@ -11,11 +11,14 @@
 //   void clearScreen()                      ESC [ 2 J (after the cursor is homed)
 //   void clearRow(uint16_t row)             ESC [ K
 //   uint16_t cursorDown(uint16_t row, int n)   the row after ESC [ n B
+//   void iceColors(bool on)                 ESC [ ? 33 h (on) and ESC [ ? 33 l (off)
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "text/byte_reader.h"
+#include "text/line_ends.h"
 
 namespace qv {
 
@@ -31,7 +34,18 @@ struct AnsiState {
     uint8_t background = 0;
     bool bold = false;
     bool blink = false;
+    // Bright colours chosen by number (SGR 90-97 and 100-107) rather than by bold or blink.
+    bool brightForeground = false;
+    bool brightBackground = false;
+    // SGR 7 replaces the colours; SGR 27 puts back the ones it replaced.
+    bool inverse = false;
+    uint8_t beforeInverse[2] = {};
+    bool boldBeforeInverse = false, blinkBeforeInverse = false;
+    bool brightBeforeInverse[2] = {};
     uint16_t savedRow = 0, savedColumn = 0;
+    // After a cursor right to just past the last column: column is 79 for every other
+    // purpose, but the next character or cursor right starts the next row.
+    bool pastMargin = false;
     int16_t params[kParams] = {};
     int paramIndex = 0;
     bool stop = false;
@@ -39,9 +53,17 @@ struct AnsiState {
     // of the background, and the stored colours keep those bits.
     uint8_t attribute = 0x07;
 
+    // The colours of FF and ESC [ 2 J: light grey on black, bold and blink kept.
+    void resetColors() {
+        foreground = 7;
+        background = 0;
+        brightForeground = brightBackground = inverse = false;
+        updateAttribute();
+    }
+
     void updateAttribute() {
-        foreground = bold ? (foreground | 8) : (foreground & 7);
-        background = blink ? (background | 8) : (background & 7);
+        foreground = (bold || brightForeground) ? (foreground | 8) : (foreground & 7);
+        background = (blink || brightBackground) ? (background | 8) : (background & 7);
         attribute = static_cast<uint8_t>(background * 16 + foreground);
     }
 };
@@ -54,7 +76,12 @@ void applySgr(AnsiState& s);
 template <class Target>
 class AnsiInterpreter {
   public:
-    AnsiInterpreter(ByteReader& reader, Target& target) : in_(reader), t_(target) {}
+    // The reader must not have been read from: the file's line ends are looked at first.
+    AnsiInterpreter(ByteReader& reader, Target& target) : in_(reader), t_(target) {
+        const LineEnds ends = lineEndsOf(reader.file());
+        lfReturns_ = ends == LineEnds::LfNewLine;
+        crFeeds_ = ends == LineEnds::CrNewLine;
+    }
 
     ReadEnd run() {
         while (!s_.stop) {
@@ -74,25 +101,29 @@ class AnsiInterpreter {
             case 8:
                 break;
             case 9:
+                s_.pastMargin = false;
                 s_.column = static_cast<uint16_t>(s_.column + 8 - s_.column % 8);
                 if (s_.column >= 80) s_.column = 0;
                 break;
             case 10:
+                s_.pastMargin = false;
+                if (lfReturns_) s_.column = 0;
                 t_.lineFeed(s_);
                 break;
             case 12:
-                s_.foreground = 7;
-                s_.background = 0;
-                s_.updateAttribute();
+                s_.resetColors();
                 t_.formFeed();
                 break;
             case 13:
+                s_.pastMargin = false;
                 s_.column = 0;
+                if (crFeeds_) t_.lineFeed(s_);
                 break;
             case 27:
                 escape();
                 break;
             default:
+                if (s_.pastMargin) nextRow();
                 if (t_.store(s_, b)) s_.stop = true;
                 break;
         }
@@ -104,24 +135,66 @@ class AnsiInterpreter {
             s_.stop = true;
             return;
         }
-        if (b != '[') return;  // the byte after a lone ESC is dropped, whatever it is
+        escapeWith(b);
+    }
+
+    // The byte after ESC: a control sequence, a saved or restored cursor, or a string to
+    // skip. Any other byte is dropped, whatever it is.
+    void escapeWith(int b) {
+        switch (b) {
+            case '[':
+                controlSequence();
+                break;
+            case '7':
+                saveCursor();
+                break;
+            case '8':
+                restoreCursor();
+                break;
+            case 'P':
+            case ']':
+                skipString(b == ']');
+                break;
+            default:
+                break;
+        }
+    }
+
+    void controlSequence() {
         for (int16_t& v : s_.params) v = 0;
         s_.paramIndex = 0;
-        for (;;) {
-            b = in_.next();
+        int b = in_.next();
+        // A leading ?, =, < or > marks a private mode, which only ESC [ ? 33 h/l acts on.
+        const bool privateMode = b == '?' || b == '=' || b == '<' || b == '>';
+        const int marker = b;
+        bool parameters = false;
+        if (privateMode) b = in_.next();
+        for (;; b = in_.next()) {
             if (b < 0) {
                 s_.stop = true;
                 return;
             }
             if (b == '?') b = '0';
             if (b >= '0' && b <= '9') {
+                parameters = true;
                 // Parameters past the sixth are read and dropped.
                 if (s_.paramIndex < AnsiState::kParams) {
                     int16_t& v = s_.params[s_.paramIndex];
                     v = static_cast<int16_t>(static_cast<uint16_t>(v) * 10u + (b - '0'));
                 }
             } else if (b == ';') {
+                parameters = true;
                 ++s_.paramIndex;
+            } else if (b >= 0x20 && b <= 0x2F) {
+                skipIntermediates();
+                return;
+            } else if (privateMode) {
+                if (marker == '?' && (b == 'h' || b == 'l') && hasParameter(33))
+                    t_.iceColors(b == 'h');
+                return;
+            } else if ((b == 'M' || b == 'N' || b == '|') && !parameters) {
+                skipMusic();
+                return;
             } else {
                 final(static_cast<uint8_t>(b));
                 return;
@@ -129,9 +202,117 @@ class AnsiInterpreter {
         }
     }
 
+    // A sequence with intermediate bytes (a font choice ESC [ n ; n SP D, the speed of an
+    // animation ESC [ n ; n * r) has no form here: it is skipped up to its final byte. A
+    // byte that can be neither ends it and is read as art.
+    void skipIntermediates() {
+        for (;;) {
+            int b = in_.next();
+            if (b < 0) {
+                s_.stop = true;
+                return;
+            }
+            if (b >= 0x20 && b <= 0x2F) continue;
+            if (b < 0x40 || b > 0x7E) in_.unget();
+            return;
+        }
+    }
+
+    bool hasParameter(int value) const {
+        int last = s_.paramIndex < AnsiState::kParams ? s_.paramIndex : AnsiState::kParams - 1;
+        for (int i = 0; i <= last; ++i)
+            if (s_.params[i] == value) return true;
+        return false;
+    }
+
+    // A music string: the notes, lengths, tempos and modes it may hold, up to the 0x0E that
+    // ends it. Any other byte ends it too and is read as art.
+    void skipMusic() {
+        for (;;) {
+            int b = in_.next();
+            if (b < 0) {
+                s_.stop = true;
+                return;
+            }
+            if (b == 14) return;
+            if (!isMusicByte(static_cast<uint8_t>(b))) {
+                in_.unget();
+                return;
+            }
+        }
+    }
+
+    static bool isMusicByte(uint8_t b) {
+        constexpr std::string_view kMusic = "aAbBcCdDeEfFgGlLmMnNoOpPsStT0123456789.-+#<> ";
+        return kMusic.find(static_cast<char>(b)) != std::string_view::npos;
+    }
+
+    // A device control string (sixel pictures) or an operating system command, up to its
+    // terminator ESC \ (or BEL for the latter). Another ESC ends the string and starts an
+    // escape of its own; ^Z ends the art as everywhere else.
+    void skipString(bool bellEnds) {
+        for (;;) {
+            int b = in_.next();
+            if (b < 0 || b == 26) {
+                s_.stop = true;
+                return;
+            }
+            if (b == 7 && bellEnds) return;
+            if (b != 27) continue;
+            b = in_.next();
+            if (b < 0) {
+                s_.stop = true;
+                return;
+            }
+            if (b == '\\') return;
+            if (b == 'P' || b == ']') {
+                bellEnds = b == ']';
+                continue;
+            }
+            escapeWith(b);
+            return;
+        }
+    }
+
+    void saveCursor() {
+        s_.savedRow = s_.row;
+        s_.savedColumn = s_.column;
+    }
+    void restoreCursor() {
+        s_.pastMargin = false;
+        s_.row = s_.savedRow;
+        s_.column = s_.savedColumn;
+    }
+
+    // Cursor right: a move past the last column stops at column 79, as on the DOS console,
+    // except one that ends exactly one past it. That one, written by editors that skip the
+    // blank end of a row instead of ending the line, leaves the cursor past the margin: the
+    // next character starts the next row, and a further move right goes on into it.
+    void cursorRight(int count) {
+        if (s_.pastMargin) nextRow();
+        // Counted in 16 bits like the other moves: a count past 32767 wraps.
+        uint16_t c = static_cast<uint16_t>(s_.column + count);
+        if (c == 80) {
+            s_.column = 79;
+            s_.pastMargin = true;
+        } else {
+            s_.column = c > 79 ? 79 : c;
+        }
+    }
+
+    void nextRow() {
+        s_.pastMargin = false;
+        s_.column = 0;
+        t_.lineFeed(s_);
+    }
+
     void final(uint8_t f) {
         int n = s_.params[0];
         int count = n == 0 ? 1 : n;
+        // Every other move of the cursor ends the stay past the margin; colours and
+        // sequences without a form here keep it.
+        if (f == 'A' || f == 'B' || f == 'D' || f == 'H' || f == 'f' || (f == 'J' && n == 2))
+            s_.pastMargin = false;
         switch (f) {
             case 'A':
                 if (s_.row >= count) s_.row = static_cast<uint16_t>(s_.row - count);
@@ -139,11 +320,9 @@ class AnsiInterpreter {
             case 'B':
                 s_.row = t_.cursorDown(s_.row, count);
                 break;
-            case 'C': {
-                uint16_t c = static_cast<uint16_t>(s_.column + count);
-                s_.column = c > 79 ? 79 : c;
+            case 'C':
+                cursorRight(count);
                 break;
-            }
             case 'D':
                 if (s_.column >= count) s_.column = static_cast<uint16_t>(s_.column - count);
                 break;
@@ -154,9 +333,7 @@ class AnsiInterpreter {
                 break;
             case 'J':
                 if (n == 2) {
-                    s_.foreground = 7;
-                    s_.background = 0;
-                    s_.updateAttribute();
+                    s_.resetColors();
                     s_.row = 0;
                     s_.column = 0;
                     t_.clearScreen();
@@ -169,12 +346,10 @@ class AnsiInterpreter {
                 applySgr(s_);
                 break;
             case 's':
-                s_.savedRow = s_.row;
-                s_.savedColumn = s_.column;
+                saveCursor();
                 break;
             case 'u':
-                s_.row = s_.savedRow;
-                s_.column = s_.savedColumn;
+                restoreCursor();
                 break;
             default:
                 break;
@@ -184,6 +359,8 @@ class AnsiInterpreter {
     ByteReader& in_;
     Target& t_;
     AnsiState s_;
+    bool lfReturns_ = false;  // a file with LF line ends: LF also returns the cursor
+    bool crFeeds_ = false;    // a file with CR line ends: CR also feeds a line
 };
 
 }  // namespace qv

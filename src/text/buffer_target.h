@@ -7,6 +7,7 @@
 #include "platform/pc.h"
 #include "text/ansi_interpreter.h"
 #include "text/scrollback_buffer.h"
+#include "text/text_modes.h"
 #include "text/viewer_keys.h"
 
 namespace qv {
@@ -45,6 +46,13 @@ class BufferTarget {
     void formFeed() {}
     void clearScreen() {}
     void clearRow(uint16_t) {}
+    // The whole buffer is shown one way: with iCE colours when the file turns them on
+    // anywhere (a file may turn them off again after its last line, as a courtesy to the
+    // terminal), without when it only turns them off.
+    void iceColors(bool on) {
+        if (on || ice_ == FileIce::Unset) ice_ = on ? FileIce::On : FileIce::Off;
+    }
+    FileIce fileIce() const { return ice_; }
     // The buffer has no screen bottom: cursor down stops at the buffer's last line.
     uint16_t cursorDown(uint16_t row, int n) const {
         uint16_t r = static_cast<uint16_t>(row + n);
@@ -65,6 +73,7 @@ class BufferTarget {
     Pc& pc_;
     uint32_t limit_;
     int delayMs_;
+    FileIce ice_ = FileIce::Unset;
     bool cutShort_ = false;
 };
 

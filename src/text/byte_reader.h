@@ -21,6 +21,13 @@ class ByteReader {
         if (pos_ == end_ && !refill()) return -1;
         return buffer_[pos_++];
     }
+    // The file under the reader, for a look at it before the first byte is read.
+    File& file() { return file_; }
+
+    // Steps back over the byte next() last returned, so that it is read again.
+    void unget() {
+        if (pos_ > 0) --pos_;
+    }
 
   private:
     bool refill() {

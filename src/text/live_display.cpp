@@ -1,5 +1,7 @@
 #include "text/live_display.h"
 
+#include "frame/toolkit.h"
+
 namespace qv {
 
 ScreenTarget::ScreenTarget(Program& p, ScreenSize screen)
@@ -19,6 +21,10 @@ ScreenTarget::ScreenTarget(Program& p, ScreenSize screen)
         columns_ = static_cast<int>(kMaxCells);
     }
     cells_ = int64_t{rows_} * columns_;
+}
+
+void ScreenTarget::iceColors(bool on) {
+    setBlink(p_, !on);
 }
 
 void ScreenTarget::scrollUp() {

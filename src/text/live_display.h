@@ -52,6 +52,8 @@ class ScreenTarget {
         uint16_t r = static_cast<uint16_t>(row + n);
         return r >= rows_ ? static_cast<uint16_t>(rows_ - 1) : r;
     }
+    // The screen switches at once: what is already shown changes with it.
+    void iceColors(bool on);
 
   private:
     void scrollUp();

@@ -97,6 +97,16 @@ void toggleIceColor(Program& p) {
     setBlink(p, !on);
 }
 
+FileIceScope::FileIceScope(Program& p, FileIce ice)
+    : p_(p), ice_(ice), before_(p.settings.iceColor()) {
+    if (ice_ != FileIce::Unset) p_.settings.setIceColor(ice_ == FileIce::On);
+}
+
+FileIceScope::~FileIceScope() {
+    if (ice_ != FileIce::Unset && p_.settings.iceColor() == (ice_ == FileIce::On))
+        p_.settings.setIceColor(before_);
+}
+
 bool toggleAutoScroll(Program& p, bool autoscroll) {
     autoscroll = !autoscroll;
     p.settings.setAutoScroll(autoscroll);

@@ -49,6 +49,24 @@ void nextColorType(Program& p, const ViewerPalettes& pals);  // F4, with its cro
 void toggleIceColor(Program& p);                             // Alt+I
 bool toggleAutoScroll(Program& p, bool autoscroll);          // Alt+A: the new flag
 
+// What a file says of iCE colours (ESC [ ? 33 h or l), if anything.
+enum class FileIce : uint8_t { Unset, On, Off };
+
+// For one viewing of a file that chooses iCE colours itself: the setting follows the file,
+// and afterwards goes back to what it was, unless Alt+I changed it meanwhile.
+class FileIceScope {
+  public:
+    FileIceScope(Program& p, FileIce ice);
+    ~FileIceScope();
+    FileIceScope(const FileIceScope&) = delete;
+    FileIceScope& operator=(const FileIceScope&) = delete;
+
+  private:
+    Program& p_;
+    FileIce ice_;
+    bool before_;
+};
+
 // Spins frame by frame until the flag is 0.
 void waitKeyUp(Program& p, const volatile uint8_t& flag);
 // Until Esc, Space and Enter are all up.

@@ -50,6 +50,7 @@ int viewTextFile(Program& p, const std::string& fileName) {
     const uint32_t lines = target.lineCount(interpreter.state());
     if (target.cutShort())
         showCenteredNotice(p, "The text goes on past line " + std::to_string(lines));
+    FileIceScope ice(p, target.fileIce());
     runLineViewer(p, buffer, pals, lines);
     return kViewOk;
 }
