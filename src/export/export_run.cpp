@@ -1,9 +1,9 @@
 #include "export/export_run.h"
 
 #include <map>
-#include <set>
 
 #include "export/export_file.h"
+#include "export/export_progress.h"
 #include "frame/command_line.h"
 #include "frame/program.h"
 #include "frame/settings_file.h"
@@ -12,6 +12,7 @@
 #include "picture/display/video_modes.h"
 #include "platform/files.h"
 #include "platform/replacing_file.h"
+#include "platform/worker_pool.h"
 
 namespace qv {
 
@@ -20,6 +21,8 @@ namespace {
 struct Job {
     std::string file;
     std::string out;
+    std::string repeats;       // the file whose picture has this name already, when one has
+    bool makeFolders = false;  // the picture goes into folders of the export directory
 };
 
 void complain(Pc& pc, const std::string& text) {
@@ -65,11 +68,58 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The picture's name under the export directory for a name from a list: the path itself, so
+// that the same path always gives the same picture, in any shard of any run, and two paths
+// never give one picture. "%" is written "%25", a leading "/" becomes a first folder "%2F",
+// and "." and ".." become "%2E" and "%2E%2E", so nothing leaves the directory.
+std::string mirroredName(const std::string& path) {
+    std::string out = path[0] == '/' ? "%2F" : "";
+    size_t i = 0;
+    while (i < path.size()) {
+        size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        std::string part = path.substr(i, j - i);
+        i = j + 1;
+        if (part.empty()) continue;
+        std::string escaped;
+        for (char c : part) escaped += c == '%' ? std::string("%25") : std::string(1, c);
+        if (part == ".") escaped = "%2E";
+        if (part == "..") escaped = "%2E%2E";
+        out += (out.empty() ? "" : "/") + escaped;
+    }
+    return out;
+}
+
+// The names of a list file (or standard input for "-"): one a line, or NUL-separated.
+bool readNameList(Pc& pc, const HostOptions& options, std::vector<std::string>* names) {
+    const std::string path = options.exportList == "-" ? "/dev/stdin" : options.exportList;
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, &bytes, size_t{1} << 32)) {
+        const std::string reason = fileProblem(path);
+        complain(pc, "cannot read the list " + options.exportList + ": " +
+                         (reason.empty() ? "cannot be read" : reason));
+        return false;
+    }
+    const char end = options.listNulSeparated ? '\0' : '\n';
+    std::string name;
+    for (size_t i = 0; i <= bytes.size(); ++i) {
+        if (i < bytes.size() && static_cast<char>(bytes[i]) != end) {
+            name.push_back(static_cast<char>(bytes[i]));
+            continue;
+        }
+        if (!options.listNulSeparated && !name.empty() && name.back() == '\r') name.pop_back();
+        if (!name.empty()) names->push_back(name);
+        name.clear();
+    }
+    return true;
+}
+
 // The output of every file; false with a message when the command line does not add up.
 bool planJobs(Pc& pc, const HostOptions& options, const std::vector<std::string>& files,
-              std::vector<Job>* jobs) {
-    if (files.empty()) {
-        complain(pc, "nothing to export: name a file after the output");
+              const std::vector<std::string>& listed, std::vector<Job>* jobs) {
+    if (files.empty() && listed.empty()) {
+        complain(pc, options.exportList.empty() ? "nothing to export: name a file after the output"
+                                                : "nothing to export: the list is empty");
         return false;
     }
     if (!options.exportPath.empty()) {
@@ -77,7 +127,7 @@ bool planJobs(Pc& pc, const HostOptions& options, const std::vector<std::string>
             complain(pc, "--export takes one file; use --export-dir for several");
             return false;
         }
-        jobs->push_back({files[0], options.exportPath});
+        jobs->push_back({files[0], options.exportPath, "", false});
         return true;
     }
     if (!pc.dos().isDirectory(options.exportDir) && !pc.dos().makeDirectories(options.exportDir)) {
@@ -86,7 +136,10 @@ bool planJobs(Pc& pc, const HostOptions& options, const std::vector<std::string>
     }
     std::string dir = options.exportDir;
     if (dir.back() != '/') dir.push_back('/');
-    for (const std::string& file : files) jobs->push_back({file, dir + baseName(file) + ".png"});
+    for (const std::string& file : files)
+        jobs->push_back({file, dir + baseName(file) + ".png", "", false});
+    for (const std::string& file : listed)
+        jobs->push_back({file, dir + mirroredName(file) + ".png", "", true});
     return true;
 }
 
@@ -116,44 +169,80 @@ bool prepareProgram(Program& p, const std::vector<std::string>& programArgs) {
     return true;
 }
 
-int exportOne(Program& p, const Job& job, const ExportStyle& style, std::set<std::string>& done) {
+// Exports one file; the outcome's message is the line for standard error.
+JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style) {
     std::string reason = fileProblem(job.file);
-    if (!reason.empty()) {
-    } else if (!done.insert(job.out).second) {
-        reason = job.out + " was already written for another file of the same name";
-    } else {
-        int result = exportFile(p, job.file, job.out, style);
-        if (result == kViewOk) return 0;
+    if (reason.empty() && !job.repeats.empty()) {
+        reason = job.out + " was already written for " + job.repeats;
+    } else if (reason.empty()) {
+        const std::string folder = job.out.substr(0, job.out.find_last_of('/') + 1);
+        if (job.makeFolders && !p.pc.dos().isDirectory(folder)) p.pc.dos().makeDirectories(folder);
+        int result = kViewOk;
+        try {
+            result = exportFile(p, job.file, job.out, style);
+        } catch (const ProcessExit& e) {
+            // A fatal error of the program logic: this file fails, the others go on.
+            return {e.code != 0 ? e.code : 1, ""};
+        }
+        if (result == kViewOk) return {};
         reason = exportResultText(result);
         if (result == kExportWriteFailed)
             reason = "cannot write " + job.out + ": " + lastReplaceErrorText();
     }
-    complain(p.pc, "cannot export " + job.file + ": " + reason);
-    return 1;
+    return {1, "quorvane: cannot export " + job.file + ": " + reason + "\n"};
+}
+
+// A picture name that two files would share goes to the first; the others fail.
+void markRepeatedOutputs(std::vector<Job>* jobs) {
+    std::map<std::string, std::string> firstFor;
+    for (Job& job : *jobs) {
+        auto [it, fresh] = firstFor.emplace(job.out, job.file);
+        if (!fresh) job.repeats = "another file of the same name (" + it->second + ")";
+    }
 }
 
 }  // namespace
 
 int runExport(Pc& pc, const HostOptions& options) {
-    std::vector<std::string> programArgs, files;
+    std::vector<std::string> programArgs, files, listed;
     splitArguments(options, &programArgs, &files);
+    if (!options.exportList.empty() && !readNameList(pc, options, &listed)) return 2;
     std::vector<Job> jobs;
-    if (!planJobs(pc, options, files, &jobs) || overwritesAnInput(pc, jobs)) return 2;
+    if (!planJobs(pc, options, files, listed, &jobs) || overwritesAnInput(pc, jobs)) return 2;
+    markRepeatedOutputs(&jobs);
     Program program(pc);
     program.settingsPath =
         options.settings.empty() ? defaultSettingsPath(pc.process()) : options.settings;
     try {
         if (!prepareProgram(program, programArgs)) return 2;
-        ExportStyle style;
-        style.cellWidth = options.exportCells;
-        std::set<std::string> done;
-        int status = 0;
-        for (const Job& job : jobs)
-            if (exportOne(program, job, style, done) != 0) status = 1;
-        return status;
     } catch (const ProcessExit& e) {
         return e.code != 0 ? e.code : 1;  // a fatal error of the program logic
     }
+    ExportStyle style;
+    style.cellWidth = options.exportCells;
+    Process& process = pc.process();
+    const bool many = !options.exportDir.empty();
+    ExportProgress progress(process, jobs.size(),
+                            many && !options.quiet && process.errorIsTerminal());
+    // Messages in the order of the files, whatever order the workers finish them in.
+    std::vector<JobOutcome> outcomes(jobs.size());
+    std::vector<bool> ready(jobs.size(), false);
+    size_t nextToTell = 0;
+    int status = 0;
+    const int workers = many ? (options.exportJobs > 0 ? options.exportJobs : availableCores()) : 1;
+    runJobs(
+        jobs.size(), workers, [&](size_t i) { return exportOne(program, jobs[i], style); },
+        [&](size_t i, const JobOutcome& outcome) {
+            outcomes[i] = outcome;
+            ready[i] = true;
+            if (outcome.status > status) status = outcome.status;
+            progress.finished(jobs[i].file, outcome.status != 0);
+            for (; nextToTell < jobs.size() && ready[nextToTell]; ++nextToTell)
+                if (!outcomes[nextToTell].message.empty())
+                    progress.message(outcomes[nextToTell].message);
+        });
+    progress.end();
+    return status;
 }
 
 }  // namespace qv

@@ -25,6 +25,7 @@ void makePathsAbsolute(HostOptions* out) {
     for (std::string* path :
          {&out->snapshot, &out->dump, &out->settings, &out->exportPath, &out->exportDir})
         *path = absoluteFromHere(*path);
+    if (out->exportList != "-") out->exportList = absoluteFromHere(out->exportList);
 }
 
 bool parseMachine(const std::string& list, MachineConfig* m, std::string* error) {
@@ -108,6 +109,21 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
                 return false;
             }
             out->exportCells = value[0] - '0';
+        } else if (a == "--jobs") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            char* end = nullptr;
+            const long jobs = std::strtol(value.c_str(), &end, 10);
+            if (*end || jobs < 1 || jobs > 1024) {
+                *error = "bad --jobs value '" + value + "' (1-1024)";
+                return false;
+            }
+            out->exportJobs = static_cast<int>(jobs);
+        } else if (a == "--export-list") {
+            if (!takeValue(args, &i, &out->exportList, error)) return false;
+        } else if (a == "--null") {
+            out->listNulSeparated = true;
+        } else if (a == "--quiet") {
+            out->quiet = true;
         } else if (a == "--machine") {
             if (!takeValue(args, &i, &value, error) || !parseMachine(value, &out->machine, error))
                 return false;
@@ -122,6 +138,14 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
     }
     if (out->exportPath.empty() && out->exportDir.empty() && out->exportCells != 0) {
         *error = "--export-cells goes with --export or --export-dir";
+        return false;
+    }
+    if (out->exportDir.empty() && (out->exportJobs != 0 || !out->exportList.empty())) {
+        *error = "--jobs and --export-list go with --export-dir";
+        return false;
+    }
+    if (out->exportList.empty() && out->listNulSeparated) {
+        *error = "--null goes with --export-list";
         return false;
     }
     makePathsAbsolute(out);
@@ -145,6 +169,10 @@ std::string hostOptionsHelp() {
            "  --export-dir DIR FILE...    a PNG for each FILE in DIR, named FILE.png\n"
            "  --export-cells 8|9          text cell width of the pictures (default: the text\n"
            "                              size's own, 9 in the 80-column sizes)\n"
+           "  --jobs N                    --export-dir: N files at once (default: every core)\n"
+           "  --export-list FILE|-        --export-dir: also the names in FILE, one a line\n"
+           "  --null                      the list's names end with NUL (find -print0)\n"
+           "  --quiet                     no progress line on the terminal\n"
            "  --help, --version\n";
 }
 

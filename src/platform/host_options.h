@@ -23,6 +23,10 @@ struct HostOptions {
     std::string exportPath;  // --export: the PNG of the one file named
     std::string exportDir;   // --export-dir: a PNG for each file named, in this directory
     int exportCells = 0;     // --export-cells: 8 or 9, 0 for the text size's own
+    int exportJobs = 0;      // --jobs: worker processes of --export-dir, 0 for every core
+    std::string exportList;  // --export-list: a file of names to export ("-": standard input)
+    bool listNulSeparated = false;  // --null: the list's names end with NUL, not a line end
+    bool quiet = false;             // --quiet: no progress line
     bool exporting() const { return !exportPath.empty() || !exportDir.empty(); }
     std::vector<std::string> programArguments;  // argument 0 and the program's own arguments
 };

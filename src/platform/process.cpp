@@ -1,5 +1,8 @@
 #include "platform/process.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +23,15 @@ void Process::writeOut(const std::string& bytes) {
 void Process::writeError(const std::string& bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stderr);
     std::fflush(stderr);
+}
+
+bool Process::errorIsTerminal() const {
+    return ::isatty(2) == 1;
+}
+
+double Process::elapsedSeconds() const {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Process::runExitHooks() {

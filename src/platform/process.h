@@ -29,6 +29,10 @@ class Process {
     // The console the program was started from.
     void writeOut(const std::string& bytes);
     void writeError(const std::string& bytes);
+    // True when standard error is a terminal (a progress line can be redrawn there).
+    bool errorIsTerminal() const;
+    // Seconds of real time since the first call, for rates shown to the user.
+    double elapsedSeconds() const;
 
     void addExitHook(std::function<void()> hook) { hooks_.push_back(std::move(hook)); }
     void runExitHooks();

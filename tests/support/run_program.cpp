@@ -95,11 +95,12 @@ namespace {
 // In the child: sets up the working directory and standard streams, puts the host signals
 // back to their defaults (a test runner may ignore some) and becomes the program.
 [[noreturn]] void execQuorvane(const std::vector<std::string>& args, const std::string& workdir,
-                               const std::string& outPath, const std::string& errPath) {
+                               const std::string& outPath, const std::string& errPath,
+                               const std::string& inPath = "/dev/null") {
     if (!workdir.empty() && ::chdir(workdir.c_str()) != 0) ::_exit(126);
     int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int in = ::open("/dev/null", O_RDONLY);
+    int in = ::open(inPath.c_str(), O_RDONLY);
     ::dup2(out, 1);
     ::dup2(err, 2);
     ::dup2(in, 0);
@@ -116,12 +117,14 @@ namespace {
 
 }  // namespace
 
-RunResult runQuorvane(const std::vector<std::string>& args, const std::string& workdir) {
+RunResult runQuorvane(const std::vector<std::string>& args, const std::string& workdir,
+                      const std::string& stdinFile) {
     RunResult result;
     std::string dir = makeTempDir();
     std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
     pid_t pid = ::fork();
-    if (pid == 0) execQuorvane(args, workdir, outPath, errPath);
+    if (pid == 0)
+        execQuorvane(args, workdir, outPath, errPath, stdinFile.empty() ? "/dev/null" : stdinFile);
     int status = 0;
     ::waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -15,8 +15,10 @@ struct RunResult {
 };
 
 // Runs the built program with the arguments (without argument 0) in the working directory
-// (the current one when empty) and waits for it.
-RunResult runQuorvane(const std::vector<std::string>& args, const std::string& workdir = "");
+// (the current one when empty), its standard input read from stdinFile (nothing when empty),
+// and waits for it.
+RunResult runQuorvane(const std::vector<std::string>& args, const std::string& workdir = "",
+                      const std::string& stdinFile = "");
 
 // Starts the program without waiting for it, its output thrown away. Returns its process id.
 pid_t startQuorvane(const std::vector<std::string>& args, const std::string& workdir = "");
