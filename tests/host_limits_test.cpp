@@ -2,7 +2,9 @@
 // BIN dump past 64 KB, a directory of more entries than the browser once took. Each is shown
 // as far as the screen's memory goes and says where it stops, never wrapped or cut silently.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -42,6 +44,54 @@ TEST(HostLimits, ATextPastTheBufferSaysSoAndNeverWrapsToTheTop) {
     const std::string top = screenText(dir + "/top.json");
     EXPECT_NE(top.find("FIRST-LINE"), std::string::npos) << top;
     EXPECT_EQ(top.find("LAST-LINE"), std::string::npos) << "the last line was drawn at the top";
+}
+
+// The height of a PNG and whether anything but black is drawn in its last `rows` rows, read
+// a row at a time: a picture a million rows tall is never held whole.
+struct PngTail {
+    uint32_t width = 0, height = 0;
+    bool lastRowsDrawn = false;
+};
+PngTail readPngTail(const std::string& path, uint32_t rows) {
+    PngTail tail;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return tail;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return tail;
+    }
+    png_set_user_limits(png, 0x7fffffff, 0x7fffffff);  // libpng refuses a million rows by default
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_packing(png);
+    png_read_update_info(png, info);
+    tail.width = png_get_image_width(png, info);
+    tail.height = png_get_image_height(png, info);
+    std::vector<uint8_t> row(png_get_rowbytes(png, info));
+    for (uint32_t y = 0; y < tail.height; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        if (y + rows >= tail.height)
+            for (uint8_t v : row) tail.lastRowsDrawn = tail.lastRowsDrawn || v != 0;
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return tail;
+}
+
+TEST(HostLimits, TheExportHasNoLineLimit) {
+    const std::string dir = makeTempDir();
+    writeFile(dir + "/long.ans", "FIRST-LINE\r\n" + std::string(70000, '\n') + "LAST-LINE\r\n");
+    auto r = runQuorvane({"--settings", "s.dat", "--export", "long.png", "long.ans"}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Every line, the last one drawn at the bottom: 70,002 lines of 16 pixels.
+    const PngTail tail = readPngTail(dir + "/long.png", 2 * 16);
+    EXPECT_EQ(tail.width, 720u);
+    EXPECT_EQ(tail.height, 70002u * 16);
+    EXPECT_TRUE(tail.lastRowsDrawn);
 }
 
 // A BIN dump of 160 columns, each row filled with its own letter, with its SAUCE record.

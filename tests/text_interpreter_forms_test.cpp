@@ -40,7 +40,7 @@ Outcome intoBuffer(Rig& rig, ScrollbackBuffer& buffer, const std::string& bytes)
     EXPECT_TRUE(buffer.create(rig.p));
     ByteReader reader(file);
     BufferTarget target(buffer, rig.p.viewerKeys, rig.pc, 0);
-    AnsiInterpreter<BufferTarget> interpreter(reader, target);
+    AnsiInterpreter<BufferTarget<>> interpreter(reader, target);
     interpreter.run();
     Outcome o;
     o.at = [&buffer](int r, int c) { return buffer.cellAt(uint32_t(r), uint32_t(c)); };

@@ -30,7 +30,7 @@ Interpreted interpret(Rig& rig, ScrollbackBuffer& buffer, const std::string& byt
     EXPECT_TRUE(buffer.create(rig.p));
     ByteReader reader(file);
     BufferTarget target(buffer, rig.p.viewerKeys, rig.pc, rig.p.charDelay);
-    AnsiInterpreter<BufferTarget> interpreter(reader, target);
+    AnsiInterpreter<BufferTarget<>> interpreter(reader, target);
     Interpreted r;
     r.end = interpreter.run();
     r.state = interpreter.state();

@@ -10,6 +10,7 @@
 #include "rip/rip_viewer.h"
 #include "text/bin_viewer.h"
 #include "text/buffer_target.h"
+#include "text/text_canvas.h"
 #include "text/text_modes.h"
 
 namespace qv {
@@ -38,23 +39,21 @@ CellGrid screenGrid(const Video& video, const ExportStyle& style, const uint32_t
     return grid;
 }
 
-// Text art: the file interpreted into the scroll-back buffer as the viewer reads it, then
-// every line of the buffer in the text size, colour type and iCE setting of the settings.
+// Text art: the file interpreted as the viewer reads it into its scroll-back buffer, but
+// onto a canvas with no line limit of the machine's, then every line in the text size,
+// colour type and iCE setting of the settings, written a band at a time.
 int exportText(Program& p, const std::string& path, const std::string& outPath,
                const ExportStyle& style) {
     File file;
     if (!file.open(path, File::Mode::Read)) return kViewOpenFailed;
-    ScrollbackBuffer buffer;
-    if (!buffer.create(p)) return kViewOutOfMemory;
+    TextCanvas canvas;
     ByteReader reader(file);
-    BufferTarget target(buffer, p.viewerKeys, p.pc, 0);
-    AnsiInterpreter<BufferTarget> interpreter(reader, target);
+    BufferTarget target(canvas, p.viewerKeys, p.pc, 0);
+    AnsiInterpreter<BufferTarget<TextCanvas>> interpreter(reader, target);
     interpreter.run();
     // An empty text is one blank line: a picture needs at least one row.
     const uint32_t lines = std::max<uint32_t>(target.lineCount(interpreter.state()), 1);
-    std::vector<uint8_t> cells(static_cast<size_t>(lines) * kLineBytes);
-    for (uint32_t line = 0; line < lines; ++line)
-        buffer.copyOut(line * kLineBytes, kLineBytes, cells.data() + line * kLineBytes);
+    std::vector<uint8_t> band;
 
     ViewerPalettes pals;
     buildViewerPalettes(pals);
@@ -68,10 +67,14 @@ int exportText(Program& p, const std::string& path, const std::string& outPath,
     uint32_t colors[16];
     textColors(video, colors);
     CellGrid grid = screenGrid(video, style, colors);
-    grid.cells = cells.data();
     grid.columns = 80;
     grid.rows = static_cast<int>(lines);
-    return written(writeCellGridPng(grid, outPath));
+    auto cellsOf = [&canvas, &band](int firstRow, int rows) {
+        band.resize(static_cast<size_t>(rows) * kLineBytes);
+        canvas.copyLines(static_cast<uint32_t>(firstRow), static_cast<uint32_t>(rows), band.data());
+        return band.data();
+    };
+    return written(writeCellGridPng(grid, cellsOf, outPath));
 }
 
 // A BIN dump whole, in the 8x16 font and colours of the screen the BIN viewer sets. Like

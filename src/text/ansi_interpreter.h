@@ -9,8 +9,8 @@
 //   void lineFeed(AnsiState&)               LF
 //   void formFeed()                         FF (after the colours are reset)
 //   void clearScreen()                      ESC [ 2 J (after the cursor is homed)
-//   void clearRow(uint16_t row)             ESC [ K
-//   uint16_t cursorDown(uint16_t row, int n)   the row after ESC [ n B
+//   void clearRow(uint32_t row)             ESC [ K
+//   uint32_t cursorDown(uint32_t row, int n)   the row after ESC [ n B
 //   void iceColors(bool on)                 ESC [ ? 33 h (on) and ESC [ ? 33 l (off)
 #pragma once
 
@@ -28,7 +28,7 @@ inline constexpr uint8_t ansiColorMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 struct AnsiState {
     static constexpr int kParams = 6;
 
-    uint16_t row = 0;
+    uint32_t row = 0;  // wide enough for any file: line feeds never wrap it round
     uint16_t column = 0;
     uint8_t foreground = 7;
     uint8_t background = 0;
@@ -42,7 +42,8 @@ struct AnsiState {
     uint8_t beforeInverse[2] = {};
     bool boldBeforeInverse = false, blinkBeforeInverse = false;
     bool brightBeforeInverse[2] = {};
-    uint16_t savedRow = 0, savedColumn = 0;
+    uint32_t savedRow = 0;
+    uint16_t savedColumn = 0;
     // After a cursor right to just past the last column: column is 79 for every other
     // purpose, but the next character or cursor right starts the next row.
     bool pastMargin = false;
@@ -315,7 +316,9 @@ class AnsiInterpreter {
             s_.pastMargin = false;
         switch (f) {
             case 'A':
-                if (s_.row >= count) s_.row = static_cast<uint16_t>(s_.row - count);
+                // A count that overflowed its 16 bits (negative) moves nowhere.
+                if (count > 0 && s_.row >= static_cast<uint32_t>(count))
+                    s_.row -= static_cast<uint32_t>(count);
                 break;
             case 'B':
                 s_.row = t_.cursorDown(s_.row, count);

@@ -7,14 +7,18 @@
 #include "platform/pc.h"
 #include "text/ansi_interpreter.h"
 #include "text/scrollback_buffer.h"
+#include "text/text_canvas.h"
 #include "text/text_modes.h"
 #include "text/viewer_keys.h"
 
 namespace qv {
 
+// Store is the scroll-back buffer for viewing, or a TextCanvas for the export; both take
+// cells by index (row * 80 + column) and drop those past their line limit.
+template <class Store = ScrollbackBuffer>
 class BufferTarget {
   public:
-    BufferTarget(ScrollbackBuffer& buffer, const ViewerKeys& keys, Pc& pc, int charDelayMs)
+    BufferTarget(Store& buffer, const ViewerKeys& keys, Pc& pc, int charDelayMs)
         : buffer_(buffer),
           keys_(keys),
           pc_(pc),
@@ -30,7 +34,7 @@ class BufferTarget {
         }
         // A column past 79 (from ESC [ H) lands on the following line; put() drops what
         // would fall past the last line.
-        buffer_.put(uint32_t{s.row} * 80 + s.column, ch, s.attribute);
+        buffer_.put(s.row * 80 + s.column, ch, s.attribute);
         if (++s.column >= 80) {
             s.column = 0;
             ++s.row;
@@ -45,7 +49,7 @@ class BufferTarget {
     }
     void formFeed() {}
     void clearScreen() {}
-    void clearRow(uint16_t) {}
+    void clearRow(uint32_t) {}
     // The whole buffer is shown one way: with iCE colours when the file turns them on
     // anywhere (a file may turn them off again after its last line, as a courtesy to the
     // terminal), without when it only turns them off.
@@ -54,21 +58,21 @@ class BufferTarget {
     }
     FileIce fileIce() const { return ice_; }
     // The buffer has no screen bottom: cursor down stops at the buffer's last line.
-    uint16_t cursorDown(uint16_t row, int n) const {
-        uint16_t r = static_cast<uint16_t>(row + n);
-        return r >= limit_ ? static_cast<uint16_t>(limit_ - 1) : r;
+    uint32_t cursorDown(uint32_t row, int n) const {
+        const uint64_t r = uint64_t{row} + static_cast<uint64_t>(n > 0 ? n : 0);
+        return r >= limit_ ? limit_ - 1 : static_cast<uint32_t>(r);
     }
 
     // The lines to show once reading has ended.
     uint32_t lineCount(const AnsiState& s) const {
-        uint32_t lines = uint32_t{s.row} + (s.column != 0 ? 1 : 0);
+        uint32_t lines = s.row + (s.column != 0 ? 1 : 0);
         return lines < limit_ ? lines : limit_;
     }
     // True when the text went on past the buffer's last line.
     bool cutShort() const { return cutShort_; }
 
   private:
-    ScrollbackBuffer& buffer_;
+    Store& buffer_;
     const ViewerKeys& keys_;
     Pc& pc_;
     uint32_t limit_;

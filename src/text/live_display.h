@@ -38,19 +38,20 @@ class ScreenTarget {
     }
 
     void lineFeed(AnsiState& s) {
-        if (++s.row >= rows_) {
-            s.row = static_cast<uint16_t>(rows_ - 1);
+        if (++s.row >= static_cast<uint32_t>(rows_)) {
+            s.row = static_cast<uint32_t>(rows_ - 1);
             scrollUp();
         }
     }
     void formFeed() { clearScreen(); }
     void clearScreen() { std::memset(screen_, 0, static_cast<size_t>(cells_) * 2); }
-    void clearRow(uint16_t row) {
-        if (row < rows_) std::memset(screen_ + size_t{row} * columns_ * 2, 0, size_t(columns_) * 2);
+    void clearRow(uint32_t row) {
+        if (row < static_cast<uint32_t>(rows_))
+            std::memset(screen_ + size_t{row} * columns_ * 2, 0, size_t(columns_) * 2);
     }
-    uint16_t cursorDown(uint16_t row, int n) const {
+    uint32_t cursorDown(uint32_t row, int n) const {
         uint16_t r = static_cast<uint16_t>(row + n);
-        return r >= rows_ ? static_cast<uint16_t>(rows_ - 1) : r;
+        return r >= rows_ ? static_cast<uint32_t>(rows_ - 1) : r;
     }
     // The screen switches at once: what is already shown changes with it.
     void iceColors(bool on);

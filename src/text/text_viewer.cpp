@@ -42,7 +42,7 @@ int viewTextFile(Program& p, const std::string& fileName) {
     }
     ByteReader reader(file);
     BufferTarget target(buffer, p.viewerKeys, p.pc, p.charDelay);
-    AnsiInterpreter<BufferTarget> interpreter(reader, target);
+    AnsiInterpreter<BufferTarget<>> interpreter(reader, target);
     if (interpreter.run() == ReadEnd::KeyPressed) {
         waitEndKeysUp(p);
         return kViewOk;

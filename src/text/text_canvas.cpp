@@ -1,0 +1,26 @@
+#include "text/text_canvas.h"
+
+#include <cstring>
+
+namespace qv {
+
+uint8_t* TextCanvas::lineFor(uint32_t line) {
+    const uint32_t block = line / kBlockLines;
+    if (block >= blocks_.size()) blocks_.resize(block + 1);
+    if (!blocks_[block]) blocks_[block] = std::make_unique<Block>(Block{});
+    return blocks_[block]->data() + (line % kBlockLines) * kLineBytes;
+}
+
+void TextCanvas::copyLines(uint32_t first, uint32_t lines, uint8_t* dest) const {
+    for (uint32_t i = 0; i < lines; ++i, dest += kLineBytes) {
+        const uint32_t line = first + i;
+        const uint32_t block = line / kBlockLines;
+        if (block < blocks_.size() && blocks_[block])
+            std::memcpy(dest, blocks_[block]->data() + (line % kBlockLines) * kLineBytes,
+                        kLineBytes);
+        else
+            std::memset(dest, 0, kLineBytes);
+    }
+}
+
+}  // namespace qv
