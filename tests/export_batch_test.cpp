@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/renderer.h"
+#include "platform/screen_capture.h"
 #include "support/run_program.h"
 
 namespace qv {
@@ -100,6 +102,39 @@ TEST(ExportBatch, ProgressOnlyOnATerminal) {
                                      "/dev/null > quiet.txt";
     ASSERT_EQ(std::system(quietCommand.c_str()), 0);
     EXPECT_EQ(readFile(dir + "/quiet.txt"), "");
+}
+
+// A tall picture is deflated in bands on several cores and joined into one stream: libpng
+// and Pillow, an independent decoder, both read it whole and see the same pixels.
+TEST(ExportBatch, TallPicturesFromSeveralCoresAreValidPngs) {
+    const std::string dir = makeTempDir();
+    std::string text;
+    for (int line = 0; line < 3000; ++line)
+        text += "\x1b[" + std::to_string(31 + line % 7) + "m" + std::string(79, 'A' + line % 26) +
+                "\r\n";
+    writeFile(dir + "/tall.ans", text);
+    auto r = runQuorvane({"--settings", "S", "--export", "tall.png", "tall.ans"}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    RgbImage ours;
+    ASSERT_TRUE(readPng(dir + "/tall.png", &ours));
+    EXPECT_EQ(ours.height, 3000 * 16);
+    const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    if (std::system((python + " -c 'import PIL' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "Pillow is not installed";
+    const std::string check = python +
+                              " -c 'import sys, hashlib; from PIL import Image; "
+                              "i = Image.open(sys.argv[1]); i.load(); "
+                              "print(hashlib.sha1(i.convert(\"RGB\").tobytes()).hexdigest())' '" +
+                              dir + "/tall.png' > '" + dir + "/pillow.txt'";
+    ASSERT_EQ(std::system(check.c_str()), 0);
+    std::string rgb;
+    for (uint32_t pixel : ours.pixels)
+        for (int shift : {16, 8, 0}) rgb.push_back(static_cast<char>(pixel >> shift));
+    const std::string hashCommand =
+        "sha1sum < '" + dir + "/rgb' | cut -d' ' -f1 > '" + dir + "/ours.txt'";
+    writeFile(dir + "/rgb", rgb);
+    ASSERT_EQ(std::system(hashCommand.c_str()), 0);
+    EXPECT_EQ(readFile(dir + "/pillow.txt"), readFile(dir + "/ours.txt"));
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ def main():
     palette.save(out / "big-1280x1024-256.pcx")
     colour.save(out / "big-1280x1024.jpg", quality=90)
     (out / "lines-2000.ans").write_bytes(ansi_lines(2000))
+    (out / "lines-20000.ans").write_bytes(ansi_lines(20000))
     (out / "lines-26010.ans").write_bytes(ansi_lines(26010))
 
 

@@ -11,6 +11,7 @@
 #include "frame/toolkit.h"
 #include "picture/display/video_modes.h"
 #include "platform/files.h"
+#include "platform/png_stream.h"
 #include "platform/replacing_file.h"
 #include "platform/worker_pool.h"
 
@@ -230,6 +231,8 @@ int runExport(Pc& pc, const HostOptions& options) {
     size_t nextToTell = 0;
     int status = 0;
     const int workers = many ? (options.exportJobs > 0 ? options.exportJobs : availableCores()) : 1;
+    // Files side by side already keep the cores busy: each picture is compressed on one.
+    if (workers > 1 && jobs.size() > 1) setPngThreads(1);
     runJobs(
         jobs.size(), workers, [&](size_t i) { return exportOne(program, jobs[i], style); },
         [&](size_t i, const JobOutcome& outcome) {

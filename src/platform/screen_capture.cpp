@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/png_stream.h"
 #include "platform/replacing_file.h"
 
 namespace qv {
@@ -34,8 +35,7 @@ void appendJsonString(std::string* out, const std::string& utf8) {
 
 struct PngWriter::State {
     ReplacingFile file;
-    png_structp png = nullptr;
-    png_infop info = nullptr;
+    PngStream stream;
     int width = 0;
     int rowsLeft = 0;
     bool failed = false;
@@ -46,10 +46,8 @@ struct PngWriter::State {
 
 PngWriter::PngWriter() = default;
 
-PngWriter::~PngWriter() {
-    // An unfinished picture is not left behind: its temporary file goes with the writer.
-    if (s_ && s_->png) png_destroy_write_struct(&s_->png, &s_->info);
-}
+// An unfinished picture is not left behind: its temporary file goes with the writer.
+PngWriter::~PngWriter() = default;
 
 bool PngWriter::open(const std::string& path, int width, int height) {
     return open(path, width, height, nullptr, 0);
@@ -60,33 +58,16 @@ bool PngWriter::open(const std::string& path, int width, int height, const uint3
     if (width <= 0 || height <= 0 || paletteSize < 0 || paletteSize > 256) return false;
     s_ = std::make_unique<State>();
     if (!s_->file.open(path)) return false;
-    s_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!s_->png) return false;
-    s_->info = png_create_info_struct(s_->png);
-    if (!s_->info || setjmp(png_jmpbuf(s_->png))) return fail();
     s_->width = width;
     s_->rowsLeft = height;
     if (palette && paletteSize > 0) s_->palette.assign(palette, palette + paletteSize);
     s_->bitDepth = !s_->palette.empty() && paletteSize <= 16 ? 4 : 8;
-    const int colorType = s_->palette.empty() ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE;
     s_->row.resize(s_->palette.empty() ? static_cast<size_t>(width) * 3
                                        : (static_cast<size_t>(width) * s_->bitDepth + 7) / 8);
-    png_set_user_limits(s_->png, 0x7fffffff, 0x7fffffff);
-    png_init_io(s_->png, s_->file.stream());
-    png_set_compression_level(s_->png, 1);
-    png_set_IHDR(s_->png, s_->info, static_cast<png_uint_32>(width),
-                 static_cast<png_uint_32>(height), s_->bitDepth, colorType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!s_->palette.empty()) {
-        std::vector<png_color> colors(s_->palette.size());
-        for (size_t i = 0; i < colors.size(); ++i) {
-            colors[i] = {static_cast<png_byte>(s_->palette[i] >> 16),
-                         static_cast<png_byte>(s_->palette[i] >> 8),
-                         static_cast<png_byte>(s_->palette[i])};
-        }
-        png_set_PLTE(s_->png, s_->info, colors.data(), static_cast<int>(colors.size()));
-    }
-    png_write_info(s_->png, s_->info);
+    if (!s_->stream.begin(s_->file.stream(), static_cast<uint32_t>(width),
+                          static_cast<uint32_t>(height), s_->bitDepth, s_->palette.data(),
+                          static_cast<int>(s_->palette.size())))
+        return fail();
     return true;
 }
 
@@ -138,37 +119,32 @@ bool packIndices(const uint32_t* src, int width, uint32_t colors, int bitDepth, 
 }  // namespace
 
 bool PngWriter::writeRows(const uint32_t* pixels, int rows) {
-    if (!s_ || !s_->png || s_->failed || rows > s_->rowsLeft || !s_->palette.empty()) return false;
-    if (setjmp(png_jmpbuf(s_->png))) return fail();
+    if (!s_ || s_->failed || rows > s_->rowsLeft || !s_->palette.empty()) return false;
     uint8_t* row = s_->row.data();
     for (int y = 0; y < rows; ++y) {
         packRgb(pixels + static_cast<size_t>(y) * s_->width, s_->width, row);
-        png_write_row(s_->png, row);
+        if (!s_->stream.addRow(row)) return fail();
     }
     s_->rowsLeft -= rows;
     return true;
 }
 
 bool PngWriter::writeIndexRows(const uint32_t* indices, int rows) {
-    if (!s_ || !s_->png || s_->failed || rows > s_->rowsLeft || s_->palette.empty()) return false;
-    if (setjmp(png_jmpbuf(s_->png))) return fail();
+    if (!s_ || s_->failed || rows > s_->rowsLeft || s_->palette.empty()) return false;
     uint8_t* row = s_->row.data();
     const auto colors = static_cast<uint32_t>(s_->palette.size());
     for (int y = 0; y < rows; ++y) {
         const uint32_t* src = indices + static_cast<size_t>(y) * s_->width;
         if (!packIndices(src, s_->width, colors, s_->bitDepth, row)) return fail();
-        png_write_row(s_->png, row);
+        if (!s_->stream.addRow(row)) return fail();
     }
     s_->rowsLeft -= rows;
     return true;
 }
 
 bool PngWriter::close() {
-    if (!s_ || !s_->png || s_->failed || s_->rowsLeft != 0) return false;
-    if (setjmp(png_jmpbuf(s_->png))) return fail();
-    png_write_end(s_->png, nullptr);
-    png_destroy_write_struct(&s_->png, &s_->info);
-    s_->png = nullptr;
+    if (!s_ || s_->failed || s_->rowsLeft != 0) return false;
+    if (!s_->stream.finish()) return fail();
     return s_->file.commit();
 }
 

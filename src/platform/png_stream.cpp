@@ -1,0 +1,166 @@
+#include "platform/png_stream.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <future>
+#include <memory>
+
+#include "platform/worker_pool.h"
+
+namespace qv {
+
+namespace {
+
+std::atomic<int> pngThreads{0};  // 0: every core
+
+constexpr size_t kBandBytes = 256 * 1024;  // large enough that a band loses little ratio
+constexpr int kLevel = 1;                  // speed first, as text pictures compress well
+
+void putBigEndian(uint8_t* out, uint32_t v) {
+    out[0] = static_cast<uint8_t>(v >> 24);
+    out[1] = static_cast<uint8_t>(v >> 16);
+    out[2] = static_cast<uint8_t>(v >> 8);
+    out[3] = static_cast<uint8_t>(v);
+}
+
+// One band as raw deflate data ending on a byte boundary (a full flush), or with the final
+// block for the last band.
+std::vector<uint8_t> deflateBand(const std::vector<uint8_t>& rows, bool last) {
+    z_stream z{};
+    std::vector<uint8_t> out;
+    if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return out;
+    out.resize(deflateBound(&z, rows.size()) + 64);
+    z.next_in = const_cast<Bytef*>(rows.data());
+    z.avail_in = static_cast<uInt>(rows.size());
+    size_t used = 0;
+    for (;;) {
+        z.next_out = out.data() + used;
+        z.avail_out = static_cast<uInt>(out.size() - used);
+        const int result = deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
+        used = out.size() - z.avail_out;
+        const bool done = last ? result == Z_STREAM_END : z.avail_in == 0 && z.avail_out != 0;
+        if (done || (result != Z_OK && result != Z_BUF_ERROR)) break;
+        out.resize(out.size() * 2);
+    }
+    out.resize(used);
+    deflateEnd(&z);
+    return out;
+}
+
+struct Band {
+    std::vector<uint8_t> deflated;
+    uint32_t adler = 1;
+    size_t length = 0;
+};
+
+}  // namespace
+
+struct PngStream::Pending {
+    std::deque<std::future<Band>> bands;
+};
+
+PngStream::PngStream() : pending_(std::make_unique<Pending>()) {}
+PngStream::~PngStream() = default;
+
+void setPngThreads(int threads) {
+    pngThreads = threads < 1 ? 1 : threads;
+}
+
+bool PngStream::writeChunk(const char type[4], const uint8_t* data, size_t size) {
+    uint8_t head[8];
+    putBigEndian(head, static_cast<uint32_t>(size));
+    std::memcpy(head + 4, type, 4);
+    uLong crc = crc32(0, head + 4, 4);
+    if (size) crc = crc32(crc, data, static_cast<uInt>(size));
+    uint8_t tail[4];
+    putBigEndian(tail, static_cast<uint32_t>(crc));
+    if (std::fwrite(head, 1, 8, file_) != 8 ||
+        (size && std::fwrite(data, 1, size, file_) != size) || std::fwrite(tail, 1, 4, file_) != 4)
+        failed_ = true;
+    return !failed_;
+}
+
+bool PngStream::begin(std::FILE* file, uint32_t width, uint32_t height, int bitDepth,
+                      const uint32_t* palette, int paletteSize) {
+    file_ = file;
+    const bool indexed = paletteSize > 0;
+    rowBytes_ = indexed ? (size_t{width} * bitDepth + 7) / 8 : size_t{width} * 3;
+    rowsLeft_ = height;
+    bandRows_ = std::max<size_t>(16, kBandBytes / (rowBytes_ + 1));
+    const int wanted = pngThreads.load();
+    threads_ = static_cast<size_t>(wanted > 0 ? wanted : availableCores());
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::fwrite(kSignature, 1, 8, file_) != 8) return !(failed_ = true);
+    uint8_t header[13];
+    putBigEndian(header, width);
+    putBigEndian(header + 4, height);
+    header[8] = static_cast<uint8_t>(bitDepth);
+    header[9] = indexed ? 3 : 2;               // palette or RGB
+    header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, no interlace
+    if (!writeChunk("IHDR", header, sizeof header)) return false;
+    if (indexed) {
+        std::vector<uint8_t> colors;
+        for (int i = 0; i < paletteSize; ++i)
+            for (int shift : {16, 8, 0})
+                colors.push_back(static_cast<uint8_t>(palette[i] >> shift));
+        if (!writeChunk("PLTE", colors.data(), colors.size())) return false;
+    }
+    return true;
+}
+
+bool PngStream::addRow(const uint8_t* bytes) {
+    if (failed_ || rowsLeft_ == 0) return false;
+    band_.push_back(0);  // filter type None: text and palette pictures gain nothing from others
+    band_.insert(band_.end(), bytes, bytes + rowBytes_);
+    --rowsLeft_;
+    if (rowsLeft_ == 0) return submitBand(true);
+    if (band_.size() >= bandRows_ * (rowBytes_ + 1)) return submitBand(false);
+    return true;
+}
+
+bool PngStream::submitBand(bool last) {
+    if (pending_->bands.size() >= threads_ && !writeOldestBand()) return false;
+    auto rows = std::make_shared<std::vector<uint8_t>>(std::move(band_));
+    band_.clear();
+    auto work = [rows, last] {
+        Band band;
+        band.deflated = deflateBand(*rows, last);
+        band.adler =
+            static_cast<uint32_t>(adler32(1, rows->data(), static_cast<uInt>(rows->size())));
+        band.length = rows->size();
+        return band;
+    };
+    pending_->bands.push_back(threads_ > 1 ? std::async(std::launch::async, work)
+                                           : std::async(std::launch::deferred, work));
+    return true;
+}
+
+bool PngStream::writeOldestBand() {
+    Band band = pending_->bands.front().get();
+    pending_->bands.pop_front();
+    if (band.deflated.empty()) return !(failed_ = true);
+    if (!headerWritten_) {
+        // The zlib stream's header: deflate with a 32 KB window, the fastest level.
+        static const uint8_t kZlibHeader[2] = {0x78, 0x01};
+        if (!writeChunk("IDAT", kZlibHeader, 2)) return false;
+        headerWritten_ = true;
+    }
+    adler_ = static_cast<uint32_t>(
+        adler32_combine(adler_, band.adler, static_cast<z_off_t>(band.length)));
+    return writeChunk("IDAT", band.deflated.data(), band.deflated.size());
+}
+
+bool PngStream::finish() {
+    if (failed_ || rowsLeft_ != 0) return false;
+    while (!pending_->bands.empty())
+        if (!writeOldestBand()) return false;
+    uint8_t trailer[4];
+    putBigEndian(trailer, adler_);
+    return writeChunk("IDAT", trailer, 4) && writeChunk("IEND", nullptr, 0);
+}
+
+}  // namespace qv
