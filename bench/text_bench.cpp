@@ -53,7 +53,7 @@ uint32_t fill(Machine& m, const std::string& path, qv::ScrollbackBuffer& buffer)
     buffer.create(m.p);
     qv::ByteReader reader(file);
     qv::BufferTarget target(buffer, m.p.viewerKeys, m.pc, 0);
-    qv::AnsiInterpreter<qv::BufferTarget> interpreter(reader, target);
+    qv::AnsiInterpreter<qv::BufferTarget<>> interpreter(reader, target);
     interpreter.run();
     return target.lineCount(interpreter.state());
 }
