@@ -59,7 +59,8 @@ Bytes packCodes(const std::vector<std::pair<int, int>>& codesAndWidths) {
 Bytes lzwEncode(const Bytes& pixels, int minCodeSize, bool clearWhenFull = true) {
     const int clear = 1 << minCodeSize;
     CodeWriter w;
-    int width = minCodeSize + 1;
+    const int firstWidth = std::min(minCodeSize + 1, 12);
+    int width = firstWidth;
     int next = clear + 2;
     std::map<std::pair<int, int>, int> table;
     w.put(clear, width);
@@ -78,7 +79,7 @@ Bytes lzwEncode(const Bytes& pixels, int minCodeSize, bool clearWhenFull = true)
             w.put(clear, width);
             table.clear();
             next = clear + 2;
-            width = minCodeSize + 1;
+            width = firstWidth;
         }
         current = pixels[k];
     }
@@ -251,16 +252,38 @@ TEST(GifDecoder, NineBitCodesWidenToTenWhenTheTableReaches512) {
     EXPECT_EQ(decode(m, packCodes(codes), 8, 256, 1).pixels, expected);
 }
 
-TEST(GifDecoder, FullTableWithoutClearStopsWithOverflow) {
+// The encoder keeps sending 12-bit codes against the full table and never clears (the
+// table-full case without a clear code); strings of every length must still come out.
+TEST(GifDecoder, FullTableWithoutClearKeepsDecodingWithTheTableAsItIs) {
     Machine m;
-    const Bytes pixels = randomPixels(40000, 256, 7);
-    Decoded d = decode(m, lzwEncode(pixels, 8, false), 8, 400, 100);
-    EXPECT_EQ(d.lastStatus, GifDecoder::kOverflow);
+    struct Case {
+        int minCodeSize, colours, runLength;
+    };
+    for (const Case& c : {Case{8, 256, 1}, Case{2, 4, 5}, Case{5, 20, 2}}) {
+        const Bytes pixels = randomPixels(60000, c.colours, 7, c.runLength);
+        Decoded d = decode(m, lzwEncode(pixels, c.minCodeSize, false), c.minCodeSize, 300, 200);
+        EXPECT_EQ(d.pixels, pixels) << c.minCodeSize;
+        EXPECT_EQ(d.lastStatus, GifDecoder::kOk) << c.minCodeSize;
+    }
+}
+
+// Minimum code sizes 1 and 9-11: clear code 2^size, first width size + 1 (12 at most).
+// With size 1 the second code is already 3 bits wide, as giflib reads it (Pillow keeps
+// 2-bit codes there, which cannot address the table).
+TEST(GifDecoder, MinimumCodeSizesOneAndAboveEight) {
+    Machine m;
+    for (int size : {1, 9, 10, 11}) {
+        const Bytes pixels = randomPixels(20000, size == 1 ? 2 : 256, 11 + size, 3);
+        for (bool clearWhenFull : {true, false}) {
+            Decoded d = decode(m, lzwEncode(pixels, size, clearWhenFull), size, 100, 200);
+            EXPECT_EQ(d.pixels, pixels) << size << " " << clearWhenFull;
+        }
+    }
 }
 
 TEST(GifDecoder, BadMinimumCodeSizeDecodesNothing) {
     Machine m;
-    for (int size : {0, 1, 9, 12, 255}) {
+    for (int size : {0, 12, 255}) {
         Decoded d = decode(m, packCodes({{4, 3}, {1, 3}, {5, 3}}), size, 50, 3);
         EXPECT_EQ(d.lastStatus, GifDecoder::kBadCode) << size;
         EXPECT_EQ(std::count(d.pixels.begin(), d.pixels.end(), 0), 150) << size;

@@ -110,8 +110,6 @@ const std::map<std::string, const char*>& knownDifferences() {
         {"pal8rletrns.bmp", "delta codes stop the run-length decoding"},
         {"rgb32bf-xbgr.bmp", "bit fields other than the plain layouts are not decoded"},
         {"pal8os2v2.bmp", "a 64-byte header is refused with result 3"},
-        {"4095-codes.gif", "a full code table must be followed by the clear code"},
-        {"max-codes.gif", "a full code table must be followed by the clear code"},
         {"invalid-colors.gif", "indices beyond the colour table keep the mode's colours"},
         {"max-height.gif", "larger than the largest mode: result 1"},
         {"max-width.gif", "larger than the largest mode: result 1"},
