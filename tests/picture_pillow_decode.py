@@ -8,6 +8,26 @@ import sys
 from PIL import Image
 
 
+def gif_background(path):
+    """The RGB of the logical screen's background colour (black without a global table)."""
+    with open(path, "rb") as f:
+        head = f.read(13)
+        flags, index = head[10], head[11]
+        if not flags & 0x80 or index >= 2 << (flags & 7):
+            return (0, 0, 0)
+        f.seek(13 + 3 * index)
+        return tuple(f.read(3))
+
+
+def last_gif_frame(im, path):
+    """The picture an animation's first play ends on, its transparent pixels showing the
+    background colour: what a screen without an alpha channel shows."""
+    im.seek(im.n_frames - 1)
+    rgba = im.convert("RGBA")
+    back = Image.new("RGBA", rgba.size, gif_background(path) + (255,))
+    return Image.alpha_composite(back, rgba).convert("RGB")
+
+
 def main():
     out = sys.argv[1]
     for n, path in enumerate(line.rstrip("\n") for line in sys.stdin):
@@ -15,7 +35,10 @@ def main():
             with Image.open(path) as im:
                 im.load()
                 mode = im.mode
-                rgb = im.convert("RGB")
+                if path.lower().endswith(".gif"):
+                    rgb = last_gif_frame(im, path)
+                else:
+                    rgb = im.convert("RGB")
             with open(os.path.join(out, "%d.ppm" % n), "wb") as f:
                 f.write(b"P6\n%d %d\n255\n" % rgb.size)
                 f.write(rgb.tobytes())

@@ -113,7 +113,12 @@ const std::map<std::string, const char*>& knownDifferences() {
         {"invalid-colors.gif", "indices beyond the colour table keep the mode's colours"},
         {"max-height.gif", "larger than the largest mode: result 1"},
         {"max-width.gif", "larger than the largest mode: result 1"},
-        {"unknown-extension.gif", "an unknown extension label ends the view with result 3"},
+        {"high-color.gif",
+         "each frame brings its own colour table: a 256-colour screen shows "
+         "the last table only"},
+        {"image-outside-bg.gif",
+         "the screen an image does not cover shows the background "
+         "colour; Pillow shows entry 0 there"},
     };
     return known;
 }

@@ -4,15 +4,26 @@
 #include <cstring>
 #include <new>
 
+#include "picture/gif/gif_records.h"
+
 namespace qv {
 
 int GifCodeReader::nextBlockByte() {
     const int length = in_.getByte();
-    if (length < 1) return -1;
+    if (length < 1) {
+        dataEnded_ = true;
+        return -1;
+    }
+    dataEnded_ = false;
     blockLen_ = static_cast<uint16_t>(length);
     if (in_.read(block_, static_cast<size_t>(length)) != static_cast<size_t>(length)) return -1;
     blockPos_ = 1;
     return block_[0];
+}
+
+void GifCodeReader::skipRemainingData() {
+    if (!dataEnded_) skipSubBlocks(in_);
+    dataEnded_ = true;
 }
 
 int GifCodeReader::readCode() {

@@ -27,6 +27,9 @@ class GifCodeReader {
     // The next code, or -1 when the data ends inside it.
     int readCode();
     int lastCode() const { return lastCode_; }
+    // Moves the stream past the image's data: the sub-blocks not yet read and the
+    // terminator, unless the data already ended.
+    void skipRemainingData();
     void setCodeSize(int bits) { codeSize_ = bits; }
     int codeSize() const { return codeSize_; }
 
@@ -39,6 +42,7 @@ class GifCodeReader {
     uint8_t block_[255] = {};
     uint16_t blockLen_ = 0;
     uint16_t blockPos_ = 0;
+    bool dataEnded_ = false;  // the terminator (or the file's end) was read
     int codeSize_;
     uint8_t currentByte_ = 0;  // the byte fetched last
     // The bits fetched but not yet taken, lowest first; a byte is fetched only when a code
