@@ -106,10 +106,6 @@ const std::map<std::string, const char*>& knownDifferences() {
     static const std::map<std::string, const char*> known = {
         {"badrle.bmp", "run-length data that runs past the rows"},
         {"pal8badindex.bmp", "indices beyond the palette show the entries read in full"},
-        {"pal4rletrns.bmp", "delta codes stop the run-length decoding"},
-        {"pal8rletrns.bmp", "delta codes stop the run-length decoding"},
-        {"rgb32bf-xbgr.bmp", "bit fields other than the plain layouts are not decoded"},
-        {"pal8os2v2.bmp", "a 64-byte header is refused with result 3"},
         {"invalid-colors.gif", "indices beyond the colour table keep the mode's colours"},
         {"max-height.gif", "larger than the largest mode: result 1"},
         {"max-width.gif", "larger than the largest mode: result 1"},
