@@ -183,8 +183,8 @@ TEST(BmpViewer, ResultCodes) {
         {"cut palette", Bytes(good.begin(), good.begin() + 100), kViewReadFailed},
         {"header 108", bmpFile(2, 2, 8, 0, bmpPalette(256), Bytes(8, 1), 108), kViewOk},
         {"header 124", bmpFile(2, 2, 24, 0, {}, Bytes(16, 1), 124), kViewOk},
-        {"too wide", bmpFile(1281, 1, 24, 0, {}, {}), kViewModeNotSupported},
-        {"negative width", bmpFile(-2, 2, 8, 0, bmpPalette(256), {}), kViewModeNotSupported},
+        {"scaled", bmpFile(1281, 1, 24, 0, {}, {}), kViewOk},
+        {"negative width", bmpFile(-2, 2, 8, 0, bmpPalette(256), {}), kViewReadFailed},
         {"cut pixels", bmpFile(4, 4, 8, 0, bmpPalette(256), {1, 2}), kViewOk},
         // Depths no reader makes rows for: 15 once picked the 15-bit modes and read past
         // the row.

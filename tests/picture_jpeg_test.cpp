@@ -49,8 +49,10 @@ TEST(JpegViewer, ColourPicturesGoToTheDirectModesInBlueGreenRedOrder) {
     ASSERT_TRUE(makeJpeg(m, "big.jpg", "RGB", 640, 480, "(10, 200, 30)"));
     ASSERT_EQ(viewJpeg(m.p, "big.jpg"), kViewOk);
     EXPECT_EQ(m.mode(), 0x112);
+    // Wider than the widest mode: shown at 1:2 in the largest mode.
     ASSERT_TRUE(makeJpeg(m, "huge.jpg", "RGB", 1281, 8, "(1, 2, 3)"));
-    EXPECT_EQ(viewJpeg(m.p, "huge.jpg"), kViewModeNotSupported);
+    EXPECT_EQ(viewJpeg(m.p, "huge.jpg"), kViewOk);
+    EXPECT_EQ(m.mode(), 0x11B);
     ASSERT_TRUE(makeJpeg(m, "cmyk.jpg", "CMYK", 8, 8, "(0, 0, 0, 0)"));
     EXPECT_EQ(viewJpeg(m.p, "cmyk.jpg"), kViewModeNotSupported);
 }

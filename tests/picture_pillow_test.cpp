@@ -3,6 +3,7 @@
 // Pillow cannot decode must still give a result code without a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -107,8 +108,6 @@ const std::map<std::string, const char*>& knownDifferences() {
         {"badrle.bmp", "run-length data that runs past the rows"},
         {"pal8badindex.bmp", "indices beyond the palette show the entries read in full"},
         {"invalid-colors.gif", "indices beyond the colour table keep the mode's colours"},
-        {"max-height.gif", "larger than the largest mode: result 1"},
-        {"max-width.gif", "larger than the largest mode: result 1"},
         {"high-color.gif",
          "each frame brings its own colour table: a 256-colour screen shows "
          "the last table only"},
@@ -129,10 +128,36 @@ int view(Program& p, const fs::path& file) {
     return viewJpeg(p, name);
 }
 
+// A picture larger than the screen as the viewers show it: reduced by the smallest whole
+// factor that makes it fit, each square of pixels averaged (rounded to nearest).
+Reference reduced(const Reference& ref, int screenWidth, int screenHeight) {
+    const int n = std::max({1, (ref.width + screenWidth - 1) / screenWidth,
+                            (ref.height + screenHeight - 1) / screenHeight});
+    Reference out = ref;
+    out.width = (ref.width + n - 1) / n;
+    out.height = (ref.height + n - 1) / n;
+    out.rgb.assign(static_cast<size_t>(out.width) * out.height * 3, 0);
+    for (int oy = 0; oy < out.height; ++oy) {
+        for (int ox = 0; ox < out.width; ++ox) {
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0, count = 0;
+                for (int y = oy * n; y < std::min(ref.height, oy * n + n); ++y) {
+                    for (int x = ox * n; x < std::min(ref.width, ox * n + n); ++x, ++count)
+                        sum += ref.rgb[(static_cast<size_t>(y) * ref.width + x) * 3 + c];
+                }
+                out.rgb[(static_cast<size_t>(oy) * out.width + ox) * 3 + c] =
+                    static_cast<uint8_t>((sum + count / 2) / count);
+            }
+        }
+    }
+    return out;
+}
+
 // Largest difference of one component over the picture area; -1 when the sizes differ.
-int compare(const Machine& m, const Reference& ref, bool palette, std::string* where) {
+int compare(const Machine& m, const Reference& full, bool palette, std::string* where) {
     const RgbImage screen = m.screen();
-    if (ref.width > screen.width || ref.height > screen.height) return -1;
+    const bool scaled = full.width > screen.width || full.height > screen.height;
+    const Reference ref = scaled ? reduced(full, screen.width, screen.height) : full;
     const int x0 = (screen.width - ref.width) / 2;
     const int y0 = (screen.height - ref.height) / 2;
     int worst = 0;
@@ -208,6 +233,51 @@ TEST(PicturePillow, ScreensMatchAnIndependentDecoder) {
     fs::remove_all(out);
     std::printf("compared %d of %zu pictures\n%s", compared, files.size(), report.str().c_str());
     EXPECT_GT(compared, 0);
+}
+
+// Pictures larger than the largest mode are shown reduced in it, each square averaged; a
+// 2000 x 2000 GIF and a 4000 x 3000 JPEG made by Pillow are compared reduced the same way.
+TEST(PicturePillow, LargePicturesAreShownScaledInTheLargestMode) {
+    if (!pillowAvailable()) GTEST_SKIP() << "Pillow is not installed";
+    Machine m;
+    const std::string dir = m.dir.string();
+    const std::string make =
+        python() +
+        " -c \"from PIL import Image\n"
+        "im = Image.radial_gradient('L').resize((2000, 2000)).convert('P')\n"
+        "im.putpalette([(i * 7) % 256 for i in range(768)])\n"
+        "im.save('" +
+        dir +
+        "/big.gif')\n"
+        "rgb = Image.merge('RGB', [Image.linear_gradient('L').resize((4000, 3000)),"
+        " Image.radial_gradient('L').resize((4000, 3000)),"
+        " Image.effect_mandelbrot((4000, 3000), (-2, -1.2, 1, 1.2), 60)])\n"
+        "rgb.save('" +
+        dir + "/big.jpg', quality=90)\"";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    {
+        const std::string command =
+            python() + " " + QV_SOURCE_DIR + "/tests/picture_pillow_decode.py " + dir;
+        FILE* pipe = popen(command.c_str(), "w");
+        ASSERT_NE(pipe, nullptr);
+        std::fprintf(pipe, "%s/big.gif\n%s/big.jpg\n", dir.c_str(), dir.c_str());
+        ASSERT_EQ(pclose(pipe), 0);
+    }
+    struct Case {
+        const char* name;
+        size_t reference;
+        int allowed;
+    };
+    for (const Case& c : {Case{"big.gif", 0, 0}, Case{"big.jpg", 1, 2}}) {
+        const Reference ref = loadReference(m.dir, c.reference);
+        ASSERT_TRUE(ref.decoded) << c.name;
+        Machine viewer;
+        ASSERT_EQ(view(viewer.p, m.dir / c.name), kViewOk) << c.name;
+        EXPECT_EQ(viewer.mode(), 0x11B) << c.name;
+        std::string where;
+        const int worst = compare(viewer, ref, false, &where);
+        EXPECT_TRUE(worst >= 0 && worst <= c.allowed) << c.name << ": " << worst << " at " << where;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "picture/bmp/bmp_reader.h"
 #include "picture/bmp/bmp_records.h"
 #include "picture/display/picture_display.h"
+#include "picture/display/picture_screen.h"
 #include "picture/display/picture_stream.h"
 
 namespace qv {
@@ -60,6 +61,7 @@ bool readHeaders(PictureStream& in, BmpInfo* info) {
     xBITMAPINFOHEADER header;
     const size_t n = std::min<size_t>(size, sizeof header);
     if (in.read(&header, n) != n) return false;
+    if (header.biWidth < 0) return false;
     info->width = static_cast<uint16_t>(header.biWidth);
     // A negative height stores the rows top-down.
     info->topDown = header.biHeight < 0;
@@ -187,39 +189,31 @@ int viewBmp(Program& p, const std::string& fileName) {
     resolveBitFields(in, &info, &sixteenBitType);
     in.seek(pixelStart);
 
-    const uint16_t mode =
-        chooseVideoMode(p, info.width, info.height, pixelTypeFor(info, sixteenBitType));
-    if (mode == 0) return kViewModeNotSupported;
-
     const bool rgb = info.masked || info.bitCount == 24 || info.bitCount == 32;
     const int outBytes = rgb ? 3 : info.bitCount == 16 ? 2 : 1;
     std::vector<uint8_t> row(static_cast<size_t>(info.width) * outBytes + 4, 0);
     BmpRowReader reader(in, info.compression, info.bitCount);
     if (info.masked) reader.useMasks(info.masks);
     reader.start();
-    PictureDisplay display(p, mode);
-    if (display.failed()) {
-        reader.finish();
-        return kViewModeNotSupported;
+    PictureScreen screen(p);
+    if (const int result = screen.open(info.width, info.height, pixelTypeFor(info, sixteenBitType));
+        result != kViewOk) {
+        return result;
     }
-    if (display.hasPalette() && !palette.empty()) {
-        display.setPalette(palette.data(), static_cast<int>(palette.size() / 3));
-    }
-    const int x = display.centreX(info.width);
-    const int y = display.centreY(info.height);
+    if (!palette.empty()) screen.setPalette(palette.data(), static_cast<int>(palette.size() / 3));
     for (int r = 0; r < info.height; ++r) {
         reader.readRow(row.data(), info.width);
         if (rgb) swapRedBlue(row.data(), info.width);
         const int line = info.topDown ? r : info.height - 1 - r;
-        display.putRow(row.data(), info.width, x, y + line);
+        screen.putRow(row.data(), info.width, 0, line);
         if (keyWaiting(p) && waitKey(p) == kKeyEsc) {
-            reader.finish();
+            screen.finish();
             return kViewOk;
         }
     }
+    screen.finish();
     flushKeys(p);
     waitAnyKey(p);
-    reader.finish();
     return kViewOk;
 }
 

@@ -9,6 +9,7 @@
 
 #include "frame/toolkit.h"
 #include "picture/display/picture_display.h"
+#include "picture/display/picture_screen.h"
 #include "picture/display/picture_stream.h"
 #include "picture/gif/gif_decoder.h"
 #include "picture/gif/gif_records.h"
@@ -87,10 +88,9 @@ class GifPlayer {
     PictureStream& in_;
     GIFSCDESC screen_;
     const ColourTable& global_;
-    std::optional<PictureDisplay> display_;
+    std::optional<PictureScreen> display_;
     int width_ = 0, height_ = 0;
     std::unique_ptr<uint8_t[]> canvas_;
-    int originX_ = 0, originY_ = 0;
     const ColourTable* loaded_ = nullptr;
     ColourTable local_;
     Rect last_;
@@ -112,25 +112,21 @@ Rect GifPlayer::clip(const GIFIMDESC& image) const {
 int GifPlayer::openScreen(const GIFIMDESC& image) {
     width_ = std::max<int>(screen_.scwidth, image.xleft + image.imwidth);
     height_ = std::max<int>(screen_.scheight, image.ytop + image.imheight);
-    const uint16_t mode =
-        chooseVideoMode(p_, static_cast<uint16_t>(std::min(width_, 0xFFFF)),
-                        static_cast<uint16_t>(std::min(height_, 0xFFFF)), kPixelPalette);
-    if (mode == 0 || width_ > 0xFFFF || height_ > 0xFFFF) return kViewModeNotSupported;
+    display_.emplace(p_);
+    if (const int result = display_->open(width_, height_, kPixelPalette); result != kViewOk) {
+        return result;
+    }
     const size_t bytes = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     canvas_.reset(new (std::nothrow) uint8_t[std::max<size_t>(bytes, 1)]);
     if (!canvas_) return kViewOutOfMemory;
     std::memset(canvas_.get(), screen_.bgclr, bytes);
-    display_.emplace(p_, mode);
-    if (display_->failed()) return kViewModeNotSupported;
-    originX_ = display_->centreX(static_cast<uint16_t>(width_));
-    originY_ = display_->centreY(static_cast<uint16_t>(height_));
     return kViewOk;
 }
 
 void GifPlayer::putCanvasRows(const Rect& area) {
     for (int y = area.y; y < area.y + area.height; ++y) {
         const uint8_t* row = canvas_.get() + static_cast<size_t>(y) * width_ + area.x;
-        display_->putRow(row, area.width, originX_ + area.x, originY_ + y);
+        display_->putRow(row, area.width, area.x, y);
     }
 }
 
@@ -222,10 +218,14 @@ int GifPlayer::drawImage(const GifControl& control) {
                     if (row[x] != control.transparent) target[x] = row[x];
                 }
             }
-            display_->putRow(target, area.width, originX_ + area.x, originY_ + area.y + y);
+            display_->putRow(target, area.width, area.x, area.y + y);
         }
-        if (escPressed(p_)) return kStopped;
+        if (escPressed(p_)) {
+            display_->finish();
+            return kStopped;
+        }
     }
+    display_->finish();
     decoder.skipRemainingData();
     return kViewOk;
 }
