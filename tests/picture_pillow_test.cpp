@@ -15,6 +15,8 @@
 #include "picture/jpeg/jpeg_viewer.h"
 #include "picture/pcx/pcx_viewer.h"
 #include "picture_support.h"
+#include "platform/screen_capture.h"
+#include "support/run_program.h"
 
 namespace qv {
 namespace {
@@ -277,6 +279,25 @@ TEST(PicturePillow, LargePicturesAreShownScaledInTheLargestMode) {
         std::string where;
         const int worst = compare(viewer, ref, false, &where);
         EXPECT_TRUE(worst >= 0 && worst <= c.allowed) << c.name << ": " << worst << " at " << where;
+
+        // The export writes the picture at its own size.
+        const std::string out = dir + "/" + c.name + ".png";
+        const test::RunResult r = test::runQuorvane(
+            {"--settings", dir + "/settings.dat", "--export", out, dir + "/" + c.name}, dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        RgbImage exported;
+        ASSERT_TRUE(readPng(out, &exported));
+        ASSERT_EQ(exported.width, ref.width);
+        ASSERT_EQ(exported.height, ref.height);
+        int exportWorst = 0;
+        for (size_t i = 0; i < exported.pixels.size(); ++i) {
+            for (int shift : {16, 8, 0}) {
+                exportWorst = std::max(
+                    exportWorst, std::abs(static_cast<int>((exported.pixels[i] >> shift) & 255) -
+                                          ref.rgb[i * 3 + (16 - shift) / 8]));
+            }
+        }
+        EXPECT_LE(exportWorst, c.allowed) << c.name;
     }
 }
 

@@ -121,8 +121,10 @@ bool cropPicture(const RgbImage& screen, const PictureArea& area, RgbImage* out)
 int exportPicture(Program& p, const std::string& path, const std::string& outPath) {
     if (!p.vesaPresent) return kExportNeedsVesa;
     p.pictureArea = PictureArea{};
+    p.fullPicture.reset();
     const int result = viewPictureFile(p, path);
     if (result != kViewOk) return result;
+    if (p.fullPicture) return written(writePng(*p.fullPicture, outPath));
     RgbImage screen, picture;
     renderScreen(p.pc.video(), 0, &screen);
     if (!cropPicture(screen, p.pictureArea, &picture)) return kViewReadFailed;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ struct EmsState {
     uint16_t allocatedPages = 0;
 };
 
+struct RgbImage;
+
 // The screen rectangle the rows of a picture were given for (before clipping), so that the
 // picture can be found on the screen again; right and bottom are exclusive.
 struct PictureArea {
@@ -103,6 +106,8 @@ struct Program {
     ViewerKeys viewerKeys;
     uint8_t ripColor = 0;     // the RIPscrip drawing colour, kept across viewings
     PictureArea pictureArea;  // where the picture viewers put their rows
+    // A picture shown reduced, as it is at its own size: what the export writes.
+    std::shared_ptr<const RgbImage> fullPicture;
 
     // The browser.
     FileList files;

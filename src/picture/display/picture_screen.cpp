@@ -42,7 +42,14 @@ uint16_t largestMode(const Program& p, bool direct) {
 
 }  // namespace
 
+PictureScreen::~PictureScreen() {
+    if (scale_ > 1 && !full_.pixels.empty()) {
+        p_.fullPicture = std::make_shared<const RgbImage>(std::move(full_));
+    }
+}
+
 int PictureScreen::open(int width, int height, PixelType type) {
+    p_.fullPicture.reset();
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     type_ = type;

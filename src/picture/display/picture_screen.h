@@ -18,6 +18,10 @@ namespace qv {
 class PictureScreen {
   public:
     explicit PictureScreen(Program& p) : p_(p) {}
+    // A reduced picture leaves itself at its own size in Program::fullPicture.
+    ~PictureScreen();
+    PictureScreen(const PictureScreen&) = delete;
+    PictureScreen& operator=(const PictureScreen&) = delete;
 
     // Enters the mode for a picture of width x height of this pixel type. Returns kViewOk,
     // kViewModeNotSupported (no mode at all, or the mode could not be set) or
