@@ -209,5 +209,20 @@ TEST(PictureScreen, LargerThanEveryModeIsAveragedDownInTheLargestMode) {
     EXPECT_EQ(screen.fullPicture()->at(1, 3), (90u << 16) | (180u << 8) | 255u);
 }
 
+// 640 x 481 fits the largest mode but no mode of its own (a picture up to 640 wide never
+// moves on to 800 x 600): it is shown at 1:1 in the largest mode, its palette looked up.
+TEST(PictureScreen, APalettePictureWithoutAModeOfItsOwnIsShownInDirectColour) {
+    Machine m;
+    PictureScreen screen(m.p);
+    ASSERT_EQ(screen.open(640, 481, kPixelPalette), kViewOk);
+    EXPECT_EQ(m.mode(), 0x11B);
+    EXPECT_EQ(screen.scale(), 1);
+    const uint8_t palette[6] = {0, 0, 0, 90, 180, 255};
+    screen.setPalette(palette, 2);
+    std::vector<uint8_t> row(640, 1);
+    screen.putRow(row.data(), 640, 0, 0);
+    EXPECT_EQ(m.pixel(320, 271), (90u << 16) | (180u << 8) | 255u);
+}
+
 }  // namespace
 }  // namespace qv

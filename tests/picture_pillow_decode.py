@@ -28,6 +28,20 @@ def last_gif_frame(im, path):
     return Image.alpha_composite(back, rgba).convert("RGB")
 
 
+def over_black(im):
+    """The picture with its transparency composited over black, each channel
+    (value * alpha + 127) // 255."""
+    if "A" not in im.mode and "transparency" not in im.info:
+        return im.convert("RGB")
+    rgba = im.convert("RGBA").tobytes()
+    out = bytearray(len(rgba) // 4 * 3)
+    for i in range(len(rgba) // 4):
+        a = rgba[4 * i + 3]
+        for c in range(3):
+            out[3 * i + c] = (rgba[4 * i + c] * a + 127) // 255
+    return Image.frombytes("RGB", im.size, bytes(out))
+
+
 def main():
     out = sys.argv[1]
     for n, path in enumerate(line.rstrip("\n") for line in sys.stdin):
@@ -37,6 +51,8 @@ def main():
                 mode = im.mode
                 if path.lower().endswith(".gif"):
                     rgb = last_gif_frame(im, path)
+                elif path.lower().endswith(".png"):
+                    rgb = over_black(im)
                 else:
                     rgb = im.convert("RGB")
             with open(os.path.join(out, "%d.ppm" % n), "wb") as f:

@@ -14,6 +14,7 @@
 #include "picture/gif/gif_viewer.h"
 #include "picture/jpeg/jpeg_viewer.h"
 #include "picture/pcx/pcx_viewer.h"
+#include "picture/png/png_viewer.h"
 #include "picture_support.h"
 #include "platform/screen_capture.h"
 #include "support/run_program.h"
@@ -48,7 +49,7 @@ std::vector<fs::path> pictures() {
             if (path.find("/ref_png/") != std::string::npos) return;
             const std::string ext = lower(e.path().extension().string());
             if (ext == ".gif" || ext == ".bmp" || ext == ".pcx" || ext == ".jpg" ||
-                ext == ".jpeg") {
+                ext == ".jpeg" || ext == ".png") {
                 files.push_back(e.path());
             }
         };
@@ -60,7 +61,7 @@ std::vector<fs::path> pictures() {
     };
     add(fs::path(QV_SOURCE_DIR) / "examples", false);
     const fs::path samples = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "samples";
-    for (const char* kind : {"gif", "bmp", "pcx", "jpg"}) add(samples / kind, true);
+    for (const char* kind : {"gif", "bmp", "pcx", "jpg", "png"}) add(samples / kind, true);
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -127,6 +128,7 @@ int view(Program& p, const fs::path& file) {
     if (ext == ".gif") return viewGif(p, name);
     if (ext == ".bmp") return viewBmp(p, name);
     if (ext == ".pcx") return viewPcx(p, name);
+    if (ext == ".png") return viewPng(p, name);
     return viewJpeg(p, name);
 }
 
@@ -298,6 +300,74 @@ TEST(PicturePillow, LargePicturesAreShownScaledInTheLargestMode) {
             }
         }
         EXPECT_LE(exportWorst, c.allowed) << c.name;
+    }
+}
+
+// PNG pictures of every kind, made by Pillow and ImageMagick (interlaced, 16 bits a
+// channel), against Pillow's pixels with transparency over black; a PNG cut short is
+// refused with result 3.
+TEST(PicturePillow, PngKindsMatchAnIndependentDecoder) {
+    if (!pillowAvailable()) GTEST_SKIP() << "Pillow is not installed";
+    Machine m;
+    const std::string dir = m.dir.string();
+    const std::string make = python() +
+                             " -c \"from PIL import Image\n"
+                             "g = Image.radial_gradient('L').resize((120, 90))\n"
+                             "rgb = Image.merge('RGB', [g, g.rotate(90), Image.linear_gradient('L')"
+                             ".resize((120, 90))])\n"
+                             "rgb.save('" +
+                             dir +
+                             "/rgb.png')\n"
+                             "Image.merge('RGBA', list(rgb.split()) + [g]).save('" +
+                             dir +
+                             "/rgba.png')\n"
+                             "Image.merge('LA', [g.rotate(45), g]).save('" +
+                             dir +
+                             "/la.png')\n"
+                             "g.point(lambda v: 255 if v > 100 else 0).convert('1').save('" +
+                             dir +
+                             "/bw.png')\n"
+                             "g.save('" +
+                             dir +
+                             "/grey_trns.png', transparency=128)\n"
+                             "p = rgb.quantize(16)\n"
+                             "p.save('" +
+                             dir +
+                             "/p4.png', bits=4, transparency=bytes(range(0, 256, 16)))\n"
+                             "rgb.quantize(200).save('" +
+                             dir + "/p8.png')\n\"";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const std::string convert = "convert '" + dir + "/rgba.png' -interlace PNG '" + dir +
+                                "/interlaced.png' && convert '" + dir + "/rgb.png' -depth 16 '" +
+                                dir + "/deep.png'";
+    const bool magick = std::system(convert.c_str()) == 0;
+    std::vector<std::string> names = {"rgb.png",       "rgba.png", "la.png", "bw.png",
+                                      "grey_trns.png", "p4.png",   "p8.png"};
+    if (magick) names.insert(names.end(), {"interlaced.png", "deep.png"});
+    {
+        const std::string command =
+            python() + " " + QV_SOURCE_DIR + "/tests/picture_pillow_decode.py " + dir;
+        FILE* pipe = popen(command.c_str(), "w");
+        ASSERT_NE(pipe, nullptr);
+        for (const auto& n : names) std::fprintf(pipe, "%s/%s\n", dir.c_str(), n.c_str());
+        ASSERT_EQ(pclose(pipe), 0);
+    }
+    for (size_t n = 0; n < names.size(); ++n) {
+        const Reference ref = loadReference(m.dir, n);
+        ASSERT_TRUE(ref.decoded) << names[n];
+        Machine viewer;
+        ASSERT_EQ(view(viewer.p, m.dir / names[n]), kViewOk) << names[n];
+        const bool palette = viewer.pc.video().kind() == ScreenKind::Packed8;
+        std::string where;
+        const int worst = compare(viewer, ref, palette, &where);
+        EXPECT_EQ(worst, 0) << names[n] << " at " << where << " (mode " << ref.mode << ")";
+    }
+    std::ifstream whole(m.dir / "rgb.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+    for (size_t keep : {size_t{8}, size_t{40}, bytes.size() / 2}) {
+        std::ofstream(m.dir / "cut.png", std::ios::binary) << bytes.substr(0, keep);
+        Machine viewer;
+        EXPECT_EQ(view(viewer.p, m.dir / "cut.png"), kViewReadFailed) << keep;
     }
 }
 

@@ -77,6 +77,7 @@ int PictureScreen::openScaled(int width, int height, PixelType type) {
     if (mode == 0 && type == kPixelPalette) mode = largestMode(p_, false);
     if (mode == 0) return kViewModeNotSupported;
     const ModeDescriptor& d = findModeDescriptor(mode);
+    reduced_ = true;
     scale_ = std::max({1, (width + d.width - 1) / d.width, (height + d.height - 1) / d.height});
     if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kLargestScaledPixels) {
         return kViewOutOfMemory;
@@ -98,8 +99,8 @@ int PictureScreen::openScaled(int width, int height, PixelType type) {
 
 void PictureScreen::setPalette(const uint8_t* rgb, int count) {
     if (!display_) return;
-    if (scale_ == 1 || display_->hasPalette()) display_->setPalette(rgb, count);
-    if (scale_ == 1) return;
+    if (!reduced_ || display_->hasPalette()) display_->setPalette(rgb, count);
+    if (!reduced_) return;
     const int n = count == 0 ? 256 : std::clamp(count, 0, 256);
     for (int i = 0; i < n; ++i) palette_[i] = rgbWord(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
 }
@@ -128,7 +129,7 @@ void PictureScreen::toRgb(const uint8_t* pixels, int count, uint32_t* out) const
 
 void PictureScreen::putRow(const uint8_t* pixels, int count, int x, int y) {
     if (!display_) return;
-    if (scale_ == 1) {
+    if (!reduced_) {
         display_->putRow(pixels, count, originX_ + x, originY_ + y);
         return;
     }
@@ -148,7 +149,7 @@ void PictureScreen::putRow(const uint8_t* pixels, int count, int x, int y) {
 }
 
 void PictureScreen::finish() {
-    if (scale_ == 1) return;
+    if (!reduced_) return;
     for (size_t band = 0; band < rowsSeen_.size(); ++band) {
         const int bandRows = std::min(scale_, height_ - static_cast<int>(band) * scale_);
         if (rowsSeen_[band] > 0 && rowsSeen_[band] < bandRows) putBand(static_cast<int>(band));

@@ -52,7 +52,8 @@ class PictureScreen {
     int width_ = 0, height_ = 0;
     int originX_ = 0, originY_ = 0;
     int scale_ = 1;
-    // Scaled pictures only.
+    // Pictures in the largest mode because no other holds them (at 1:1 too) only.
+    bool reduced_ = false;
     std::array<uint32_t, 256> palette_{};
     RgbImage full_;
     std::vector<int> rowsSeen_;  // per band of scale_ rows
