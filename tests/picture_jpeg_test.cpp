@@ -3,6 +3,7 @@
 #include "frame/toolkit.h"
 #include "picture/jpeg/jpeg_viewer.h"
 #include "picture_support.h"
+#include "support/run_program.h"
 
 namespace qv {
 namespace {
@@ -81,6 +82,35 @@ TEST(JpegViewer, CutShortShowsWhatThereIsAndEscStopsAtOnce) {
     m.pc.keyboard().pushKey(kKeyEsc);
     EXPECT_EQ(viewJpeg(m.p, "full.jpg"), kViewOk);
     EXPECT_EQ(m.host.waits, 1);  // no second wait
+}
+
+// A JPEG the library refuses gives result 3 with the library's reason kept for the
+// export, and nothing on standard error: neither the error nor the warnings of a picture
+// cut short.
+TEST(JpegViewer, LibraryMessagesStayOffStandardError) {
+    Machine m;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(viewJpeg(m.p, m.write("text.jpg", {'h', 'e', 'l', 'l', 'o'})), kViewReadFailed);
+    EXPECT_NE(m.p.pictureReason.find("Not a JPEG file"), std::string::npos) << m.p.pictureReason;
+    if (makeJpeg(m, "cut.jpg", "RGB", 64, 64, "(1, 2, 3)")) {
+        Bytes bytes = readFile(m.dir / "cut.jpg");
+        bytes.resize(bytes.size() - 10);  // into the scan: a warning, then a fake end
+        EXPECT_EQ(viewJpeg(m.p, m.write("cut.jpg", bytes)), kViewOk);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// The export names the library's reason in its one line.
+TEST(JpegViewer, TheExportGivesTheLibrarysReason) {
+    Machine m;
+    m.write("text.jpg", {'h', 'e', 'l', 'l', 'o'});
+    const std::string dir = m.dir.string();
+    const test::RunResult r = test::runQuorvane(
+        {"--settings", dir + "/settings.dat", "--export", dir + "/out.png", dir + "/text.jpg"},
+        dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Not a JPEG file: starts with 0x68 0x65"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ int exportPicture(Program& p, const std::string& path, const std::string& outPat
 int exportFile(Program& p, const std::string& path, const std::string& outPath,
                const ExportStyle& style) {
     p.currentDirectory.clear();
+    p.pictureReason.clear();
     switch (fileKindOf(path)) {
         case FileKind::Bin:
             return exportBin(p, path, outPath, style);

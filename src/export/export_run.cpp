@@ -106,6 +106,7 @@ int exportOne(Program& p, const Job& job, const ExportStyle& style, std::set<std
         reason = exportResultText(result);
         if (result == kExportWriteFailed) reason = "cannot write " + job.out;
     }
+    if (!p.pictureReason.empty()) reason += ": " + p.pictureReason;
     complain(p.pc, "cannot export " + job.file + ": " + reason);
     return 1;
 }

@@ -108,6 +108,8 @@ struct Program {
     PictureArea pictureArea;  // where the picture viewers put their rows
     // A picture shown reduced, as it is at its own size: what the export writes.
     std::shared_ptr<const RgbImage> fullPicture;
+    // Why a picture's library refused it, in its own words; empty when it did not.
+    std::string pictureReason;
 
     // The browser.
     FileList files;

@@ -17,16 +17,21 @@ namespace qv {
 namespace {
 
 // The library's standard error manager, except that a fatal error returns to the viewer
-// instead of ending the program.
+// with the library's reason instead of ending the program, and that nothing, warnings
+// included, is written to standard error.
 struct JpegErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf returnPath;
+    char reason[JMSG_LENGTH_MAX];
 };
 
 [[noreturn]] void errorExit(j_common_ptr cinfo) {
-    (*cinfo->err->output_message)(cinfo);
-    std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->returnPath, 1);
+    auto* errors = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, errors->reason);
+    std::longjmp(errors->returnPath, 1);
 }
+
+void dropMessage(j_common_ptr) {}
 
 // True when Esc was pressed; other keys are dropped.
 bool escPressed(Program& p) {
@@ -84,6 +89,7 @@ int viewJpeg(Program& p, const std::string& fileName) {
     JpegErrorManager errors{};
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = errorExit;
+    errors.pub.output_message = dropMessage;
     PictureScreen screen(p);
     const Outcome outcome = decodeAndDraw(p, in, screen, cinfo, errors);
     screen.finish();
@@ -92,6 +98,7 @@ int viewJpeg(Program& p, const std::string& fileName) {
     in.close();
     switch (outcome) {
         case Outcome::LibraryError:
+            p.pictureReason = errors.reason;
             return kViewReadFailed;
         case Outcome::NoMode:
             return kViewModeNotSupported;
