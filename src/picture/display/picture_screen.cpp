@@ -6,8 +6,9 @@ namespace qv {
 
 namespace {
 
-// Pictures larger than this are not kept whole for scaling.
-constexpr uint64_t kLargestScaledPixels = uint64_t{1} << 26;
+// Pictures larger than this (a 6000 x 5000 photograph still fits) are not kept whole for
+// scaling: four bytes a pixel.
+constexpr uint64_t kLargestScaledPixels = uint64_t{1} << 25;
 
 uint32_t rgbWord(uint32_t r, uint32_t g, uint32_t b) {
     return (r << 16) | (g << 8) | b;
