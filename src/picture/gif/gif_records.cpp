@@ -94,10 +94,4 @@ void readExtension(PictureStream& in, GifControl* control, bool* loops) {
     skipSubBlocks(in);
 }
 
-void skipExtension(PictureStream& in) {
-    GifControl control;
-    bool loops = false;
-    readExtension(in, &control, &loops);
-}
-
 }  // namespace qv

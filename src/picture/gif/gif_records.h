@@ -112,8 +112,6 @@ struct GifControl {
 // A graphic control extension fills control; a looping application extension sets loops.
 // An unknown label's sub-blocks are skipped as those of any other extension.
 void readExtension(PictureStream& in, GifControl* control, bool* loops);
-// The same without keeping anything.
-void skipExtension(PictureStream& in);
 // Skips data sub-blocks up to and including the zero-length terminator.
 void skipSubBlocks(PictureStream& in);
 
