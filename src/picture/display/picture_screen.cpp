@@ -165,22 +165,28 @@ void PictureScreen::putBand(int band) {
     const int outWidth = (width_ + scale_ - 1) / scale_;
     const int bits = display_->descriptor().bitsPerPixel;
     const bool fifteen = bits == 16 && display_->descriptor().colours != 0;
-    for (int ox = 0; ox < outWidth; ++ox) {
-        const int left = ox * scale_;
-        const int columns = std::min(scale_, width_ - left);
-        uint32_t r = 0, g = 0, b = 0;
-        for (int y = top; y < top + rows; ++y) {
-            const uint32_t* src = full_.pixels.data() + static_cast<size_t>(y) * width_ + left;
-            for (int i = 0; i < columns; ++i) {
-                r += src[i] >> 16;
-                g += (src[i] >> 8) & 255;
-                b += src[i] & 255;
+    // The sums of each square, gathered row by row in the order the pixels lie in memory.
+    sums_.assign(static_cast<size_t>(outWidth) * 3, 0);
+    for (int y = top; y < top + rows; ++y) {
+        const uint32_t* src = full_.pixels.data() + static_cast<size_t>(y) * width_;
+        uint32_t* sum = sums_.data();
+        for (int x = 0, k = 0; x < width_; ++x) {
+            sum[0] += src[x] >> 16;
+            sum[1] += (src[x] >> 8) & 255;
+            sum[2] += src[x] & 255;
+            if (++k == scale_) {
+                k = 0;
+                sum += 3;
             }
         }
+    }
+    for (int ox = 0; ox < outWidth; ++ox) {
+        const int columns = std::min(scale_, width_ - ox * scale_);
         const uint32_t n = static_cast<uint32_t>(rows * columns);
-        r = (r + n / 2) / n;
-        g = (g + n / 2) / n;
-        b = (b + n / 2) / n;
+        const uint32_t* sum = sums_.data() + static_cast<size_t>(ox) * 3;
+        const uint32_t r = (sum[0] + n / 2) / n;
+        const uint32_t g = (sum[1] + n / 2) / n;
+        const uint32_t b = (sum[2] + n / 2) / n;
         if (bits == 24) {
             out_[3 * ox] = static_cast<uint8_t>(b);
             out_[3 * ox + 1] = static_cast<uint8_t>(g);

@@ -59,6 +59,7 @@ class PictureScreen {
     std::vector<int> rowsSeen_;  // per band of scale_ rows
     std::vector<uint32_t> rowRgb_;
     std::vector<uint8_t> out_;
+    std::vector<uint32_t> sums_;  // red, green, blue of each square of a band
 };
 
 }  // namespace qv

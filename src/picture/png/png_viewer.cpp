@@ -34,9 +34,10 @@ uint8_t overBlack(unsigned value, unsigned alpha) {
 }
 
 // How the library hands out the rows: one byte a pixel (palette entries or grey levels)
-// for the 256-colour modes, else red, green, blue, alpha.
+// for the 256-colour modes, else blue, green, red, or red, green, blue, alpha.
 struct Layout {
     bool palette = false;
+    bool alpha = false;            // direct colour with an alpha channel to composite
     std::vector<uint8_t> colours;  // the palette picture's entries, over black
 };
 
@@ -84,11 +85,13 @@ void prepare(png_structp png, png_infop info, Layout& layout) {
         if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
             png_set_gray_to_rgb(png);
         }
-        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+        layout.alpha = hasTrns || (colourType & PNG_COLOR_MASK_ALPHA) != 0;
+        // Without alpha the rows come out as the 24-bit modes take them.
+        if (!layout.alpha) png_set_bgr(png);
     }
 }
 
-// Red, green, blue, alpha in place to the blue, green, red of the 24-bit modes, over black.
+// Red, green, blue, alpha to the blue, green, red of the 24-bit modes, over black.
 void toBlueGreenRed(const uint8_t* rgba, int count, uint8_t* out) {
     for (int i = 0; i < count; ++i, rgba += 4, out += 3) {
         out[0] = overBlack(rgba[2], rgba[3]);
@@ -126,7 +129,7 @@ Outcome decodeAndDraw(Program& p, png_structp png, png_infop info, PictureScreen
         for (int y = 0; y < height; ++y) {
             uint8_t* stored = image.data() + (passes > 1 ? stride * static_cast<size_t>(y) : 0);
             png_read_row(png, stored, nullptr);
-            if (layout.palette) {
+            if (!layout.alpha) {
                 screen.putRow(stored, width, 0, y);
             } else {
                 toBlueGreenRed(stored, width, row.data());
