@@ -106,8 +106,8 @@ int exportOne(Program& p, const Job& job, const ExportStyle& style, std::set<std
         reason = exportResultText(result);
         if (result == kExportWriteFailed) reason = "cannot write " + job.out;
     }
-    if (!p.pictureReason.empty()) reason += ": " + p.pictureReason;
-    complain(p.pc, "cannot export " + job.file + ": " + reason);
+    complain(p.pc, "cannot export " + job.file + ": " + reason +
+                       (p.pictureReason.empty() ? "" : ": " + p.pictureReason));
     return 1;
 }
 
