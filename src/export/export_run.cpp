@@ -106,8 +106,7 @@ int exportOne(Program& p, const Job& job, const ExportStyle& style, std::set<std
         reason = exportResultText(result);
         if (result == kExportWriteFailed) reason = "cannot write " + job.out;
     }
-    complain(p.pc, "cannot export " + job.file + ": " + reason +
-                       (p.pictureReason.empty() ? "" : ": " + p.pictureReason));
+    complain(p.pc, "cannot export " + job.file + ": " + reason);
     return 1;
 }
 
