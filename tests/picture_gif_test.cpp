@@ -518,5 +518,27 @@ TEST(GifViewer, AnimationHonoursDelaysAndLoopsUntilAKey) {
     }
 }
 
+// While the first image is drawn only Esc stops the view, as for a still picture; during an
+// animation's delays any key does.
+TEST(GifViewer, AnyKeyStopsAnAnimation) {
+    Machine m;
+    Bytes file = gifFile(8, 8, 0xF7, rampTable(256), {});
+    for (int i = 0; i < 3; ++i) {
+        file = picture_test::cat(file, control(0, -1, 10));
+        file = picture_test::cat(file, imageBlock(8, 8, 0, {}, Bytes(64, i + 1)));
+    }
+    file.push_back(0x3B);
+    m.write("k.gif", file);
+    m.pc.keyboard().pushKey(0x1E61);  // 'a' while the first image is drawn: dropped
+    ASSERT_EQ(viewGif(m.p, "k.gif"), kViewOk);
+    EXPECT_EQ(screenRow(m, 8, 8, 7)[0], 3);
+    Machine second;
+    second.write("k.gif", file);
+    second.host.keyAtMs = 50;
+    ASSERT_EQ(viewGif(second.p, "k.gif"), kViewOk);
+    EXPECT_EQ(screenRow(second, 8, 8, 7)[0], 1);  // the key came during the first delay
+    EXPECT_EQ(second.host.waits, 0);
+}
+
 }  // namespace
 }  // namespace qv

@@ -71,8 +71,9 @@ class GifPlayer {
         : p_(p), in_(in), screen_(screen), global_(global) {}
 
     // Reads and draws the image whose separator was just read; kViewOk, kStopped or a
-    // ViewResult error.
-    int drawImage(const GifControl& control);
+    // ViewResult error. The first image stops for Esc only; later ones, an animation's
+    // frames, for any key.
+    int drawImage(const GifControl& control, bool anyKeyStops);
     // The background everywhere again, for the next play of a looping file.
     void restartPlay();
 
@@ -171,7 +172,7 @@ void GifPlayer::loadPalette(const ColourTable& local, bool hasLocal) {
     }
 }
 
-int GifPlayer::drawImage(const GifControl& control) {
+int GifPlayer::drawImage(const GifControl& control, bool anyKeyStops) {
     GIFIMDESC image;
     if (image.read(in_) != 0) return kViewReadFailed;
     if (image.lct() && readColourTable(in_, image.ncolors(), &local_) != kViewOk) {
@@ -220,7 +221,7 @@ int GifPlayer::drawImage(const GifControl& control) {
             }
             display_->putRow(target, area.width, area.x, area.y + y);
         }
-        if (escPressed(p_)) {
+        if (anyKeyStops ? keyWaiting(p_) && waitKey(p_) : escPressed(p_)) {
             display_->finish();
             return kStopped;
         }
@@ -230,10 +231,10 @@ int GifPlayer::drawImage(const GifControl& control) {
     return kViewOk;
 }
 
-// One play of the file from its first block; kViewOk, kStopped or a ViewResult error.
-// images counts the images drawn; delay is that of the last one.
-int playOnce(Program& p, PictureStream& in, GifPlayer& player, bool* loops, int* images,
-             int* delay) {
+// One play of the file from its first block (again, when replay); kViewOk, kStopped or a
+// ViewResult error. images counts the images drawn; delay is that of the last one.
+int playOnce(Program& p, PictureStream& in, GifPlayer& player, bool replay, bool* loops,
+             int* images, int* delay) {
     GifControl control;
     for (int block = in.getByte(); block > 0; block = in.getByte()) {
         if (block == 0x21) {
@@ -244,7 +245,7 @@ int playOnce(Program& p, PictureStream& in, GifPlayer& player, bool* loops, int*
         if (block != 0x2C) return *images == 0 ? kViewReadFailed : kViewOk;
         // The image before waits out its delay first.
         if (*images > 0 && keyDuringDelay(p, *delay)) return kStopped;
-        const int result = player.drawImage(control);
+        const int result = player.drawImage(control, *images > 0 || replay);
         if (result != kViewOk) return result;
         ++*images;
         *delay = control.delay;
@@ -284,10 +285,10 @@ int viewGif(Program& p, const std::string& fileName) {
     const int64_t firstBlock = in.tell();
     GifPlayer player(p, in, screen, global);
     bool loops = false;
-    for (;;) {
+    for (bool replay = false;; replay = true) {
         int images = 0;
         int delay = 0;
-        const int result = playOnce(p, in, player, &loops, &images, &delay);
+        const int result = playOnce(p, in, player, replay, &loops, &images, &delay);
         if (result == kStopped) return kViewOk;
         if (result != kViewOk) return result;
         // An animation with a looping extension plays again until a key comes; the host
