@@ -108,7 +108,9 @@ Reference imageMagick(const fs::path& file, const fs::path& dir) {
 // Where the viewers differ from both decoders on purpose, and why.
 const std::map<std::string, const char*>& knownDifferences() {
     static const std::map<std::string, const char*> known = {
-        {"badrle.bmp", "run-length data that runs past the rows"},
+        {"badrle.bmp",
+         "a run past the end of a row is cut there; Pillow carries an absolute run on into the "
+         "next row"},
         {"pal8badindex.bmp", "indices beyond the palette show the entries read in full"},
         {"invalid-colors.gif", "indices beyond the colour table keep the mode's colours"},
         {"high-color.gif",
