@@ -308,7 +308,7 @@ TEST(MalformedFiles, EmptyFilesOfEveryKind) {
     const std::string dir = makeTempDir() + "/files";
     std::filesystem::create_directories(dir);
     for (const char* ext :
-         {".ans", ".ice", ".txt", ".bin", ".rip", ".gif", ".bmp", ".pcx", ".jpg"}) {
+         {".ans", ".ice", ".txt", ".bin", ".rip", ".gif", ".bmp", ".pcx", ".jpg", ".png"}) {
         const std::string ext_s = ext;
         Case c{"empty" + ext_s, "", ext_s == ".bin" ? "Could not identify bin width." : ""};
         writeFile(dir + "/" + c.name, c.bytes);

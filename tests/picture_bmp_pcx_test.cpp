@@ -93,7 +93,7 @@ TEST(BmpRowReader, Rle8OddAbsoluteRunStaysInStep) {
     const Bytes data = {0, 3, 7, 8, 9, 0xFF, 2, 5, 0, 0, 4, 1, 0, 0};
     const auto rows = bmpRows(m, data, 1, 8, 5, 2);
     EXPECT_EQ(rows[0], (Bytes{7, 8, 9, 5, 5}));
-    EXPECT_EQ(rows[1], (Bytes{1, 1, 1, 1, 5}));
+    EXPECT_EQ(rows[1], (Bytes{1, 1, 1, 1, 0}));  // a short row ends in index 0
 }
 
 TEST(BmpRowReader, Rle4NibblesAndEvenPadding) {
@@ -103,17 +103,63 @@ TEST(BmpRowReader, Rle4NibblesAndEvenPadding) {
     EXPECT_EQ(bmpRows(m, data, 2, 4, 8, 1)[0], (Bytes{1, 2, 1, 2, 1, 3, 4, 5}));
 }
 
-TEST(BmpRowReader, EndOfBitmapRepeatsTheLastRowAndDeltaStops) {
+// Rows not yet drawn at an early end of bitmap are index 0, not copies of the last row.
+TEST(BmpRowReader, EndOfBitmapLeavesTheRestBlank) {
     Machine m;
     uint16_t status = 0;
     const auto rows = bmpRows(m, {3, 6, 0, 0, 0, 1, 9, 9}, 1, 8, 3, 3, &status);
-    EXPECT_EQ(rows[1], (Bytes{6, 6, 6}));
-    EXPECT_EQ(rows[2], (Bytes{6, 6, 6}));
+    EXPECT_EQ(rows[0], (Bytes{6, 6, 6}));
+    EXPECT_EQ(rows[1], (Bytes{0, 0, 0}));
+    EXPECT_EQ(rows[2], (Bytes{0, 0, 0}));
     EXPECT_EQ(status, BmpRowReader::kEndOfBitmap);
-    bmpRows(m, {0, 2, 1, 1}, 1, 8, 3, 1, &status);
-    EXPECT_EQ(status, BmpRowReader::kDelta);
     bmpRows(m, {0, 0}, 5, 8, 3, 1, &status);
     EXPECT_EQ(status, BmpRowReader::kBadCompression);
+}
+
+// A delta moves right and down in file order; what it passes over is index 0.
+TEST(BmpRowReader, DeltaMovesRightAndDown) {
+    Machine m;
+    struct Case {
+        const char* name;
+        int compression;
+        Bytes data;
+        std::vector<Bytes> rows;
+    };
+    const Case cases[] = {
+        {"same row", 1, {1, 5, 0, 2, 2, 0, 1, 6, 0, 1}, {{5, 0, 0, 6}, {0, 0, 0, 0}}},
+        {"two rows down",
+         1,
+         {2, 7, 0, 2, 1, 2, 2, 8, 0, 0, 1, 9, 0, 1},
+         {{7, 7, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 8}, {9, 0, 0, 0}}},
+        {"four bits", 2, {1, 0x30, 0, 2, 1, 1, 2, 0x45, 0, 1}, {{3, 0, 0, 0}, {0, 0, 4, 5}}},
+    };
+    for (const Case& c : cases) {
+        const int bits = c.compression == 1 ? 8 : 4;
+        EXPECT_EQ(bmpRows(m, c.data, c.compression, bits, 4, static_cast<int>(c.rows.size())),
+                  c.rows)
+            << c.name;
+    }
+}
+
+// Bit fields with masks other than the plain 5:5:5, 5:6:5 and 8:8:8 layouts are read
+// through the masks and scaled to 8 bits a channel.
+TEST(BmpRowReader, AnyBitFieldMasks) {
+    Machine m;
+    m.write("rows", {0x12, 0x34, 0x56, 0x78, 0xFF, 0x0F, 0, 0});
+    PictureStream in;
+    ASSERT_TRUE(in.open(m.p.currentDirectory + "rows"));
+    // 32 bits stored as x, b, g, r from the top byte down; then 16 bits as 4:4:4:4.
+    BmpRowReader reader(in, 3, 32);
+    const uint32_t xbgr[3] = {0xFF, 0xFF00, 0xFF0000};
+    reader.useMasks(xbgr);
+    Bytes row(3);
+    reader.readRow(row.data(), 1);
+    EXPECT_EQ(row, (Bytes{0x12, 0x34, 0x56}));
+    BmpRowReader sixteen(in, 3, 16);
+    const uint32_t argb4444[3] = {0x0F00, 0x00F0, 0x000F};
+    sixteen.useMasks(argb4444);
+    sixteen.readRow(row.data(), 1);
+    EXPECT_EQ(row, (Bytes{0xFF, 0xFF, 0xFF}));
 }
 
 TEST(BmpViewer, ResultCodes) {
@@ -130,12 +176,15 @@ TEST(BmpViewer, ResultCodes) {
         {"good", good, kViewOk},
         {"not BM", notBm, kViewReadFailed},
         {"short header", Bytes(good.begin(), good.begin() + 30), kViewReadFailed},
-        {"header 64", bmpFile(2, 2, 8, 0, bmpPalette(256), Bytes(8, 1), 64), kViewReadFailed},
-        {"short palette", bmpFile(2, 2, 8, 0, bmpPalette(20), {}), kViewReadFailed},
+        {"header 64", bmpFile(2, 2, 8, 0, bmpPalette(256), Bytes(8, 1), 64), kViewOk},
+        {"header 16", bmpFile(2, 2, 8, 0, bmpPalette(256), Bytes(8, 1), 16), kViewOk},
+        {"header 66", bmpFile(2, 2, 8, 0, bmpPalette(256), Bytes(8, 1), 66), kViewReadFailed},
+        {"2.x Huffman", bmpFile(2, 2, 1, 3, bmpPalette(2), Bytes(8, 1), 64), kViewReadFailed},
+        {"cut palette", Bytes(good.begin(), good.begin() + 100), kViewReadFailed},
         {"header 108", bmpFile(2, 2, 8, 0, bmpPalette(256), Bytes(8, 1), 108), kViewOk},
         {"header 124", bmpFile(2, 2, 24, 0, {}, Bytes(16, 1), 124), kViewOk},
-        {"too wide", bmpFile(1281, 1, 24, 0, {}, {}), kViewModeNotSupported},
-        {"negative width", bmpFile(-2, 2, 8, 0, bmpPalette(256), {}), kViewModeNotSupported},
+        {"scaled", bmpFile(1281, 1, 24, 0, {}, {}), kViewOk},
+        {"negative width", bmpFile(-2, 2, 8, 0, bmpPalette(256), {}), kViewReadFailed},
         {"cut pixels", bmpFile(4, 4, 8, 0, bmpPalette(256), {1, 2}), kViewOk},
         // Depths no reader makes rows for: 15 once picked the 15-bit modes and read past
         // the row.
@@ -189,6 +238,26 @@ TEST(BmpViewer, DepthsGetTheModesThatShowThem) {
         EXPECT_EQ(m.mode(), c.mode) << c.name;
         EXPECT_EQ(m.pixel(159, 99), c.pixel) << c.name;
     }
+}
+
+// A 4-bit picture whose table holds the biClrUsed = 6 entries most writers store, with the
+// pixel offset given right or pointing into the header (the pixels then follow the table).
+TEST(BmpViewer, ShortColourTableAndPixelOffsets) {
+    Machine m;
+    const Bytes pixels = {0x50, 0, 0, 0, 0x12, 0, 0, 0};  // bottom row 5, 0; top row 1, 2
+    for (uint32_t offset : {14u + 40 + 24, 0u, 30u}) {
+        Bytes file = bmpFile(2, 2, 4, 0, bmpPalette(6), pixels);
+        file[46] = 6;  // biClrUsed
+        file[10] = static_cast<uint8_t>(offset);
+        ASSERT_EQ(viewBmp(m.p, m.write("s.bmp", file)), kViewOk) << offset;
+        EXPECT_EQ(m.pixel(159, 99), viaDac(254, 2, 1)) << offset;
+        EXPECT_EQ(m.pixel(160, 99), viaDac(253, 4, 2)) << offset;
+        EXPECT_EQ(m.pixel(159, 100), viaDac(250, 10, 5)) << offset;
+    }
+    // Without biClrUsed the table is as long as the pixel offset leaves room for.
+    Bytes file = bmpFile(2, 2, 4, 0, bmpPalette(6), pixels);
+    ASSERT_EQ(viewBmp(m.p, m.write("s.bmp", file)), kViewOk);
+    EXPECT_EQ(m.pixel(159, 100), viaDac(250, 10, 5));
 }
 
 TEST(BmpViewer, EscWhileDrawingReturnsAtOnce) {

@@ -4,6 +4,7 @@
 
 #include <numeric>
 
+#include "picture/display/picture_screen.h"
 #include "picture/display/picture_stream.h"
 #include "picture_support.h"
 
@@ -180,6 +181,47 @@ TEST(PictureStream, ReadsSeeksAndReportsTheEnd) {
     ASSERT_TRUE(in.seek(0));  // a seek clears the end
     EXPECT_FALSE(in.eof());
     EXPECT_EQ(in.length(), 200000);
+}
+
+// A picture no mode holds goes to the largest mode, in direct colour, reduced by the
+// smallest whole factor that fits (2600 wide: 1:3), each square averaged; a band whose
+// rows did not all come is put on the screen when the picture ends.
+TEST(PictureScreen, LargerThanEveryModeIsAveragedDownInTheLargestMode) {
+    Machine m;
+    PictureScreen screen(m.p);
+    ASSERT_EQ(screen.open(2600, 5, kPixelPalette), kViewOk);
+    EXPECT_EQ(m.mode(), 0x11B);
+    EXPECT_EQ(screen.scale(), 3);
+    const uint8_t palette[6] = {0, 0, 0, 90, 180, 255};
+    screen.setPalette(palette, 2);
+    std::vector<uint8_t> row(2600, 0), blank(2600, 0);
+    row[0] = row[1] = 1;  // two of the nine pixels of the first square
+    screen.putRow(row.data(), 2600, 0, 0);
+    screen.putRow(blank.data(), 2600, 0, 1);
+    screen.putRow(blank.data(), 2600, 0, 2);
+    const int x0 = (1280 - 867) / 2, y0 = (1024 - 2) / 2;
+    EXPECT_EQ(m.pixel(x0, y0), (20u << 16) | (40u << 8) | 57u);
+    screen.putRow(row.data(), 2600, 0, 3);  // row 4 never comes
+    EXPECT_EQ(m.pixel(x0, y0 + 1), 0u);
+    screen.finish();
+    EXPECT_EQ(m.pixel(x0, y0 + 1), (30u << 16) | (60u << 8) | 85u);  // the row missing is black
+    ASSERT_NE(screen.fullPicture(), nullptr);
+    EXPECT_EQ(screen.fullPicture()->at(1, 3), (90u << 16) | (180u << 8) | 255u);
+}
+
+// 640 x 481 fits the largest mode but no mode of its own (a picture up to 640 wide never
+// moves on to 800 x 600): it is shown at 1:1 in the largest mode, its palette looked up.
+TEST(PictureScreen, APalettePictureWithoutAModeOfItsOwnIsShownInDirectColour) {
+    Machine m;
+    PictureScreen screen(m.p);
+    ASSERT_EQ(screen.open(640, 481, kPixelPalette), kViewOk);
+    EXPECT_EQ(m.mode(), 0x11B);
+    EXPECT_EQ(screen.scale(), 1);
+    const uint8_t palette[6] = {0, 0, 0, 90, 180, 255};
+    screen.setPalette(palette, 2);
+    std::vector<uint8_t> row(640, 1);
+    screen.putRow(row.data(), 640, 0, 0);
+    EXPECT_EQ(m.pixel(320, 271), (90u << 16) | (180u << 8) | 255u);
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ Bytes packCodes(const std::vector<std::pair<int, int>>& codesAndWidths) {
 Bytes lzwEncode(const Bytes& pixels, int minCodeSize, bool clearWhenFull = true) {
     const int clear = 1 << minCodeSize;
     CodeWriter w;
-    int width = minCodeSize + 1;
+    const int firstWidth = std::min(minCodeSize + 1, 12);
+    int width = firstWidth;
     int next = clear + 2;
     std::map<std::pair<int, int>, int> table;
     w.put(clear, width);
@@ -78,7 +79,7 @@ Bytes lzwEncode(const Bytes& pixels, int minCodeSize, bool clearWhenFull = true)
             w.put(clear, width);
             table.clear();
             next = clear + 2;
-            width = minCodeSize + 1;
+            width = firstWidth;
         }
         current = pixels[k];
     }
@@ -150,20 +151,23 @@ TEST(GifRecords, SignatureAndDescriptorFlags) {
     EXPECT_EQ(image.ncolors(), 256);
 }
 
-TEST(GifRecords, ExtensionsAreSkippedAndUnknownLabelsLeaveTheirLength) {
+TEST(GifRecords, ExtensionsAreReadWithTheirSubBlocks) {
     Machine m;
-    Bytes file = {0xF9, 4,   1,   0,   0,   5,   0,             // graphic control
-                  0xFE, 3,   'a', 'b', 'c', 2,   'd', 'e',  0,  // comment
-                  0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A',  'P',  'E', '2',
-                  '.',  '0', 3,   1,   0,   0,   0,   0x02, 0x07, 0x2C};
+    Bytes file = {0xF9, 4,  0x09, 7,   0,   5,   0,             // control: dispose 2, index 5
+                  0xFE, 3,  'a',  'b', 'c', 2,   'd',  'e', 0,  // comment
+                  0xFF, 11, 'N',  'E', 'T', 'S', 'C',  'A', 'P', 'E', '2', '.',
+                  '0',  3,  1,    0,   0,   0,   0x02, 2,   9,   9,   0,   0x07};
     m.write("ext", file);
     PictureStream in;
     ASSERT_TRUE(in.open(m.p.currentDirectory + "ext"));
-    skipExtension(in);
-    skipExtension(in);
-    skipExtension(in);
-    skipExtension(in);
-    EXPECT_EQ(in.getByte(), 0x07);
+    GifControl control;
+    bool loops = false;
+    for (int i = 0; i < 4; ++i) readExtension(in, &control, &loops);
+    EXPECT_EQ(in.getByte(), 0x07);  // the unknown label's sub-blocks were skipped too
+    EXPECT_EQ(control.delay, 7);
+    EXPECT_EQ(control.disposal, 2);
+    EXPECT_EQ(control.transparent, 5);
+    EXPECT_TRUE(loops);
 }
 
 TEST(GifCodeReader, TerminatorEndsDataAndTheNextByteStartsANewBlock) {
@@ -251,16 +255,38 @@ TEST(GifDecoder, NineBitCodesWidenToTenWhenTheTableReaches512) {
     EXPECT_EQ(decode(m, packCodes(codes), 8, 256, 1).pixels, expected);
 }
 
-TEST(GifDecoder, FullTableWithoutClearStopsWithOverflow) {
+// The encoder keeps sending 12-bit codes against the full table and never clears (the
+// table-full case without a clear code); strings of every length must still come out.
+TEST(GifDecoder, FullTableWithoutClearKeepsDecodingWithTheTableAsItIs) {
     Machine m;
-    const Bytes pixels = randomPixels(40000, 256, 7);
-    Decoded d = decode(m, lzwEncode(pixels, 8, false), 8, 400, 100);
-    EXPECT_EQ(d.lastStatus, GifDecoder::kOverflow);
+    struct Case {
+        int minCodeSize, colours, runLength;
+    };
+    for (const Case& c : {Case{8, 256, 1}, Case{2, 4, 5}, Case{5, 20, 2}}) {
+        const Bytes pixels = randomPixels(60000, c.colours, 7, c.runLength);
+        Decoded d = decode(m, lzwEncode(pixels, c.minCodeSize, false), c.minCodeSize, 300, 200);
+        EXPECT_EQ(d.pixels, pixels) << c.minCodeSize;
+        EXPECT_EQ(d.lastStatus, GifDecoder::kOk) << c.minCodeSize;
+    }
+}
+
+// Minimum code sizes 1 and 9-11: clear code 2^size, first width size + 1 (12 at most).
+// With size 1 the second code is already 3 bits wide, as giflib reads it (Pillow keeps
+// 2-bit codes there, which cannot address the table).
+TEST(GifDecoder, MinimumCodeSizesOneAndAboveEight) {
+    Machine m;
+    for (int size : {1, 9, 10, 11}) {
+        const Bytes pixels = randomPixels(20000, size == 1 ? 2 : 256, 11 + size, 3);
+        for (bool clearWhenFull : {true, false}) {
+            Decoded d = decode(m, lzwEncode(pixels, size, clearWhenFull), size, 100, 200);
+            EXPECT_EQ(d.pixels, pixels) << size << " " << clearWhenFull;
+        }
+    }
 }
 
 TEST(GifDecoder, BadMinimumCodeSizeDecodesNothing) {
     Machine m;
-    for (int size : {0, 1, 9, 12, 255}) {
+    for (int size : {0, 12, 255}) {
         Decoded d = decode(m, packCodes({{4, 3}, {1, 3}, {5, 3}}), size, 50, 3);
         EXPECT_EQ(d.lastStatus, GifDecoder::kBadCode) << size;
         EXPECT_EQ(std::count(d.pixels.begin(), d.pixels.end(), 0), 150) << size;
@@ -304,8 +330,11 @@ Bytes gifFile(int w, int h, uint8_t screenFlags, const Bytes& globalTable, const
     return f;
 }
 
-Bytes imageBlock(int w, int h, uint8_t flags, const Bytes& localTable, const Bytes& pixels) {
-    Bytes b = {0x2C, 0, 0, 0, 0};
+Bytes imageBlock(int w, int h, uint8_t flags, const Bytes& localTable, const Bytes& pixels,
+                 int x = 0, int y = 0) {
+    Bytes b = {0x2C};
+    picture_test::appendLe16(&b, x);
+    picture_test::appendLe16(&b, y);
     picture_test::appendLe16(&b, w);
     picture_test::appendLe16(&b, h);
     b.push_back(flags);
@@ -341,8 +370,10 @@ TEST(GifViewer, ResultCodes) {
         {"cut table", gifFile(4, 2, 0xF7, rampTable(100), {}), kViewReadFailed},
         {"trailer first", gifFile(4, 2, 0, {}, {0x3B}), kViewReadFailed},
         {"zero byte", gifFile(4, 2, 0, {}, {0}), kViewOk},
-        {"too tall", gifFile(640, 481, 0x70, {}, image), kViewModeNotSupported},
-        {"label 02", gifFile(4, 2, 0, {}, {0x21, 0x02, 0x05, 1, 2, 3, 4, 5, 0}), kViewReadFailed},
+        {"no mode holds it", gifFile(640, 481, 0x70, {}, image), kViewOk},
+        {"label 02",
+         gifFile(4, 2, 0, {}, picture_test::cat({0x21, 0x02, 0x05, 1, 2, 3, 4, 5, 0}, image)),
+         kViewOk},
         {"low depth", gifFile(4, 2, 0x00, {}, image), kViewOk},
         {"two images", gifFile(4, 2, 0, {}, picture_test::cat(image, image)), kViewOk},
     };
@@ -352,13 +383,13 @@ TEST(GifViewer, ResultCodes) {
     EXPECT_EQ(viewGif(m.p, "missing.gif"), kViewOpenFailed);
 }
 
-TEST(GifViewer, CentresTheImageAndLoadsOnlyTheLocalTable) {
+TEST(GifViewer, DrawsTheImageAtItsPlaceAndLoadsOnlyTheLocalTable) {
     Machine m;
     Bytes pixels(100 * 50);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 16);
-    const Bytes file =
-        gifFile(320, 200, 0xF7, rampTable(256),
-                picture_test::cat(imageBlock(100, 50, 0x83, rampTable(16), pixels), {0x3B}));
+    const Bytes file = gifFile(
+        320, 200, 0xF7, rampTable(256),
+        picture_test::cat(imageBlock(100, 50, 0x83, rampTable(16), pixels, 110, 75), {0x3B}));
     ASSERT_EQ(setVideoMode(m.p, 0x13), 1);
     const auto defaults = m.pc.video().dac();
     ASSERT_EQ(viewGif(m.p, m.write("c.gif", file)), kViewOk);
@@ -404,14 +435,109 @@ TEST(GifViewer, EscWhileDrawingReturnsAtOnce) {
     EXPECT_EQ(m.host.waits, 0);
 }
 
-TEST(GifViewer, ImageLargerThanTheScreenIsClipped) {
+// The screen grows to hold a first image that reaches beyond it, as Pillow reads it.
+TEST(GifViewer, FirstImageBeyondTheLogicalScreenGrowsIt) {
     Machine m;
     Bytes pixels(400 * 220, 5);
     const Bytes file = gifFile(320, 200, 0xF7, rampTable(256), imageBlock(400, 220, 0, {}, pixels));
     ASSERT_EQ(viewGif(m.p, m.write("big.gif", file)), kViewOk);
+    EXPECT_EQ(m.mode(), 0x100);
+    const RgbImage screen = m.screen();
+    EXPECT_EQ(screen.at(120, 90) & 0xFFFFFF, viaDac(20, 250, 35));
+    EXPECT_EQ(screen.at(519, 309) & 0xFFFFFF, viaDac(20, 250, 35));
+    EXPECT_EQ(screen.at(520, 309) & 0xFFFFFF, viaDac(0, 255, 0));  // entry 0 beside it
+}
+
+// A graphic control extension before an image.
+Bytes control(int disposal, int transparent, int delay) {
+    Bytes b = {0x21, 0xF9, 4};
+    b.push_back(static_cast<uint8_t>((disposal << 2) | (transparent >= 0 ? 1 : 0)));
+    picture_test::appendLe16(&b, delay);
+    b.push_back(static_cast<uint8_t>(std::max(transparent, 0)));
+    b.push_back(0);
+    return b;
+}
+const Bytes kLoopForever = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                            'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
+
+// The palette indices of the logical screen's first row, centred in mode 13h.
+Bytes screenRow(const Machine& m, int width, int height, int row) {
     const uint8_t* memory = m.pc.video().graphicsMemory();
-    EXPECT_EQ(std::count(memory, memory + 64000, 5), 64000);
-    EXPECT_EQ(memory[64000], 0);
+    const int x0 = (320 - width) / 2, y0 = (200 - height) / 2;
+    const uint8_t* start = memory + (y0 + row) * 320 + x0;
+    return Bytes(start, start + width);
+}
+
+TEST(GifViewer, ImagesAtTheirPlacesWithTransparencyOverTheBackground) {
+    Machine m;
+    Bytes file = gifFile(4, 2, 0xF7, rampTable(256), {});
+    file[11] = 3;  // the background colour
+    file = picture_test::cat(file, control(0, 2, 0));
+    file = picture_test::cat(file, imageBlock(2, 2, 0, {}, {1, 2, 1, 2}));
+    file = picture_test::cat(file, imageBlock(1, 1, 0, {}, {4}, 2, 1));
+    file.push_back(0x3B);
+    ASSERT_EQ(viewGif(m.p, m.write("t.gif", file)), kViewOk);
+    EXPECT_EQ(screenRow(m, 4, 2, 0), (Bytes{1, 3, 3, 3}));
+    EXPECT_EQ(screenRow(m, 4, 2, 1), (Bytes{1, 3, 4, 3}));
+    EXPECT_EQ(m.host.waits, 1);
+}
+
+TEST(GifViewer, DisposalLeavesTheBackgroundOrWhatWasThereBefore) {
+    Machine m;
+    Bytes file = gifFile(3, 1, 0xF7, rampTable(256), {});
+    const struct {
+        int disposal, x;
+        Bytes pixels;
+    } frames[] = {{1, 0, {1, 1, 1}}, {3, 0, {5}}, {2, 1, {6}}, {0, 2, {7}}};
+    for (const auto& f : frames) {
+        file = picture_test::cat(file, control(f.disposal, -1, 5));
+        file = picture_test::cat(
+            file, imageBlock(static_cast<int>(f.pixels.size()), 1, 0, {}, f.pixels, f.x));
+    }
+    file.push_back(0x3B);
+    ASSERT_EQ(viewGif(m.p, m.write("d.gif", file)), kViewOk);
+    EXPECT_EQ(screenRow(m, 3, 1, 0), (Bytes{1, 0, 7}));
+}
+
+// Each image stays for its delay (0 and 1 read as 10 hundredths) before the next; a
+// looping file plays once more only when no key came, and the test host presses one.
+TEST(GifViewer, AnimationHonoursDelaysAndLoopsUntilAKey) {
+    for (bool looping : {false, true}) {
+        Machine m;
+        Bytes file = gifFile(1, 1, 0xF7, rampTable(256), looping ? kLoopForever : Bytes{});
+        const int delays[] = {0, 50, 7};
+        for (int i = 0; i < 3; ++i) {
+            file = picture_test::cat(file, control(0, -1, delays[i]));
+            file = picture_test::cat(file, imageBlock(1, 1, 0, {}, {static_cast<uint8_t>(i + 1)}));
+        }
+        file.push_back(0x3B);
+        ASSERT_EQ(viewGif(m.p, m.write("a.gif", file)), kViewOk);
+        EXPECT_EQ(screenRow(m, 1, 1, 0), Bytes{3}) << looping;
+        EXPECT_DOUBLE_EQ(m.host.nowMs(), looping ? 670.0 : 600.0);
+        EXPECT_EQ(m.host.waits, 1);
+    }
+}
+
+// While the first image is drawn only Esc stops the view, as for a still picture; during an
+// animation's delays any key does.
+TEST(GifViewer, AnyKeyStopsAnAnimation) {
+    Machine m;
+    Bytes file = gifFile(8, 8, 0xF7, rampTable(256), {});
+    for (int i = 0; i < 3; ++i) {
+        file = picture_test::cat(file, control(0, -1, 10));
+        file = picture_test::cat(file, imageBlock(8, 8, 0, {}, Bytes(64, i + 1)));
+    }
+    file.push_back(0x3B);
+    m.write("k.gif", file);
+    m.pc.keyboard().pushKey(0x1E61);  // 'a' while the first image is drawn: dropped
+    ASSERT_EQ(viewGif(m.p, "k.gif"), kViewOk);
+    EXPECT_EQ(screenRow(m, 8, 8, 7)[0], 3);
+    Machine second;
+    second.write("k.gif", file);
+    second.host.keyAtMs = 50;
+    ASSERT_EQ(viewGif(second.p, "k.gif"), kViewOk);
+    EXPECT_EQ(screenRow(second, 8, 8, 7)[0], 1);  // the key came during the first delay
+    EXPECT_EQ(second.host.waits, 0);
 }
 
 }  // namespace

@@ -49,8 +49,10 @@ TEST(JpegViewer, ColourPicturesGoToTheDirectModesInBlueGreenRedOrder) {
     ASSERT_TRUE(makeJpeg(m, "big.jpg", "RGB", 640, 480, "(10, 200, 30)"));
     ASSERT_EQ(viewJpeg(m.p, "big.jpg"), kViewOk);
     EXPECT_EQ(m.mode(), 0x112);
+    // Wider than the widest mode: shown at 1:2 in the largest mode.
     ASSERT_TRUE(makeJpeg(m, "huge.jpg", "RGB", 1281, 8, "(1, 2, 3)"));
-    EXPECT_EQ(viewJpeg(m.p, "huge.jpg"), kViewModeNotSupported);
+    EXPECT_EQ(viewJpeg(m.p, "huge.jpg"), kViewOk);
+    EXPECT_EQ(m.mode(), 0x11B);
     ASSERT_TRUE(makeJpeg(m, "cmyk.jpg", "CMYK", 8, 8, "(0, 0, 0, 0)"));
     EXPECT_EQ(viewJpeg(m.p, "cmyk.jpg"), kViewModeNotSupported);
 }
@@ -79,6 +81,22 @@ TEST(JpegViewer, CutShortShowsWhatThereIsAndEscStopsAtOnce) {
     m.pc.keyboard().pushKey(kKeyEsc);
     EXPECT_EQ(viewJpeg(m.p, "full.jpg"), kViewOk);
     EXPECT_EQ(m.host.waits, 1);  // no second wait
+}
+
+// A JPEG the library refuses gives result 3 with the library's reason kept for the
+// export, and nothing on standard error: neither the error nor the warnings of a picture
+// cut short.
+TEST(JpegViewer, LibraryMessagesStayOffStandardError) {
+    Machine m;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(viewJpeg(m.p, m.write("text.jpg", {'h', 'e', 'l', 'l', 'o'})), kViewReadFailed);
+    EXPECT_NE(m.p.pictureReason.find("Not a JPEG file"), std::string::npos) << m.p.pictureReason;
+    if (makeJpeg(m, "cut.jpg", "RGB", 64, 64, "(1, 2, 3)")) {
+        Bytes bytes = readFile(m.dir / "cut.jpg");
+        bytes.resize(bytes.size() - 10);  // into the scan: a warning, then a fake end
+        EXPECT_EQ(viewJpeg(m.p, m.write("cut.jpg", bytes)), kViewOk);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -8,6 +8,40 @@ import sys
 from PIL import Image
 
 
+def gif_background(path):
+    """The RGB of the logical screen's background colour (black without a global table)."""
+    with open(path, "rb") as f:
+        head = f.read(13)
+        flags, index = head[10], head[11]
+        if not flags & 0x80 or index >= 2 << (flags & 7):
+            return (0, 0, 0)
+        f.seek(13 + 3 * index)
+        return tuple(f.read(3))
+
+
+def last_gif_frame(im, path):
+    """The picture an animation's first play ends on, its transparent pixels showing the
+    background colour: what a screen without an alpha channel shows."""
+    im.seek(im.n_frames - 1)
+    rgba = im.convert("RGBA")
+    back = Image.new("RGBA", rgba.size, gif_background(path) + (255,))
+    return Image.alpha_composite(back, rgba).convert("RGB")
+
+
+def over_black(im):
+    """The picture with its transparency composited over black, each channel
+    (value * alpha + 127) // 255."""
+    if "A" not in im.mode and "transparency" not in im.info:
+        return im.convert("RGB")
+    rgba = im.convert("RGBA").tobytes()
+    out = bytearray(len(rgba) // 4 * 3)
+    for i in range(len(rgba) // 4):
+        a = rgba[4 * i + 3]
+        for c in range(3):
+            out[3 * i + c] = (rgba[4 * i + c] * a + 127) // 255
+    return Image.frombytes("RGB", im.size, bytes(out))
+
+
 def main():
     out = sys.argv[1]
     for n, path in enumerate(line.rstrip("\n") for line in sys.stdin):
@@ -15,7 +49,12 @@ def main():
             with Image.open(path) as im:
                 im.load()
                 mode = im.mode
-                rgb = im.convert("RGB")
+                if path.lower().endswith(".gif"):
+                    rgb = last_gif_frame(im, path)
+                elif path.lower().endswith(".png"):
+                    rgb = over_black(im)
+                else:
+                    rgb = im.convert("RGB")
             with open(os.path.join(out, "%d.ppm" % n), "wb") as f:
                 f.write(b"P6\n%d %d\n255\n" % rgb.size)
                 f.write(rgb.tobytes())

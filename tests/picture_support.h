@@ -34,11 +34,17 @@ inline void appendLe32(Bytes* b, uint32_t v) {
 }
 
 // A backend whose user presses Space whenever the program waits for a key, and counts
-// those waits.
+// those waits; it can also press Space once while the program pauses.
 class KeyPressingHost : public Host {
   public:
     double nowMs() const override { return now_; }
-    void pause(Pc&, double ms) override { now_ += ms > 0 ? ms : 0; }
+    void pause(Pc& pc, double ms) override {
+        now_ += ms > 0 ? ms : 0;
+        if (keyAtMs >= 0 && now_ >= keyAtMs) {
+            pc.keyboard().pushKey(0x3920);
+            keyAtMs = -1;
+        }
+    }
     void waitRetrace(Pc&) override { now_ += 1000.0 / 70.0; }
     void idle(Pc& pc) override {
         ++waits;
@@ -46,6 +52,7 @@ class KeyPressingHost : public Host {
     }
     int runChild(Pc&, const std::string&) override { return -1; }
     int waits = 0;
+    double keyAtMs = -1;  // Space comes once the clock passes this while pausing
 
   private:
     double now_ = 0;

@@ -126,8 +126,10 @@ bool cropPicture(const RgbImage& screen, const PictureArea& area, RgbImage* out)
 int exportPicture(Program& p, const std::string& path, const std::string& outPath) {
     if (!p.vesaPresent) return kExportNeedsVesa;
     p.pictureArea = PictureArea{};
+    p.fullPicture.reset();
     const int result = viewPictureFile(p, path);
     if (result != kViewOk) return result;
+    if (p.fullPicture) return written(writePng(*p.fullPicture, outPath));
     RgbImage screen, picture;
     renderScreen(p.pc.video(), 0, &screen);
     if (!cropPicture(screen, p.pictureArea, &picture)) return kViewReadFailed;
@@ -139,6 +141,7 @@ int exportPicture(Program& p, const std::string& path, const std::string& outPat
 int exportFile(Program& p, const std::string& path, const std::string& outPath,
                const ExportStyle& style) {
     p.currentDirectory.clear();
+    p.pictureReason.clear();
     switch (fileKindOf(path)) {
         case FileKind::Bin:
             return exportBin(p, path, outPath, style);

@@ -3,10 +3,7 @@
 #include "frame/browser.h"
 #include "frame/external_programs.h"
 #include "frame/message_box.h"
-#include "picture/bmp/bmp_viewer.h"
-#include "picture/gif/gif_viewer.h"
-#include "picture/jpeg/jpeg_viewer.h"
-#include "picture/pcx/pcx_viewer.h"
+#include "picture/picture_viewer.h"
 #include "platform/files.h"
 #include "rip/rip_viewer.h"
 #include "text/bin_viewer.h"
@@ -59,11 +56,7 @@ int viewByExtension(Program& p, const std::string& fileName) {
 }  // namespace
 
 int viewPictureFile(Program& p, const std::string& fileName) {
-    const std::string ext = upperExtension(fileName);
-    if (ext == ".GIF") return viewGif(p, fileName);
-    if (ext == ".BMP") return viewBmp(p, fileName);
-    if (ext == ".PCX") return viewPcx(p, fileName);
-    return viewJpeg(p, fileName);
+    return viewPictureOfFormat(p, fileName, pictureFormatOfExtension(upperExtension(fileName)));
 }
 
 FileKind fileKindOf(const std::string& fileName) {
@@ -71,7 +64,8 @@ FileKind fileKindOf(const std::string& fileName) {
     if (ext == ".BIN") return FileKind::Bin;
     if (ext == ".RIP") return FileKind::Rip;
     if (ext == ".EXE" || ext == ".COM") return FileKind::DosProgram;
-    if (ext == ".GIF" || ext == ".BMP" || ext == ".PCX" || ext == ".JPG") return FileKind::Picture;
+    if (ext == ".GIF" || ext == ".BMP" || ext == ".PCX" || ext == ".JPG" || ext == ".PNG")
+        return FileKind::Picture;
     // .ANS, .ASC, .REL, .ICE, .DIZ, .TXT and every other extension, or none.
     return FileKind::Text;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ struct EmsState {
     uint16_t allocatedPages = 0;
 };
 
+struct RgbImage;
+
 // The screen rectangle the rows of a picture were given for (before clipping), so that the
 // picture can be found on the screen again; right and bottom are exclusive.
 struct PictureArea {
@@ -114,6 +117,10 @@ struct Program {
     ViewerKeys viewerKeys;
     uint8_t ripColor = 0;     // the RIPscrip drawing colour, kept across viewings
     PictureArea pictureArea;  // where the picture viewers put their rows
+    // A picture shown reduced, as it is at its own size: what the export writes.
+    std::shared_ptr<const RgbImage> fullPicture;
+    // Why a picture's library refused it, in its own words; empty when it did not.
+    std::string pictureReason;
 
     // The browser.
     FileList files;

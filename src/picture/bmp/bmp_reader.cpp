@@ -1,6 +1,7 @@
 #include "picture/bmp/bmp_reader.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace qv {
 
@@ -25,6 +26,9 @@ uint16_t BmpRowReader::readRow(uint8_t* destination, int count) {
             break;
         case kBmpRle4:
             readRle(destination, count, true);
+            break;
+        case kBmpBitFields:
+            readMasked(destination, count);
             break;
         default:
             status_ = kBadCompression;
@@ -78,8 +82,47 @@ void BmpRowReader::readUncompressed(uint8_t* destination, int count) {
     }
 }
 
+void BmpRowReader::useMasks(const uint32_t masks[3]) {
+    compression_ = kBmpBitFields;
+    for (int c = 0; c < 3; ++c) {
+        Channel& channel = channels_[c];
+        channel.mask = masks[c];
+        channel.shift = masks[c] ? std::countr_zero(masks[c]) : 0;
+        channel.max = masks[c] >> channel.shift;
+    }
+}
+
+void BmpRowReader::readMasked(uint8_t* destination, int count) {
+    if (count <= 0 || (bitCount_ != 16 && bitCount_ != 24 && bitCount_ != 32)) return;
+    raw_.resize(bmpStoredRowBytes(bitCount_, count));
+    const size_t got = in_.read(raw_.data(), raw_.size());
+    const int bytes = bitCount_ / 8;
+    const int whole = static_cast<int>(std::min<uint64_t>(got / bytes, count));
+    const uint8_t* r = raw_.data();
+    for (int i = 0; i < whole; ++i, r += bytes, destination += 3) {
+        uint32_t value = 0;
+        for (int b = 0; b < bytes; ++b) value |= static_cast<uint32_t>(r[b]) << (8 * b);
+        for (int c = 0; c < 3; ++c) {
+            const Channel& channel = channels_[c];
+            if (channel.max == 0) {
+                destination[c] = 0;
+                continue;
+            }
+            const uint64_t v = (value & channel.mask) >> channel.shift;
+            destination[c] = static_cast<uint8_t>((v * 255 + channel.max / 2) / channel.max);
+        }
+    }
+}
+
 void BmpRowReader::readRle(uint8_t* destination, int count, bool fourBits) {
-    int x = 0;
+    std::fill(destination, destination + std::max(count, 0), 0);
+    if (ended_) return;
+    if (blankRows_ > 0) {
+        --blankRows_;
+        return;
+    }
+    int x = resume_ ? resumeX_ : 0;
+    resume_ = false;
     auto put = [&](int value) {
         if (x < count) destination[x] = static_cast<uint8_t>(value);
         ++x;
@@ -97,11 +140,20 @@ void BmpRowReader::readRle(uint8_t* destination, int count, bool fourBits) {
         }
         if (v == 0) return;
         if (v == 1) {
+            ended_ = true;
             status_ = kEndOfBitmap;
             return;
         }
         if (v == 2) {
-            status_ = kDelta;
+            // A delta: right and down (in file order); the pixels passed over stay 0.
+            const int right = in_.getByte();
+            const int down = in_.getByte();
+            if (right < 0 || down < 0) return;
+            x += right;
+            if (down == 0) continue;
+            blankRows_ = down - 1;
+            resume_ = true;
+            resumeX_ = x;
             return;
         }
         // An absolute run of v pixels, its bytes padded to an even count.

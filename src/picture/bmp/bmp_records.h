@@ -55,5 +55,6 @@ constexpr uint16_t kBmpRgb = 0;
 constexpr uint16_t kBmpRle8 = 1;
 constexpr uint16_t kBmpRle4 = 2;
 constexpr uint16_t kBmpBitFields = 3;
+constexpr uint16_t kBmpAlphaBitFields = 6;
 
 }  // namespace qv

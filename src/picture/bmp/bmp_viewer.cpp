@@ -9,6 +9,7 @@
 #include "picture/bmp/bmp_reader.h"
 #include "picture/bmp/bmp_records.h"
 #include "picture/display/picture_display.h"
+#include "picture/display/picture_screen.h"
 #include "picture/display/picture_stream.h"
 
 namespace qv {
@@ -25,9 +26,22 @@ struct BmpInfo {
     uint16_t bitCount = 0;
     uint16_t compression = kBmpRgb;
     uint32_t headerSize = 0;
+    uint32_t colorsUsed = 0;
     int paletteEntryBytes = 4;
-    PixelType pixelType = 0;
+    bool masked = false;  // bit fields read through their masks
+    uint32_t masks[3] = {};
 };
+
+// The Windows info headers of 40, 52 and 56 bytes and the later ones of 108 and 124 begin
+// with the same 40 bytes; the 2.x headers of 16 to 64 bytes have the first fields of those
+// 40 and read as 0 where they stop.
+bool isInfoHeader(uint32_t size) {
+    return (size >= 16 && size <= 64) || size == kBmpV4HeaderSize || size == kBmpV5HeaderSize;
+}
+bool isWindowsHeader(uint32_t size) {
+    return size == kBmpInfoHeaderSize || size == 52 || size == 56 || size == kBmpV4HeaderSize ||
+           size == kBmpV5HeaderSize;
+}
 
 bool readHeaders(PictureStream& in, BmpInfo* info) {
     uint32_t size = 0;
@@ -43,11 +57,11 @@ bool readHeaders(PictureStream& in, BmpInfo* info) {
         info->paletteEntryBytes = 3;
         return true;
     }
-    if (size != kBmpInfoHeaderSize && size != kBmpV4HeaderSize && size != kBmpV5HeaderSize) {
-        return false;
-    }
+    if (!isInfoHeader(size)) return false;
     xBITMAPINFOHEADER header;
-    if (in.read(&header, sizeof header) != sizeof header) return false;
+    const size_t n = std::min<size_t>(size, sizeof header);
+    if (in.read(&header, n) != n) return false;
+    if (header.biWidth < 0) return false;
     info->width = static_cast<uint16_t>(header.biWidth);
     // A negative height stores the rows top-down.
     info->topDown = header.biHeight < 0;
@@ -55,20 +69,26 @@ bool readHeaders(PictureStream& in, BmpInfo* info) {
                                                        : header.biHeight);
     info->bitCount = header.biBitCount;
     info->compression = static_cast<uint16_t>(header.biCompression);
+    info->colorsUsed = n >= 36 ? header.biClrUsed : 0;
+    // In the 2.x headers compression 3 is a Huffman code and 4 a 24-bit run length: neither
+    // is read.
+    if (!isWindowsHeader(size) && info->compression > kBmpRle4) return false;
     return true;
 }
 
-// Bit-field pictures whose masks describe a layout a direct-colour mode shows as it is are
-// read as uncompressed ones. The masks follow the 40-byte header or lie inside the later
-// headers, at file offset 54 in both cases.
+// Bit-field pictures (BITFIELDS, or ALPHABITFIELDS whose alpha mask is not shown) whose
+// masks describe a layout a direct-colour mode shows as it is are read as uncompressed
+// ones; any other masks are read through the masks in a 24-bit mode. The masks follow the
+// 40-byte header or lie inside the later headers, at file offset 54 in both cases.
 void resolveBitFields(PictureStream& in, BmpInfo* info, PixelType* sixteenBitType) {
-    if (info->compression != kBmpBitFields) return;
+    if (info->compression != kBmpBitFields && info->compression != kBmpAlphaBitFields) return;
     uint32_t masks[3] = {};
     const int64_t back = in.tell();
     in.seek(sizeof(xBITMAPFILEHEADER) + kBmpInfoHeaderSize);
     const bool read = in.read(masks, sizeof masks) == sizeof masks;
     in.seek(back);
     if (!read) return;
+    info->compression = kBmpBitFields;
     const auto is = [&](uint32_t r, uint32_t g, uint32_t b) {
         return masks[0] == r && masks[1] == g && masks[2] == b;
     };
@@ -78,14 +98,18 @@ void resolveBitFields(PictureStream& in, BmpInfo* info, PixelType* sixteenBitTyp
         info->compression = kBmpRgb;
         *sixteenBitType = kPixelDirect16;
     }
+    if (info->compression == kBmpRgb) return;
+    info->masked = info->bitCount == 16 || info->bitCount == 24 || info->bitCount == 32;
+    std::copy(masks, masks + 3, info->masks);
 }
 
 // The mode's pixel type: every picture of at most 8 bits is one byte per pixel; 32 bits are
-// shown without their fourth byte; 16 bits keep their 5:5:5 (or 5:6:5) layout. Any other
-// depth has no mode (a depth of 15 would otherwise pick the 15-bit modes, whose rows are
-// twice as long as the rows the reader makes for it).
-PixelType pixelTypeFor(uint16_t bitCount, PixelType sixteenBitType) {
-    switch (bitCount) {
+// shown without their fourth byte; 16 bits keep their 5:5:5 (or 5:6:5) layout; other bit
+// fields become 24 bits. Any other depth has no mode (a depth of 15 would otherwise pick
+// the 15-bit modes, whose rows are twice as long as the rows the reader makes for it).
+PixelType pixelTypeFor(const BmpInfo& info, PixelType sixteenBitType) {
+    if (info.masked) return kPixelDirect24;
+    switch (info.bitCount) {
         case 1:
         case 4:
         case 8:
@@ -100,17 +124,42 @@ PixelType pixelTypeFor(uint16_t bitCount, PixelType sixteenBitType) {
     }
 }
 
-// Reads 2^bitCount entries (computed in 16 bits), stored blue, green, red (and one unused
-// byte in the info headers), as red, green, blue.
-int readPalette(PictureStream& in, const BmpInfo& info, std::vector<uint8_t>* palette) {
-    const int16_t count =
-        info.bitCount < 16 ? static_cast<int16_t>(1u << info.bitCount) : static_cast<int16_t>(0);
+// Where the colour table starts: after the header, and after the masks that follow a
+// 40-byte header.
+int64_t tableStart(const BmpInfo& info) {
+    int64_t start = sizeof(xBITMAPFILEHEADER) + info.headerSize;
+    if (info.headerSize == kBmpInfoHeaderSize && info.compression == kBmpBitFields) start += 12;
+    if (info.headerSize == kBmpInfoHeaderSize && info.compression == kBmpAlphaBitFields) {
+        start += 16;
+    }
+    return start;
+}
+
+// The colour table of a picture of at most 8 bits: biClrUsed entries when that is given
+// (2^bits otherwise, 256 at most), but no more than fit before the pixels when the pixel
+// offset lies beyond the table's start. Entries are stored blue, green, red (and one unused
+// byte outside the core header) and come out as red, green, blue. Returns where the
+// pixels start: the pixel offset, or the end of the table when the offset points into the
+// header or the table.
+int readPalette(PictureStream& in, const BmpInfo& info, uint32_t pixelOffset,
+                std::vector<uint8_t>* palette, int64_t* pixelStart) {
+    const int64_t start = tableStart(info);
+    const auto entryBytes = static_cast<size_t>(info.paletteEntryBytes);
+    int64_t count = 0;
+    if (info.bitCount <= 8) {
+        count = info.colorsUsed != 0 ? std::min<uint32_t>(info.colorsUsed, 256)
+                                     : int64_t{1} << info.bitCount;
+        if (pixelOffset > start) {
+            count = std::min<int64_t>(count, (pixelOffset - start) / info.paletteEntryBytes);
+        }
+    }
+    const int64_t tableEnd = start + count * info.paletteEntryBytes;
+    *pixelStart = pixelOffset >= tableEnd ? pixelOffset : tableEnd;
     if (count <= 0) return kViewOk;
-    in.seek(sizeof(xBITMAPFILEHEADER) + info.headerSize);
+    in.seek(start);
     palette->assign(static_cast<size_t>(count) * 3, 0);
     uint8_t entry[4];
-    const auto entryBytes = static_cast<size_t>(info.paletteEntryBytes);
-    for (int i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < count; ++i) {
         if (in.read(entry, entryBytes) != entryBytes) return kViewReadFailed;
         (*palette)[3 * i] = entry[2];
         (*palette)[3 * i + 1] = entry[1];
@@ -132,43 +181,39 @@ int viewBmp(Program& p, const std::string& fileName) {
     BmpInfo info;
     if (!readHeaders(in, &info)) return kViewReadFailed;
     PixelType sixteenBitType = kPixelDirect15;
-    resolveBitFields(in, &info, &sixteenBitType);
     std::vector<uint8_t> palette;
-    if (readPalette(in, info, &palette) != kViewOk) return kViewReadFailed;
-    in.seek(fileHeader.bfOffBits);
+    int64_t pixelStart = 0;
+    if (readPalette(in, info, fileHeader.bfOffBits, &palette, &pixelStart) != kViewOk) {
+        return kViewReadFailed;
+    }
+    resolveBitFields(in, &info, &sixteenBitType);
+    in.seek(pixelStart);
 
-    const uint16_t mode =
-        chooseVideoMode(p, info.width, info.height, pixelTypeFor(info.bitCount, sixteenBitType));
-    if (mode == 0) return kViewModeNotSupported;
-
-    const int outBytes = info.bitCount == 16 ? 2 : info.bitCount >= 24 ? 3 : 1;
+    const bool rgb = info.masked || info.bitCount == 24 || info.bitCount == 32;
+    const int outBytes = rgb ? 3 : info.bitCount == 16 ? 2 : 1;
     std::vector<uint8_t> row(static_cast<size_t>(info.width) * outBytes + 4, 0);
     BmpRowReader reader(in, info.compression, info.bitCount);
+    if (info.masked) reader.useMasks(info.masks);
     reader.start();
-    PictureDisplay display(p, mode);
-    if (display.failed()) {
-        reader.finish();
-        return kViewModeNotSupported;
+    PictureScreen screen(p);
+    if (const int result = screen.open(info.width, info.height, pixelTypeFor(info, sixteenBitType));
+        result != kViewOk) {
+        return result;
     }
-    if (display.hasPalette() && !palette.empty()) {
-        display.setPalette(palette.data(), static_cast<int>(palette.size() / 3));
-    }
-    const int x = display.centreX(info.width);
-    const int y = display.centreY(info.height);
-    const bool rgb = info.bitCount == 24 || info.bitCount == 32;
+    if (!palette.empty()) screen.setPalette(palette.data(), static_cast<int>(palette.size() / 3));
     for (int r = 0; r < info.height; ++r) {
         reader.readRow(row.data(), info.width);
         if (rgb) swapRedBlue(row.data(), info.width);
         const int line = info.topDown ? r : info.height - 1 - r;
-        display.putRow(row.data(), info.width, x, y + line);
+        screen.putRow(row.data(), info.width, 0, line);
         if (keyWaiting(p) && waitKey(p) == kKeyEsc) {
-            reader.finish();
+            screen.finish();
             return kViewOk;
         }
     }
+    screen.finish();
     flushKeys(p);
     waitAnyKey(p);
-    reader.finish();
     return kViewOk;
 }
 

@@ -4,15 +4,26 @@
 #include <cstring>
 #include <new>
 
+#include "picture/gif/gif_records.h"
+
 namespace qv {
 
 int GifCodeReader::nextBlockByte() {
     const int length = in_.getByte();
-    if (length < 1) return -1;
+    if (length < 1) {
+        dataEnded_ = true;
+        return -1;
+    }
+    dataEnded_ = false;
     blockLen_ = static_cast<uint16_t>(length);
     if (in_.read(block_, static_cast<size_t>(length)) != static_cast<size_t>(length)) return -1;
     blockPos_ = 1;
     return block_[0];
+}
+
+void GifCodeReader::skipRemainingData() {
+    if (!dataEnded_) skipSubBlocks(in_);
+    dataEnded_ = true;
 }
 
 int GifCodeReader::readCode() {
@@ -39,10 +50,10 @@ int GifCodeReader::readCode() {
 }
 
 GifDecoder::GifDecoder(PictureStream& in, int minCodeSize, int lineWidth)
-    : GifCodeReader(in, minCodeSize + 1),
+    : GifCodeReader(in, std::min(minCodeSize + 1, kLargestCodeSize)),
       clearValue_(1 << std::clamp(minCodeSize, 0, 11)),
       lineWidth_(std::max(lineWidth, 0)),
-      initialCodeSize_(minCodeSize + 1) {
+      initialCodeSize_(std::min(minCodeSize + 1, kLargestCodeSize)) {
     prefix_.reset(new (std::nothrow) uint16_t[kTableSize]());
     suffix_.reset(new (std::nothrow) uint8_t[kTableSize]());
     stack_.reset(new (std::nothrow) uint8_t[kTableSize]());
@@ -51,8 +62,9 @@ GifDecoder::GifDecoder(PictureStream& in, int minCodeSize, int lineWidth)
         status_ = kNoMemory;
         return;
     }
-    // Larger minimum code sizes would put the clear code beyond the tables.
-    if (minCodeSize < 2 || minCodeSize > 8) {
+    // Code sizes up to 11 leave room in the 4096-entry table for the clear and end codes
+    // and at least one entry; 12 bits is the widest code.
+    if (minCodeSize < 1 || minCodeSize > 11) {
         status_ = kBadCode;
         return;
     }
@@ -82,6 +94,18 @@ void GifDecoder::restart() {
     // Data that ends here ends the image as an end code would.
     if (code < 0) code = endCode_;
     oldCode_ = firstChar_ = code;
+    // The first code adds no entry, but counts towards the width as if it did: with a
+    // minimum code size of 1 the 2-bit codes are already used up (clear 2, end 3, next 4)
+    // and the second code is 3 bits wide.
+    widenWhenFull();
+}
+
+void GifDecoder::widenWhenFull() {
+    if (nextFree_ >= codeLimit_ && currentCodeSize_ < kLargestCodeSize) {
+        ++currentCodeSize_;
+        setCodeSize(currentCodeSize_);
+        codeLimit_ *= 2;
+    }
 }
 
 void GifDecoder::push(uint8_t byte) {
@@ -90,17 +114,6 @@ void GifDecoder::push(uint8_t byte) {
         return;
     }
     stack_[stackCount_++] = byte;
-    status_ = kOk;
-}
-
-void GifDecoder::pushBeneath(uint8_t byte) {
-    if (stackCount_ >= kTableSize) {
-        status_ = kOverflow;
-        return;
-    }
-    std::memmove(stack_.get() + 1, stack_.get(), static_cast<size_t>(stackCount_));
-    stack_[0] = byte;
-    ++stackCount_;
     status_ = kOk;
 }
 
@@ -153,36 +166,17 @@ uint16_t GifDecoder::readRow(uint8_t* destination, int count) {
                 break;
             }
             code = pushString(code);
-            if (nextFree_ < codeLimit_) {
-                firstChar_ = code;
-                suffix_[nextFree_] = static_cast<uint8_t>(firstChar_);
+            // A full table takes no more entries: 12-bit codes go on referring to it until
+            // the encoder sends a clear code, whenever it chooses to.
+            if (nextFree_ < kTableSize) {
+                suffix_[nextFree_] = static_cast<uint8_t>(code);
                 prefix_[nextFree_] = static_cast<uint16_t>(oldCode_);
-                oldCode_ = incoming;
                 ++nextFree_;
+                widenWhenFull();
             }
-            bool endAfterClear = false;
-            if (nextFree_ >= codeLimit_) {
-                if (currentCodeSize_ < kLargestCodeSize) {
-                    ++currentCodeSize_;
-                    setCodeSize(currentCodeSize_);
-                    codeLimit_ *= 2;
-                } else {
-                    // A full table must be followed by the clear code.
-                    if (readCode() != clearCode_) {
-                        status_ = kOverflow;
-                        break;
-                    }
-                    restart();
-                    // The string decoded before the clear still comes out first.
-                    if (oldCode_ == endCode_) {
-                        endAfterClear = true;
-                    } else {
-                        pushBeneath(static_cast<uint8_t>(oldCode_));
-                    }
-                }
-            }
+            firstChar_ = code;
+            oldCode_ = incoming;
             popInto(i);
-            if (endAfterClear) break;
         }
     }
     std::memcpy(destination, row_.get(), static_cast<size_t>(std::clamp(count, 0, lineWidth_)));

@@ -27,6 +27,9 @@ class GifCodeReader {
     // The next code, or -1 when the data ends inside it.
     int readCode();
     int lastCode() const { return lastCode_; }
+    // Moves the stream past the image's data: the sub-blocks not yet read and the
+    // terminator, unless the data already ended.
+    void skipRemainingData();
     void setCodeSize(int bits) { codeSize_ = bits; }
     int codeSize() const { return codeSize_; }
 
@@ -39,6 +42,7 @@ class GifCodeReader {
     uint8_t block_[255] = {};
     uint16_t blockLen_ = 0;
     uint16_t blockPos_ = 0;
+    bool dataEnded_ = false;  // the terminator (or the file's end) was read
     int codeSize_;
     uint8_t currentByte_ = 0;  // the byte fetched last
     // The bits fetched but not yet taken, lowest first; a byte is fetched only when a code
@@ -56,13 +60,13 @@ class GifDecoder : public RowReader, public GifCodeReader {
         kReadError = 4,
         kNoMemory = 8,
         kBadCode = 16,
-        kOverflow = 32,  // the output stack was full, or no clear code after a full table
+        kOverflow = 32,  // the output stack was full
     };
     static constexpr int kTableSize = 4096;
     static constexpr int kLargestCodeSize = 12;
 
     // The stream stands just after the LZW minimum code size byte. A minimum code size
-    // outside 2-8 gives a decoder that decodes nothing and reports kBadCode.
+    // outside 1-11 gives a decoder that decodes nothing and reports kBadCode.
     GifDecoder(PictureStream& in, int minCodeSize, int lineWidth);
 
     uint16_t readRow(uint8_t* destination, int count) override;
@@ -73,8 +77,9 @@ class GifDecoder : public RowReader, public GifCodeReader {
   private:
     void resetTables();
     void restart();
+    // One bit wider once the next free entry needs it (up to 12 bits).
+    void widenWhenFull();
     void push(uint8_t byte);
-    void pushBeneath(uint8_t byte);
     // Pushes the string of code, last byte first, as push() byte by byte would; returns its
     // first byte.
     int pushString(int code);

@@ -53,7 +53,7 @@ void skipSubBlocks(PictureStream& in) {
     }
 }
 
-void skipExtension(PictureStream& in) {
+void readExtension(PictureStream& in, GifControl* control, bool* loops) {
     // A failed record read is ignored: the sub-blocks are skipped from where the stream is.
     switch (in.getByte()) {
         case 0x01: {
@@ -62,19 +62,34 @@ void skipExtension(PictureStream& in) {
             break;
         }
         case 0xF9: {
-            GIFCTLEXT control;
-            control.read(in);
+            GIFCTLEXT record;
+            if (record.read(in) == 0) {
+                control->delay = record.delay;
+                control->disposal = (record.flags >> 2) & 7;
+                control->transparent = (record.flags & 1) ? record.trclr : -1;
+            }
             break;
         }
-        case 0xFE:
-            break;
         case 0xFF: {
             GIFAPPEXT application;
-            application.read(in);
+            if (application.read(in) != 0) break;
+            const bool looping = (std::memcmp(application.apname, "NETSCAPE", 8) == 0 &&
+                                  std::memcmp(application.apcode, "2.0", 3) == 0) ||
+                                 (std::memcmp(application.apname, "ANIMEXTS", 8) == 0 &&
+                                  std::memcmp(application.apcode, "1.0", 3) == 0);
+            if (!looping) break;
+            // Its first sub-block is 1 and the loop count.
+            const int length = in.getByte();
+            if (length <= 0) return;
+            uint8_t block[255];
+            if (in.read(block, static_cast<size_t>(length)) != static_cast<size_t>(length)) return;
+            if (block[0] == 1) *loops = true;
             break;
         }
-        default:
+        case -1:
             return;
+        default:
+            break;
     }
     skipSubBlocks(in);
 }

@@ -1,6 +1,5 @@
 // The records of a GIF file, laid out byte for byte as in the file (little-endian, no gaps),
 // each with a read from the stream that returns 0 when all of it was read and -1 otherwise.
-// Extension records are read and dropped: nothing in them changes what is shown.
 #pragma once
 
 #include <cstdint>
@@ -102,9 +101,17 @@ static_assert(sizeof(GIFHEADER) == 6 && sizeof(GIFSCDESC) == 7 && sizeof(GIFIMDE
 static_assert(sizeof(GIFCTLEXT) == 7 && sizeof(GIFCOMEXT) == 2 && sizeof(GIFTXTEXT) == 15);
 static_assert(sizeof(GIFAPPEXT) == 14);
 
-// Called after the introducer 21h: reads the label and skips a known extension with its
-// sub-blocks. An unknown label is all that is read.
-void skipExtension(PictureStream& in);
+// What the extensions before an image say about drawing it and the file about playing.
+struct GifControl {
+    int delay = 0;         // hundredths of a second to show the image before the next
+    int disposal = 0;      // 2: back to the background afterwards, 3: back to before it
+    int transparent = -1;  // the index that is not drawn, or -1
+};
+
+// Called after the introducer 21h: reads the label and the extension with its sub-blocks.
+// A graphic control extension fills control; a looping application extension sets loops.
+// An unknown label's sub-blocks are skipped as those of any other extension.
+void readExtension(PictureStream& in, GifControl* control, bool* loops);
 // Skips data sub-blocks up to and including the zero-length terminator.
 void skipSubBlocks(PictureStream& in);
 

@@ -1,11 +1,15 @@
 #include "picture/gif/gif_viewer.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "frame/toolkit.h"
 #include "picture/display/picture_display.h"
+#include "picture/display/picture_screen.h"
 #include "picture/display/picture_stream.h"
 #include "picture/gif/gif_decoder.h"
 #include "picture/gif/gif_records.h"
@@ -14,7 +18,7 @@ namespace qv {
 
 namespace {
 
-constexpr int kEscPressed = 10;
+constexpr int kStopped = 10;  // a key ended the view
 
 int interlaceStart(int pass) {
     return pass == 1 ? 0 : pass == 2 ? 4 : pass == 3 ? 2 : 1;
@@ -41,43 +45,212 @@ bool escPressed(Program& p) {
     return keyWaiting(p) && waitKey(p) == kKeyEsc;
 }
 
-int showImage(Program& p, PictureStream& in, uint16_t mode, const ColourTable& global) {
+// Lets an image's delay pass; true (with the key taken) when a key ends the animation
+// meanwhile. Delays of 0 and 1 hundredths are read as 10, as browsers do.
+bool keyDuringDelay(Program& p, int hundredths) {
+    const double ms = (hundredths <= 1 ? 10 : hundredths) * 10.0;
+    const double end = p.pc.nowMs() + ms;
+    for (double now = p.pc.nowMs(); now < end; now = p.pc.nowMs()) {
+        if (keyWaiting(p)) break;
+        p.pc.pauseMs(std::min(end - now, 10.0));
+    }
+    if (!keyWaiting(p)) return false;
+    waitKey(p);
+    return true;
+}
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The logical screen as palette indices, centred on the video screen: each image is drawn
+// into it at its own position and the rows it changes are put on the screen.
+class GifPlayer {
+  public:
+    GifPlayer(Program& p, PictureStream& in, const GIFSCDESC& screen, const ColourTable& global)
+        : p_(p), in_(in), screen_(screen), global_(global) {}
+
+    // Reads and draws the image whose separator was just read; kViewOk, kStopped or a
+    // ViewResult error. The first image stops for Esc only; later ones, an animation's
+    // frames, for any key.
+    int drawImage(const GifControl& control, bool anyKeyStops);
+    // The background everywhere again, for the next play of a looping file.
+    void restartPlay();
+
+  private:
+    int openScreen(const GIFIMDESC& image);
+    void fillBackground(const Rect& area);
+    void putCanvasRows(const Rect& area);
+    void dispose();
+    void loadPalette(const ColourTable& local, bool hasLocal);
+    Rect clip(const GIFIMDESC& image) const;
+
+    Program& p_;
+    PictureStream& in_;
+    GIFSCDESC screen_;
+    const ColourTable& global_;
+    std::optional<PictureScreen> display_;
+    int width_ = 0, height_ = 0;
+    std::unique_ptr<uint8_t[]> canvas_;
+    const ColourTable* loaded_ = nullptr;
+    ColourTable local_;
+    Rect last_;
+    int lastDisposal_ = 0;
+    std::vector<uint8_t> saved_;  // the rectangle under an image to be put back after it
+};
+
+Rect GifPlayer::clip(const GIFIMDESC& image) const {
+    Rect r;
+    r.x = std::min<int>(image.xleft, width_);
+    r.y = std::min<int>(image.ytop, height_);
+    r.width = std::min<int>(image.imwidth, width_ - r.x);
+    r.height = std::min<int>(image.imheight, height_ - r.y);
+    return r;
+}
+
+// The first image sets the mode: the logical screen, grown to hold that image where it
+// reaches beyond it, in a 256-colour mode.
+int GifPlayer::openScreen(const GIFIMDESC& image) {
+    width_ = std::max<int>(screen_.scwidth, image.xleft + image.imwidth);
+    height_ = std::max<int>(screen_.scheight, image.ytop + image.imheight);
+    display_.emplace(p_);
+    if (const int result = display_->open(width_, height_, kPixelPalette); result != kViewOk) {
+        return result;
+    }
+    const size_t bytes = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    canvas_.reset(new (std::nothrow) uint8_t[std::max<size_t>(bytes, 1)]);
+    if (!canvas_) return kViewOutOfMemory;
+    std::memset(canvas_.get(), screen_.bgclr, bytes);
+    return kViewOk;
+}
+
+void GifPlayer::putCanvasRows(const Rect& area) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        const uint8_t* row = canvas_.get() + static_cast<size_t>(y) * width_ + area.x;
+        display_->putRow(row, area.width, area.x, y);
+    }
+}
+
+void GifPlayer::fillBackground(const Rect& area) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        std::memset(canvas_.get() + static_cast<size_t>(y) * width_ + area.x, screen_.bgclr,
+                    static_cast<size_t>(area.width));
+    }
+    putCanvasRows(area);
+}
+
+void GifPlayer::restartPlay() {
+    if (!canvas_) return;
+    fillBackground({0, 0, width_, height_});
+    lastDisposal_ = 0;
+}
+
+// What the image drawn last leaves behind it: 2 the background, 3 what was there before.
+void GifPlayer::dispose() {
+    if (lastDisposal_ == 2) fillBackground(last_);
+    if (lastDisposal_ == 3 && saved_.size() == static_cast<size_t>(last_.width) * last_.height) {
+        for (int y = 0; y < last_.height; ++y) {
+            std::memcpy(canvas_.get() + static_cast<size_t>(last_.y + y) * width_ + last_.x,
+                        saved_.data() + static_cast<size_t>(y) * last_.width,
+                        static_cast<size_t>(last_.width));
+        }
+        putCanvasRows(last_);
+    }
+    lastDisposal_ = 0;
+}
+
+// A 256-colour screen shows one table at a time: each image loads its own, or the global
+// one (grey levels when the file has neither) when that is not already loaded.
+void GifPlayer::loadPalette(const ColourTable& local, bool hasLocal) {
+    const ColourTable* table = hasLocal ? &local : &global_;
+    if (table == loaded_ && !hasLocal) return;
+    loaded_ = table;
+    if (table->count > 0) {
+        display_->setPalette(table->rgb.data(), table->count);
+    } else {
+        display_->setPalette(greyRampPalette(), 256);
+    }
+}
+
+int GifPlayer::drawImage(const GifControl& control, bool anyKeyStops) {
     GIFIMDESC image;
-    if (image.read(in) != 0) return kViewReadFailed;
-    ColourTable local;
-    if (image.lct() && readColourTable(in, image.ncolors(), &local) != kViewOk) {
+    if (image.read(in_) != 0) return kViewReadFailed;
+    if (image.lct() && readColourTable(in_, image.ncolors(), &local_) != kViewOk) {
         return kViewReadFailed;
     }
-    const int minCodeSize = in.getByte();
-    GifDecoder decoder(in, minCodeSize, image.imwidth);
+    const int minCodeSize = in_.getByte();
+    GifDecoder decoder(in_, minCodeSize, image.imwidth);
     if (decoder.status() == GifDecoder::kNoMemory) return kViewOutOfMemory;
     decoder.start();
 
-    // Pictures that bring no colour table are shown in grey levels.
-    const ColourTable& table = image.lct() ? local : global;
-    PictureDisplay display(p, mode);
-    if (display.failed()) {
-        decoder.finish();
-        return kViewModeNotSupported;
-    }
-    if (table.count > 0) {
-        display.setPalette(table.rgb.data(), table.count);
+    const bool first = !display_;
+    if (first) {
+        if (const int result = openScreen(image); result != kViewOk) return result;
     } else {
-        display.setPalette(greyRampPalette(), 256);
+        dispose();
     }
-    const int x = display.centreX(image.imwidth);
-    const int y = display.centreY(image.imheight);
+    loadPalette(local_, image.lct());
+    const Rect area = clip(image);
+    const bool covers = area.width == width_ && area.height == height_;
+    if (first && (!covers || control.transparent >= 0)) putCanvasRows({0, 0, width_, height_});
+    if (control.disposal == 3) {
+        saved_.resize(static_cast<size_t>(area.width) * area.height);
+        for (int y = 0; y < area.height; ++y) {
+            std::memcpy(saved_.data() + static_cast<size_t>(y) * area.width,
+                        canvas_.get() + static_cast<size_t>(area.y + y) * width_ + area.x,
+                        static_cast<size_t>(area.width));
+        }
+    }
+    last_ = area;
+    lastDisposal_ = control.disposal;
 
     std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[image.imwidth + 1u]);
     if (!row) return kViewOutOfMemory;
     InterlaceOrder order(image.imheight);
     for (int i = 0; i < image.imheight; ++i) {
         decoder.readRow(row.get(), image.imwidth);
-        const int displayRow = image.interlaced() ? order.nextInterlacedRow() : i;
-        display.putRow(row.get(), image.imwidth, x, y + displayRow);
-        if (escPressed(p)) return kEscPressed;
+        const int y = image.interlaced() ? order.nextInterlacedRow() : i;
+        if (y < area.height && area.width > 0) {
+            uint8_t* target = canvas_.get() + static_cast<size_t>(area.y + y) * width_ + area.x;
+            if (control.transparent < 0) {
+                std::memcpy(target, row.get(), static_cast<size_t>(area.width));
+            } else {
+                for (int x = 0; x < area.width; ++x) {
+                    if (row[x] != control.transparent) target[x] = row[x];
+                }
+            }
+            display_->putRow(target, area.width, area.x, area.y + y);
+        }
+        if (anyKeyStops ? keyWaiting(p_) && waitKey(p_) : escPressed(p_)) {
+            display_->finish();
+            return kStopped;
+        }
     }
-    decoder.finish();
+    display_->finish();
+    decoder.skipRemainingData();
+    return kViewOk;
+}
+
+// One play of the file from its first block (again, when replay); kViewOk, kStopped or a
+// ViewResult error. images counts the images drawn; delay is that of the last one.
+int playOnce(Program& p, PictureStream& in, GifPlayer& player, bool replay, bool* loops,
+             int* images, int* delay) {
+    GifControl control;
+    for (int block = in.getByte(); block > 0; block = in.getByte()) {
+        if (block == 0x21) {
+            readExtension(in, &control, loops);
+            continue;
+        }
+        // A trailer or anything else ends the file; a file without an image is unreadable.
+        if (block != 0x2C) return *images == 0 ? kViewReadFailed : kViewOk;
+        // The image before waits out its delay first.
+        if (*images > 0 && keyDuringDelay(p, *delay)) return kStopped;
+        const int result = player.drawImage(control, *images > 0 || replay);
+        if (result != kViewOk) return result;
+        ++*images;
+        *delay = control.delay;
+        control = GifControl{};
+    }
     return kViewOk;
 }
 
@@ -105,25 +278,30 @@ int viewGif(Program& p, const std::string& fileName) {
     if (!header.isValid()) return kViewReadFailed;
     GIFSCDESC screen;
     if (screen.read(in) != 0) return kViewReadFailed;
-
-    // Every GIF pixel is one byte, whatever colour resolution the file states, so every
-    // GIF is shown in a 256-colour mode.
-    const uint16_t mode = chooseVideoMode(p, screen.scwidth, screen.scheight, kPixelPalette);
-    if (mode == 0) return kViewModeNotSupported;
     ColourTable global;
     if (screen.gct() && readColourTable(in, screen.ncolors(), &global) != kViewOk) {
         return kViewReadFailed;
     }
-
-    for (int block = in.getByte(); block > 0; block = in.getByte()) {
-        if (block == 0x2C) {
-            const int result = showImage(p, in, mode, global);
-            if (result == kEscPressed) return kViewOk;
-            if (result != kViewOk) return result;
-            break;
+    const int64_t firstBlock = in.tell();
+    GifPlayer player(p, in, screen, global);
+    bool loops = false;
+    for (bool replay = false;; replay = true) {
+        int images = 0;
+        int delay = 0;
+        const int result = playOnce(p, in, player, replay, &loops, &images, &delay);
+        if (result == kStopped) return kViewOk;
+        if (result != kViewOk) return result;
+        // An animation with a looping extension plays again until a key comes; the host
+        // delivers keys while it idles once between plays.
+        if (!loops || images < 2) break;
+        if (keyDuringDelay(p, delay)) return kViewOk;
+        p.pc.idle();
+        if (keyWaiting(p)) {
+            waitKey(p);
+            return kViewOk;
         }
-        if (block != 0x21) return kViewReadFailed;
-        skipExtension(in);
+        if (!in.seek(firstBlock)) break;
+        player.restartPlay();
     }
     in.close();
     flushKeys(p);

@@ -1,6 +1,7 @@
-// The GIF viewer: shows the first image of a GIF file full-screen, centred, in a 256-colour
-// mode, and returns a ViewResult. Esc while drawing ends the view at once; otherwise the
-// finished picture waits for a key.
+// The GIF viewer: shows a GIF file full-screen in a 256-colour mode, its logical screen
+// centred and every image drawn at its own place on it, and returns a ViewResult. Several
+// images play as an animation (delays, disposal, looping until a key); Esc while drawing
+// ends the view at once; otherwise the finished picture waits for a key.
 #pragma once
 
 #include <string>

@@ -7,6 +7,7 @@
 
 #include "frame/toolkit.h"
 #include "picture/display/picture_display.h"
+#include "picture/display/picture_screen.h"
 #include "picture/display/picture_stream.h"
 #include "picture/display/video_modes.h"
 #include "picture/jpeg/jpeg_source.h"
@@ -16,16 +17,21 @@ namespace qv {
 namespace {
 
 // The library's standard error manager, except that a fatal error returns to the viewer
-// instead of ending the program.
+// with the library's reason instead of ending the program, and that nothing, warnings
+// included, is written to standard error.
 struct JpegErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf returnPath;
+    char reason[JMSG_LENGTH_MAX];
 };
 
 [[noreturn]] void errorExit(j_common_ptr cinfo) {
-    (*cinfo->err->output_message)(cinfo);
-    std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->returnPath, 1);
+    auto* errors = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, errors->reason);
+    std::longjmp(errors->returnPath, 1);
 }
+
+void dropMessage(j_common_ptr) {}
 
 // True when Esc was pressed; other keys are dropped.
 bool escPressed(Program& p) {
@@ -40,8 +46,8 @@ enum class Outcome { Shown, Stopped, NoMode, LibraryError };
 
 // Decodes and draws the picture. Holds no object with a destructor, so that the library's
 // error exit may jump back into it.
-Outcome decodeAndDraw(Program& p, PictureStream& in, jpeg_decompress_struct& cinfo,
-                      JpegErrorManager& errors) {
+Outcome decodeAndDraw(Program& p, PictureStream& in, PictureScreen& screen,
+                      jpeg_decompress_struct& cinfo, JpegErrorManager& errors) {
     if (setjmp(errors.returnPath) != 0) return Outcome::LibraryError;
     jpeg_create_decompress(&cinfo);
     jpegStreamSource(&cinfo, &in);
@@ -54,22 +60,19 @@ Outcome decodeAndDraw(Program& p, PictureStream& in, jpeg_decompress_struct& cin
     JSAMPARRAY buffer = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
                                                    JPOOL_IMAGE, stride, kRowsPerRead);
     const auto type = static_cast<PixelType>(cinfo.output_components * 8);
-    const uint16_t mode = chooseVideoMode(p, static_cast<uint16_t>(cinfo.image_width),
-                                          static_cast<uint16_t>(cinfo.image_height), type);
-    const bool fits = cinfo.image_width <= 0xFFFF && cinfo.image_height <= 0xFFFF;
-    if (mode == 0 || !fits) return Outcome::NoMode;
-    if (readVesaModeInfo(p, mode) != 1 || setVideoMode(p, mode) != 1) return Outcome::NoMode;
+    if (screen.open(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
+                    type) != kViewOk) {
+        return Outcome::NoMode;
+    }
     // Grey pictures meet a grey ramp rather than whatever palette the mode left.
-    if (type == kPixelPalette) setDacPalette(p, greyRampPalette(), 256);
+    if (type == kPixelPalette) screen.setPalette(greyRampPalette(), 256);
 
-    const int y0 = static_cast<uint16_t>(p.modeInfo.yResolution - cinfo.output_height) / 2;
-    const int x0 = static_cast<uint16_t>(p.modeInfo.xResolution - cinfo.output_width) / 2;
     while (cinfo.output_scanline < cinfo.output_height) {
         const int first = static_cast<int>(cinfo.output_scanline);
         const JDIMENSION got = jpeg_read_scanlines(&cinfo, buffer, kRowsPerRead);
         for (JDIMENSION i = 0; i < got; ++i) {
-            putRowBanked(p, buffer[i], static_cast<int>(cinfo.output_width), x0,
-                         y0 + first + static_cast<int>(i));
+            screen.putRow(buffer[i], static_cast<int>(cinfo.output_width), 0,
+                          first + static_cast<int>(i));
             if (escPressed(p)) return Outcome::Stopped;
         }
     }
@@ -86,12 +89,16 @@ int viewJpeg(Program& p, const std::string& fileName) {
     JpegErrorManager errors{};
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = errorExit;
-    const Outcome outcome = decodeAndDraw(p, in, cinfo, errors);
+    errors.pub.output_message = dropMessage;
+    PictureScreen screen(p);
+    const Outcome outcome = decodeAndDraw(p, in, screen, cinfo, errors);
+    screen.finish();
     // Releases everything the library holds, on every path.
     jpeg_destroy_decompress(&cinfo);
     in.close();
     switch (outcome) {
         case Outcome::LibraryError:
+            p.pictureReason = errors.reason;
             return kViewReadFailed;
         case Outcome::NoMode:
             return kViewModeNotSupported;

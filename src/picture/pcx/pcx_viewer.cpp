@@ -4,6 +4,7 @@
 
 #include "frame/toolkit.h"
 #include "picture/display/picture_display.h"
+#include "picture/display/picture_screen.h"
 #include "picture/display/picture_stream.h"
 #include "picture/pcx/pcx_reader.h"
 
@@ -57,31 +58,32 @@ int viewPcx(Program& p, const std::string& fileName) {
     const int bits = header.bits();
     const int planes = header.planes();
     const PixelType type = pixelTypeFor(bits, planes);
-    const uint16_t mode = type ? chooseVideoMode(p, width, height, type) : 0;
-    if (mode == 0) return kViewModeNotSupported;
+    if (type == 0) return kViewModeNotSupported;
 
     const int bytesPerPixel = (bits * planes + 7) / 8;
     std::vector<uint8_t> row(static_cast<size_t>(bytesPerPixel) * width + 4, 0);
-    PictureDisplay display(p, mode);
-    if (display.failed()) return kViewModeNotSupported;
+    PictureScreen screen(p);
+    if (const int result = screen.open(width, height, type); result != kViewOk) return result;
     // Palette pictures without colours of their own are shown in grey levels.
     if (type == kPixelPalette) {
         if (palette.empty()) {
-            display.setPalette(greyRampPalette(), 256);
+            screen.setPalette(greyRampPalette(), 256);
         } else {
-            display.setPalette(palette.data(), static_cast<int>(palette.size() / 3));
+            screen.setPalette(palette.data(), static_cast<int>(palette.size() / 3));
         }
     }
     PcxRowReader reader(in, header);
     reader.start();
-    const int x = display.centreX(width);
-    const int y = display.centreY(height);
     for (int r = 0; r < height; ++r) {
         if (reader.readRow(row.data(), width) != PcxRowReader::kOk) break;
         if (type == kPixelDirect24) swapRedBlue(row.data(), width);
-        display.putRow(row.data(), width, x, y + r);
-        if (keyWaiting(p) && waitKey(p) == kKeyEsc) return kViewOk;
+        screen.putRow(row.data(), width, 0, r);
+        if (keyWaiting(p) && waitKey(p) == kKeyEsc) {
+            screen.finish();
+            return kViewOk;
+        }
     }
+    screen.finish();
     reader.finish();
     flushKeys(p);
     waitAnyKey(p);
