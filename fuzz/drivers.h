@@ -18,6 +18,7 @@ int fuzzGif(const uint8_t* data, size_t size);
 int fuzzBmp(const uint8_t* data, size_t size);
 int fuzzPcx(const uint8_t* data, size_t size);
 int fuzzJpeg(const uint8_t* data, size_t size);
+int fuzzPng(const uint8_t* data, size_t size);
 int fuzzListFile(const uint8_t* data, size_t size);
 int fuzzCommandLine(const uint8_t* data, size_t size);
 int fuzzSettings(const uint8_t* data, size_t size);

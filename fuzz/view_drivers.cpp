@@ -52,6 +52,9 @@ int fuzzPcx(const uint8_t* data, size_t size) {
 int fuzzJpeg(const uint8_t* data, size_t size) {
     return dispatchInput(data, size, "in.jpg");
 }
+int fuzzPng(const uint8_t* data, size_t size) {
+    return dispatchInput(data, size, "in.png");
+}
 
 // Both SAUCE readers: the browser's title and author, and the BIN viewer's size.
 int fuzzSauce(const uint8_t* data, size_t size) {

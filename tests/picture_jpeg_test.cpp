@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "frame/toolkit.h"
 #include "picture/jpeg/jpeg_viewer.h"
 #include "picture_support.h"
+#include "support/run_program.h"
 
 namespace qv {
 namespace {
@@ -97,6 +100,19 @@ TEST(JpegViewer, LibraryMessagesStayOffStandardError) {
         EXPECT_EQ(viewJpeg(m.p, m.write("cut.jpg", bytes)), kViewOk);
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// The export's line gives the library's own reason, once, and nothing else on standard error.
+TEST(JpegViewer, TheExportGivesTheLibrarysReason) {
+    Machine m;
+    m.write("text.jpg", {'h', 'e', 'l', 'l', 'o'});
+    const std::string dir = m.dir.string();
+    const test::RunResult r = test::runQuorvane(
+        {"--settings", dir + "/settings.dat", "--export", dir + "/out.png", dir + "/text.jpg"},
+        dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Not a JPEG file: starts with 0x68 0x65"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 }  // namespace

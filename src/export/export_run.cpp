@@ -189,6 +189,7 @@ JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style) {
         reason = exportResultText(result);
         if (result == kExportWriteFailed)
             reason = "cannot write " + job.out + ": " + lastReplaceErrorText();
+        if (!p.pictureReason.empty()) reason += ": " + p.pictureReason;
     }
     return {1, "quorvane: cannot export " + job.file + ": " + reason + "\n"};
 }
