@@ -185,6 +185,12 @@ TEST(BmpViewer, ResultCodes) {
         {"header 124", bmpFile(2, 2, 24, 0, {}, Bytes(16, 1), 124), kViewOk},
         {"scaled", bmpFile(1281, 1, 24, 0, {}, {}), kViewOk},
         {"negative width", bmpFile(-2, 2, 8, 0, bmpPalette(256), {}), kViewReadFailed},
+        // Too large for the reader's 16-bit fields: refused, not cut to 4 pixels wide or read
+        // as uncompressed.
+        {"width 65540", bmpFile(65540, 2, 8, 0, bmpPalette(256), Bytes(8, 1)), kViewReadFailed},
+        {"height 65540", bmpFile(2, 65540, 8, 0, bmpPalette(256), Bytes(8, 1)), kViewReadFailed},
+        {"compression 0x10000", bmpFile(2, 2, 8, 0x10000, bmpPalette(256), Bytes(8, 1)),
+         kViewReadFailed},
         {"cut pixels", bmpFile(4, 4, 8, 0, bmpPalette(256), {1, 2}), kViewOk},
         // Depths no reader makes rows for: 15 once picked the 15-bit modes and read past
         // the row.

@@ -62,11 +62,16 @@ bool readHeaders(PictureStream& in, BmpInfo* info) {
     const size_t n = std::min<size_t>(size, sizeof header);
     if (in.read(&header, n) != n) return false;
     if (header.biWidth < 0) return false;
-    info->width = static_cast<uint16_t>(header.biWidth);
     // A negative height stores the rows top-down.
     info->topDown = header.biHeight < 0;
-    info->height = static_cast<uint16_t>(info->topDown ? -static_cast<int64_t>(header.biHeight)
-                                                       : header.biHeight);
+    const int64_t height =
+        info->topDown ? -static_cast<int64_t>(header.biHeight) : int64_t{header.biHeight};
+    // Sizes and kinds past what the reader's fields hold are refused, never cut to fit: a
+    // width of 65,540 is not a picture 4 pixels wide.
+    if (header.biWidth > 0xFFFF || height > 0xFFFF || header.biCompression > 0xFFFF)
+        return false;
+    info->width = static_cast<uint16_t>(header.biWidth);
+    info->height = static_cast<uint16_t>(height);
     info->bitCount = header.biBitCount;
     info->compression = static_cast<uint16_t>(header.biCompression);
     info->colorsUsed = n >= 36 ? header.biClrUsed : 0;
