@@ -158,29 +158,40 @@ TEST(PictureDisplay, DisplayCentresAndReportsFailure) {
 namespace qv {
 namespace {
 
+// The same answers from a file and from the bytes in memory.
 TEST(PictureStream, ReadsSeeksAndReportsTheEnd) {
     picture_test::Machine m;
     picture_test::Bytes bytes(200000);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
-    PictureStream in;
-    ASSERT_TRUE(in.open(m.p.currentDirectory + m.write("s", bytes)));
-    EXPECT_EQ(in.getByte(), 0);
-    picture_test::Bytes big(100000);
-    EXPECT_EQ(in.read(big.data(), big.size()), big.size());  // larger than the buffer
-    EXPECT_EQ(big[0], bytes[1]);
-    EXPECT_EQ(in.tell(), 100001);
-    ASSERT_TRUE(in.seek(100000));
-    EXPECT_EQ(in.getByte(), bytes[100000]);
-    ASSERT_TRUE(in.seek(5));
-    EXPECT_EQ(in.getByte(), bytes[5]);
-    ASSERT_TRUE(in.seek(199999));
-    EXPECT_EQ(in.getByte(), bytes[199999]);
-    EXPECT_FALSE(in.eof());
-    EXPECT_EQ(in.getByte(), -1);
-    EXPECT_TRUE(in.eof());
-    ASSERT_TRUE(in.seek(0));  // a seek clears the end
-    EXPECT_FALSE(in.eof());
-    EXPECT_EQ(in.length(), 200000);
+    const std::string path = m.p.currentDirectory + m.write("s", bytes);
+    for (const bool inMemory : {false, true}) {
+        SCOPED_TRACE(inMemory ? "memory" : "file");
+        PictureStream in;
+        if (inMemory)
+            in.openMemory(bytes.data(), bytes.size());
+        else
+            ASSERT_TRUE(in.open(path));
+        EXPECT_EQ(in.getByte(), 0);
+        picture_test::Bytes big(100000);
+        EXPECT_EQ(in.read(big.data(), big.size()), big.size());  // larger than the buffer
+        EXPECT_EQ(big[0], bytes[1]);
+        EXPECT_EQ(in.tell(), 100001);
+        ASSERT_TRUE(in.seek(100000));
+        EXPECT_EQ(in.getByte(), bytes[100000]);
+        ASSERT_TRUE(in.seek(5));
+        EXPECT_EQ(in.getByte(), bytes[5]);
+        ASSERT_TRUE(in.seek(199999));
+        EXPECT_EQ(in.getByte(), bytes[199999]);
+        EXPECT_FALSE(in.eof());
+        EXPECT_EQ(in.getByte(), -1);
+        EXPECT_TRUE(in.eof());
+        ASSERT_TRUE(in.seek(0));  // a seek clears the end
+        EXPECT_FALSE(in.eof());
+        EXPECT_EQ(in.length(), 200000);
+        ASSERT_TRUE(in.seek(199990));
+        EXPECT_EQ(in.read(big.data(), 100), 10u);  // a read past the end stops there
+        EXPECT_TRUE(in.eof());
+    }
 }
 
 // A picture no mode holds goes to the largest mode, in direct colour, reduced by the

@@ -9,14 +9,30 @@ bool PictureStream::open(const std::string& path) {
     pos_ = end_ = 0;
     fileOffset_ = 0;
     eof_ = error_ = false;
+    memory_ = false;
     if (!file_.open(path, File::Mode::Read)) return false;
     // Not cleared: only bytes read from the file are ever looked at, and a small file then
     // touches only the pages it fills.
     if (!buffer_) buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kBufferBytes);
+    bytes_ = buffer_.get();
     return true;
 }
 
+void PictureStream::openMemory(const uint8_t* bytes, size_t size) {
+    file_.close();
+    memory_ = true;
+    bytes_ = bytes;
+    pos_ = 0;
+    end_ = size;
+    fileOffset_ = static_cast<int64_t>(size);  // the whole input is the one buffer
+    eof_ = error_ = false;
+}
+
 bool PictureStream::refill() {
+    if (memory_) {
+        eof_ = true;
+        return false;
+    }
     pos_ = end_ = 0;
     if (!file_.isOpen()) {
         error_ = true;
@@ -30,7 +46,7 @@ bool PictureStream::refill() {
 
 int PictureStream::refillAndGet() {
     if (!refill()) return -1;
-    return buffer_[pos_++];
+    return bytes_[pos_++];
 }
 
 size_t PictureStream::read(void* bytes, size_t count) {
@@ -50,7 +66,7 @@ size_t PictureStream::read(void* bytes, size_t count) {
             if (!refill()) break;
         }
         const size_t n = std::min(count - done, end_ - pos_);
-        std::memcpy(out + done, buffer_.get() + pos_, n);
+        std::memcpy(out + done, bytes_ + pos_, n);
         pos_ += n;
         done += n;
     }
@@ -58,8 +74,13 @@ size_t PictureStream::read(void* bytes, size_t count) {
 }
 
 bool PictureStream::seek(int64_t offset) {
-    if (offset < 0 || !file_.isOpen()) return false;
+    if (offset < 0 || !isOpen()) return false;
     eof_ = false;
+    if (memory_) {
+        if (offset > fileOffset_) return false;
+        pos_ = static_cast<size_t>(offset);
+        return true;
+    }
     // Inside the buffer: move without touching the file.
     const int64_t bufferStart = fileOffset_ - static_cast<int64_t>(end_);
     if (offset >= bufferStart && offset <= fileOffset_) {
@@ -76,6 +97,7 @@ bool PictureStream::seek(int64_t offset) {
 }
 
 int64_t PictureStream::length() {
+    if (memory_) return fileOffset_;
     return file_.isOpen() ? file_.length() : -1;
 }
 

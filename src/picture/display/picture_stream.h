@@ -1,6 +1,7 @@
-// A buffered binary input stream over a platform File, with the end-of-file and error flags
-// that the picture decoders look at. Reads never go past the file's end: a short read sets
-// the end-of-file flag, as a C stream does; a seek clears it.
+// A buffered binary input stream over a platform File or over bytes already in memory (an
+// archive member, a fuzz input, a test's picture), with the end-of-file and error flags that
+// the picture decoders look at. Reads never go past the end: a short read sets the
+// end-of-file flag, as a C stream does; a seek clears it.
 #pragma once
 
 #include <cstddef>
@@ -17,14 +18,19 @@ class PictureStream {
     static constexpr size_t kBufferBytes = 64 * 1024;
 
     bool open(const std::string& path);
-    void close() { file_.close(); }
-    bool isOpen() const { return file_.isOpen(); }
+    // Reads the bytes in place; they must outlive the stream's use of them.
+    void openMemory(const uint8_t* bytes, size_t size);
+    void close() {
+        file_.close();
+        memory_ = false;
+    }
+    bool isOpen() const { return memory_ || file_.isOpen(); }
 
     // Reads up to count bytes; returns how many were read.
     size_t read(void* bytes, size_t count);
     // One byte, or -1 at the end.
     int getByte() {
-        if (pos_ < end_) return buffer_[pos_++];
+        if (pos_ < end_) return bytes_[pos_++];
         return refillAndGet();
     }
     // Position from the start of the file; false when it cannot be reached.
@@ -42,9 +48,11 @@ class PictureStream {
 
     File file_;
     std::unique_ptr<uint8_t[]> buffer_;
+    const uint8_t* bytes_ = nullptr;  // the buffer, or the bytes in memory
+    bool memory_ = false;
     size_t pos_ = 0;
     size_t end_ = 0;
-    int64_t fileOffset_ = 0;  // file position of buffer_[end_]
+    int64_t fileOffset_ = 0;  // file position of bytes_[end_]
     bool eof_ = false;
     bool error_ = false;
 };

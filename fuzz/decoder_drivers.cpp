@@ -1,0 +1,75 @@
+// Drivers of the picture row decoders on their own, straight from memory: no file, screen,
+// keyboard or dispatcher in the way, so each input costs microseconds. The input's first
+// bytes choose what the picture's headers would (the row width, the coding), the rest is the
+// coded data; every row a picture of that shape could have is asked for.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "drivers.h"
+#include "picture/bmp/bmp_reader.h"
+#include "picture/display/picture_stream.h"
+#include "picture/gif/gif_decoder.h"
+#include "picture/pcx/pcx_reader.h"
+
+namespace qv::fuzz {
+
+namespace {
+
+constexpr int kMaxWidth = 2048;
+constexpr int kMaxRows = 1024;
+
+int widthFrom(const uint8_t* data) {
+    return 1 + (data[0] | data[1] << 8) % kMaxWidth;
+}
+
+// Every row, whatever the status says: a decoder must keep answering safely after an error.
+void readAllRows(RowReader& reader, int width, int bytesPerPixel) {
+    std::vector<uint8_t> row(static_cast<size_t>(width) * bytesPerPixel + 8);
+    reader.start();
+    for (int y = 0; y < kMaxRows; ++y) reader.readRow(row.data(), width);
+    reader.finish();
+}
+
+}  // namespace
+
+int fuzzGifRows(const uint8_t* data, size_t size) {
+    if (size < 3) return 0;
+    PictureStream in;
+    in.openMemory(data + 3, size - 3);
+    const int width = widthFrom(data);
+    GifDecoder decoder(in, data[2], width);  // any code size: bad ones must be refused
+    readAllRows(decoder, width, 1);
+    return 0;
+}
+
+// The depths and codings the viewer hands to the reader.
+int fuzzBmpRows(const uint8_t* data, size_t size) {
+    static const uint16_t kDepths[] = {1, 4, 8, 16, 24, 32};
+    if (size < 4) return 0;
+    PictureStream in;
+    in.openMemory(data + 4, size - 4);
+    const int width = widthFrom(data);
+    BmpRowReader reader(in, data[2] % 4, kDepths[data[3] % 6]);
+    readAllRows(reader, width, 4);
+    return 0;
+}
+
+int fuzzPcxRows(const uint8_t* data, size_t size) {
+    PCXHEADER header;
+    if (size < sizeof header) return 0;
+    std::memcpy(&header, data, sizeof header);
+    PictureStream in;
+    in.openMemory(data + sizeof header, size - sizeof header);
+    // The depths the viewer hands to the reader: 1, 2 or 4 bits in planes that fill at
+    // most a byte, 8 bits in one or three planes.
+    const int bits = header.bits(), planes = header.planes();
+    const bool packed = (bits == 1 || bits == 2 || bits == 4) && bits * planes <= 8;
+    if (!packed && !(bits == 8 && (planes == 1 || planes == 3))) return 0;
+    const int width = std::min<int>(header.width(), kMaxWidth);
+    PcxRowReader reader(in, header);
+    readAllRows(reader, width, (bits * planes + 7) / 8);
+    return 0;
+}
+
+}  // namespace qv::fuzz
