@@ -22,6 +22,7 @@ int fuzzPng(const uint8_t* data, size_t size);
 int fuzzGifRows(const uint8_t* data, size_t size);
 int fuzzBmpRows(const uint8_t* data, size_t size);
 int fuzzPcxRows(const uint8_t* data, size_t size);
+int fuzzArchive(const uint8_t* data, size_t size);
 int fuzzListFile(const uint8_t* data, size_t size);
 int fuzzCommandLine(const uint8_t* data, size_t size);
 int fuzzSettings(const uint8_t* data, size_t size);

@@ -92,12 +92,35 @@ def directory_seeds():
     }
 
 
+def archive_seeds():
+    import io
+    import tarfile
+    import zipfile
+    art = b"\x1b[1;33mseed\r\n" + sauce()
+    stored, deflated, tgz = io.BytesIO(), io.BytesIO(), io.BytesIO()
+    with zipfile.ZipFile(stored, "w", zipfile.ZIP_STORED) as z:
+        z.writestr("a.ans", art)
+        z.writestr("sub/b.bin", bytes(320) + sauce(width=160, datatype=5, filetype=80))
+        z.writestr("../up.ans", art)
+    inner = stored.getvalue()
+    with zipfile.ZipFile(deflated, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("x.ans", art * 20)
+        z.writestr("inner.zip", inner)
+    with tarfile.open(fileobj=tgz, mode="w:gz") as t:
+        info = tarfile.TarInfo("t/a.ans")
+        info.size = len(art)
+        t.addfile(info, io.BytesIO(art))
+    return {"stored": inner, "deflated": deflated.getvalue(), "tgz": tgz.getvalue(),
+            "cut": deflated.getvalue()[:len(deflated.getvalue()) // 2]}
+
+
 def main():
     out = sys.argv[1]
     for kind, seeds in [("ansi", ansi_seeds()), ("bin", bin_seeds()), ("rip", rip_seeds()),
                         ("list_file", list_file_seeds()),
                         ("command_line", command_line_seeds()),
-                        ("settings", settings_seeds()), ("directory", directory_seeds())]:
+                        ("settings", settings_seeds()), ("directory", directory_seeds()),
+                        ("archive", archive_seeds())]:
         os.makedirs(os.path.join(out, kind), exist_ok=True)
         for name, data in seeds.items():
             with open(os.path.join(out, kind, name), "wb") as f:

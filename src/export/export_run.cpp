@@ -10,6 +10,7 @@
 #include "frame/startup.h"
 #include "frame/toolkit.h"
 #include "picture/display/video_modes.h"
+#include "platform/archive/archives.h"
 #include "platform/files.h"
 #include "platform/png_stream.h"
 #include "platform/replacing_file.h"
@@ -137,8 +138,17 @@ bool planJobs(Pc& pc, const HostOptions& options, const std::vector<std::string>
     }
     std::string dir = options.exportDir;
     if (dir.back() != '/') dir.push_back('/');
-    for (const std::string& file : files)
+    for (const std::string& file : files) {
+        // An archive gives every member, each picture named after its path in the archive.
+        if (hasArchiveExtension(file) && pc.dos().isDirectory(file)) {
+            const size_t inner = file.size() + (file.back() == '/' ? 0 : 1);
+            for (const std::string& member : archiveFilesBelow(file))
+                jobs->push_back(
+                    {member, dir + mirroredName(member.substr(inner)) + ".png", "", true});
+            continue;
+        }
         jobs->push_back({file, dir + baseName(file) + ".png", "", false});
+    }
     for (const std::string& file : listed)
         jobs->push_back({file, dir + mirroredName(file) + ".png", "", true});
     return true;

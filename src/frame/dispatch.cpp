@@ -36,7 +36,18 @@ int viewPicture(Program& p, const std::string& fileName) {
     return viewPictureFile(p, fileName);
 }
 
+// A member an archive will not give (encrypted, too large, damaged) says why in a box of its
+// own; true when the member can be read.
+bool memberReadable(Program& p, const std::string& fileName) {
+    if (!p.pc.dos().insideArchive(p.currentDirectory)) return true;
+    const std::string problem = fileProblem(p.currentDirectory + fileName);
+    if (problem.empty()) return true;
+    showCenteredNotice(p, "Cannot open " + fileName + ": " + problem);
+    return false;
+}
+
 int viewByExtension(Program& p, const std::string& fileName) {
+    if (!memberReadable(p, fileName)) return kViewOk;
     switch (fileKindOf(fileName)) {
         case FileKind::Bin:
             return viewBinFile(p, fileName);

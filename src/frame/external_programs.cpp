@@ -1,5 +1,7 @@
 #include "frame/external_programs.h"
 
+#include "frame/message_box.h"
+
 #include "frame/toolkit.h"
 #include "picture/display/video_modes.h"
 #include "platform/files.h"
@@ -92,6 +94,10 @@ std::string shellPrompt(const std::string& shellName) {
 }  // namespace
 
 void runProgram(Program& p, const std::string& fileName) {
+    if (p.pc.dos().insideArchive(p.currentDirectory)) {
+        showCenteredNotice(p, "A program inside an archive cannot be run");
+        return;
+    }
     setVideoMode(p, 3);
     const std::string emulator = findOnPath(p, "dosbox");
     // The program is named by its path so that no name can read as an option.
@@ -129,6 +135,10 @@ void runShell(Program& p) {
 }
 
 void runEditor(Program& p) {
+    if (p.pc.dos().insideArchive(p.currentDirectory)) {
+        showCenteredNotice(p, "Files inside an archive cannot be edited");
+        return;
+    }
     setVideoMode(p, 3);
     // VISUAL and EDITOR are commands of the user's own choosing and may carry options.
     std::string commandLine = p.pc.process().environment("VISUAL");

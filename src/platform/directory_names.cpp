@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/archive/archives.h"
+
 namespace qv {
 
 namespace {
@@ -38,6 +40,17 @@ const DirectoryNames::Listing& DirectoryNames::listing(const std::string& direct
 
 std::vector<DirEntry> DirectoryNames::find(const std::string& directory, const std::string& mask,
                                            uint8_t attributes) {
+    // Inside an archive the members are listed from memory already.
+    if (archiveNodeAt(directory.empty() || directory.back() == '/' ? directory : directory + "/") !=
+        ArchiveNodeKind::NotInArchive) {
+        std::vector<DirEntry> entries;
+        DirectorySearch search;
+        DirEntry entry;
+        for (bool ok = search.findFirst(directory + mask, attributes, &entry); ok;
+             ok = search.findNext(&entry))
+            if (entry.name != "..") entries.push_back(entry);
+        return entries;
+    }
     const Listing& names = listing(directory);
     std::vector<size_t> matches;
     if (hasWildcards(mask)) {

@@ -13,14 +13,24 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/archive/archives.h"
 #include "platform/replacing_file.h"
 
 namespace qv {
+
+namespace {
+
+std::string withSlash(const std::string& path) {
+    return path.empty() || path.back() == '/' ? path : path + "/";
+}
+
+}  // namespace
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         close();
         f_ = other.f_;
+        memory_ = std::move(other.memory_);
         other.f_ = nullptr;
     }
     return *this;
@@ -33,15 +43,30 @@ bool File::open(const std::string& path, Mode mode) {
     // instead of failing later at its first read.
     struct stat st;
     if (mode != Mode::Create && mode != Mode::Append) {
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        if (::stat(path.c_str(), &st) != 0) return mode == Mode::Read && openMember(path);
+        if (!S_ISREG(st.st_mode)) return false;
     }
     f_ = std::fopen(path.c_str(), kModes[static_cast<int>(mode)]);
+    return f_ != nullptr;
+}
+
+// A member of an archive reads from its bytes in memory, through the same stream calls.
+bool File::openMember(const std::string& path) {
+    if (archiveNodeAt(path) != ArchiveNodeKind::File) return false;
+    std::string error;
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    if (!readArchiveMember(path, &bytes, &error)) return false;
+    static const uint8_t kNothing[1] = {0};
+    void* data = const_cast<uint8_t*>(bytes->empty() ? kNothing : bytes->data());
+    f_ = ::fmemopen(data, bytes->size(), "rb");
+    if (f_) memory_ = std::move(bytes);
     return f_ != nullptr;
 }
 
 void File::close() {
     if (f_) std::fclose(f_);
     f_ = nullptr;
+    memory_.reset();
 }
 
 size_t File::read(void* bytes, size_t count) {
@@ -76,6 +101,7 @@ int64_t File::tell() const {
 
 int64_t File::length() {
     if (!f_) return -1;
+    if (memory_) return static_cast<int64_t>(memory_->size());
     struct stat st;
     if (::fstat(::fileno(f_), &st) != 0) return -1;
     return static_cast<int64_t>(st.st_size);
@@ -121,7 +147,22 @@ std::string fileIdentity(const std::string& path) {
 
 std::string fileProblem(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (::stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        switch (archiveNodeAt(path)) {
+            case ArchiveNodeKind::NotInArchive:
+                return std::strerror(error);
+            case ArchiveNodeKind::Missing:
+                return "no such member in the archive";
+            case ArchiveNodeKind::Directory:
+                return "it is a directory";
+            case ArchiveNodeKind::File:
+                break;
+        }
+        std::string reason;
+        std::shared_ptr<const std::vector<uint8_t>> bytes;
+        return readArchiveMember(path, &bytes, &reason) ? "" : reason;
+    }
     if (S_ISDIR(st.st_mode)) return "it is a directory";
     if (!S_ISREG(st.st_mode)) return "it is not a regular file (a pipe, device or socket)";
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
@@ -131,6 +172,11 @@ std::string fileProblem(const std::string& path) {
 }
 
 std::string directoryProblem(const std::string& path) {
+    if (archiveNodeAt(withSlash(path)) != ArchiveNodeKind::NotInArchive) {
+        std::vector<ArchiveEntry> entries;
+        std::string error;
+        return listArchiveDirectory(path, &entries, &error) ? "" : error;
+    }
     DIR* d = ::opendir(path.c_str());
     if (!d) return std::strerror(errno);
     ::closedir(d);
@@ -216,7 +262,8 @@ bool readDirEntry(const std::string& dir, const std::string& name, uint8_t attri
     if (::stat(full.c_str(), &st) != 0) return false;
     entry->name = name;
     entry->size = static_cast<int64_t>(st.st_size);
-    if (S_ISDIR(st.st_mode)) {
+    // An archive is listed as a directory: it is entered like one.
+    if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && hasArchiveExtension(name))) {
         if (!(attributes & kAttrDirectory)) return false;
         entry->attributes = kAttrDirectory;
     } else {
@@ -237,6 +284,10 @@ bool DirectorySearch::findFirst(const std::string& pathWithMask, uint8_t attribu
         dir.assign(pathWithMask, 0, slash + 1);
         mask.assign(pathWithMask, slash + 1, std::string::npos);
     }
+    if (archiveNodeAt(withSlash(dir)) != ArchiveNodeKind::NotInArchive) {
+        listArchive(dir, mask, attributes);
+        return findNext(entry);
+    }
     DIR* d = ::opendir(dir.c_str());
     if (!d) return false;
     char resolved[PATH_MAX];
@@ -254,6 +305,28 @@ bool DirectorySearch::findFirst(const std::string& pathWithMask, uint8_t attribu
     std::sort(results_.begin(), results_.end(),
               [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
     return findNext(entry);
+}
+
+// Members are read-only files; folders and archives inside are directories, and ".." leads
+// back out.
+void DirectorySearch::listArchive(const std::string& dir, const std::string& mask,
+                                  uint8_t attributes) {
+    std::vector<ArchiveEntry> members;
+    std::string error;
+    if (!listArchiveDirectory(dir, &members, &error)) return;
+    if ((attributes & kAttrDirectory) && matchesMask(mask, ".."))
+        results_.push_back({"..", kAttrDirectory, 0});
+    for (const ArchiveEntry& member : members) {
+        if (!matchesMask(mask, member.name)) continue;
+        const bool directory = member.isDirectory || hasArchiveExtension(member.name);
+        if (directory && !(attributes & kAttrDirectory)) continue;
+        results_.push_back({member.name,
+                            static_cast<uint8_t>(directory ? kAttrDirectory
+                                                           : kAttrArchive | kAttrReadOnly),
+                            member.size < 0 ? 0 : member.size});
+    }
+    std::sort(results_.begin() + (results_.empty() || results_[0].name != ".." ? 0 : 1),
+              results_.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
 }
 
 bool DirectorySearch::findNext(DirEntry* entry) {
@@ -294,12 +367,19 @@ std::string Dos::absolutePath(const std::string& path) const {
 
 bool Dos::isDirectory(const std::string& path) const {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    return archiveNodeAt(withSlash(path)) == ArchiveNodeKind::Directory;
+}
+
+bool Dos::insideArchive(const std::string& path) const {
+    return archiveNodeAt(withSlash(path)) != ArchiveNodeKind::NotInArchive;
 }
 
 bool Dos::exists(const std::string& path) const {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
+    if (::stat(path.c_str(), &st) == 0) return true;
+    const ArchiveNodeKind kind = archiveNodeAt(path);
+    return kind == ArchiveNodeKind::File || kind == ArchiveNodeKind::Directory;
 }
 
 bool Dos::makeDirectories(const std::string& path) {

@@ -1,5 +1,7 @@
 // DOS-like file services over the host file system: binary files, directory search with
-// DOS masks and attributes, the current directory and drives, path splitting.
+// DOS masks and attributes, the current directory and drives, path splitting. Archives are
+// read-only directories here: a path may go through one, and its members open and list like
+// files (platform/archive).
 //
 // Host mapping: drive C is the root directory "/", other letters are not present. Names are
 // kept as the host has them; masks match without regard to case with DOS rules ("*.*"
@@ -24,7 +26,9 @@ class File {
     ~File() { close(); }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
-    File(File&& other) noexcept : f_(other.f_) { other.f_ = nullptr; }
+    File(File&& other) noexcept : f_(other.f_), memory_(std::move(other.memory_)) {
+        other.f_ = nullptr;
+    }
     File& operator=(File&& other) noexcept;
 
     bool open(const std::string& path, Mode mode);
@@ -45,7 +49,9 @@ class File {
     bool readLine(std::string* line, size_t maxChars);
 
   private:
+    bool openMember(const std::string& path);
     std::FILE* f_ = nullptr;
+    std::shared_ptr<const std::vector<uint8_t>> memory_;  // an archive member's bytes
 };
 
 // A path the user gave, joined to the host's current directory unless it is absolute, so
@@ -98,6 +104,7 @@ class DirectorySearch {
     bool findNext(DirEntry* entry);
 
   private:
+    void listArchive(const std::string& dir, const std::string& mask, uint8_t attributes);
     std::vector<DirEntry> results_;
     size_t next_ = 0;
 };
@@ -127,6 +134,8 @@ class Dos {
     bool exists(const std::string& path) const;
     // Creates a directory and its parents; true when it exists afterwards.
     bool makeDirectories(const std::string& path);
+    // True when the path goes into an archive (its members are read-only, nothing in it runs).
+    bool insideArchive(const std::string& path) const;
 };
 
 }  // namespace qv
