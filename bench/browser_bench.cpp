@@ -11,6 +11,7 @@
 
 #include "frame/file_list.h"
 #include "frame/program.h"
+#include "platform/archive/archives.h"
 #include "platform/directory_names.h"
 #include "platform/host.h"
 #include "platform/pc.h"
@@ -107,6 +108,53 @@ void BM_ListFileLookups(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ListFileLookups)->Unit(benchmark::kMillisecond);
+
+// 1,000 art files unpacked, and the same files in a ZIP: entering each and listing it with
+// its SAUCE titles. The archive should cost at most twice the folder.
+const std::string& packFolder() {
+    static const TemporaryDirectory dir{makeFixture(1000)};
+    return dir.path;
+}
+
+const std::string& packZip() {
+    static const std::string zip = [] {
+        const std::string path = packFolder() + "../quorvane-bench-pack.zip";
+        const std::string command = "cd '" + packFolder() +
+                                    "' && /usr/bin/python3 -c 'import "
+                                    "zipfile, os\nz = zipfile.ZipFile(\"" +
+                                    path +
+                                    "\", \"w\", zipfile.ZIP_DEFLATED)\nfor n in sorted("
+                                    "os.listdir(\".\")): z.write(n)\nz.close()'";
+        if (std::system(command.c_str()) != 0) return std::string();
+        return path + "/";
+    }();
+    return zip;
+}
+
+void listWithTitles(benchmark::State& state, const std::string& directory) {
+    Rig rig;
+    for (auto _ : state) {
+        qv::forgetArchives();  // each turn is a first visit
+        rig.p.currentDirectory = directory;
+        qv::readFileList(rig.p);
+        while (!rig.p.files.sauceDone) qv::scanNextSauce(rig.p);
+    }
+    state.counters["entries"] = rig.p.files.fileCount();
+}
+
+void BM_ListFolderWithTitles(benchmark::State& state) {
+    listWithTitles(state, packFolder());
+}
+BENCHMARK(BM_ListFolderWithTitles)->Unit(benchmark::kMillisecond);
+
+void BM_ListZipWithTitles(benchmark::State& state) {
+    if (packZip().empty()) {
+        state.SkipWithError("no python3 to make the ZIP");
+        return;
+    }
+    listWithTitles(state, packZip());
+}
+BENCHMARK(BM_ListZipWithTitles)->Unit(benchmark::kMillisecond);
 
 void BM_SortFileListOnly(benchmark::State& state) {
     Rig rig;

@@ -183,6 +183,23 @@ std::string directoryProblem(const std::string& path) {
     return "";
 }
 
+bool readFileTail(const std::string& path, size_t count, std::vector<uint8_t>* tail,
+                  int64_t* length) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        std::string error;
+        return archiveNodeAt(path) == ArchiveNodeKind::File &&
+               readArchiveMemberTail(path, count, tail, length, &error);
+    }
+    File f;
+    if (!f.open(path, File::Mode::Read)) return false;
+    *length = f.length();
+    const int64_t n = std::min<int64_t>(*length, static_cast<int64_t>(count));
+    tail->resize(static_cast<size_t>(n));
+    if (n == 0) return true;
+    return f.seekEnd(-n) && f.read(tail->data(), tail->size()) == tail->size();
+}
+
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t count) {
     ReplacingFile file;
     return file.open(path) && file.write(bytes, count) && file.commit();
@@ -320,10 +337,10 @@ void DirectorySearch::listArchive(const std::string& dir, const std::string& mas
         if (!matchesMask(mask, member.name)) continue;
         const bool directory = member.isDirectory || hasArchiveExtension(member.name);
         if (directory && !(attributes & kAttrDirectory)) continue;
-        results_.push_back({member.name,
-                            static_cast<uint8_t>(directory ? kAttrDirectory
-                                                           : kAttrArchive | kAttrReadOnly),
-                            member.size < 0 ? 0 : member.size});
+        results_.push_back(
+            {member.name,
+             static_cast<uint8_t>(directory ? kAttrDirectory : kAttrArchive | kAttrReadOnly),
+             member.size < 0 ? 0 : member.size});
     }
     std::sort(results_.begin() + (results_.empty() || results_[0].name != ".." ? 0 : 1),
               results_.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });

@@ -70,6 +70,11 @@ std::string fileProblem(const std::string& path);
 // Why a directory cannot be listed, in the system's words; empty when it can.
 std::string directoryProblem(const std::string& path);
 
+// The last `count` bytes of a file (fewer when it is shorter) and its whole length: for an
+// archive's member, without unpacking it again for each one a folder lists.
+bool readFileTail(const std::string& path, size_t count, std::vector<uint8_t>* tail,
+                  int64_t* length);
+
 // Reads a whole file (at most maxBytes). Returns false when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>* bytes, size_t maxBytes);
 // Replaces a file atomically: writes a temporary file beside it, then renames it (a link is

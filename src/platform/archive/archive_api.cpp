@@ -20,7 +20,7 @@ const ArchiveApi* loadArchiveApi(std::string* error) {
         *error = failure;
         return nullptr;
     }
-#define QV_ARCHIVE_LOOKUP(name)                                                \
+#define QV_ARCHIVE_LOOKUP(name)                                               \
     api.name = reinterpret_cast<decltype(api.name)>(::dlsym(library, #name)); \
     if (!api.name) {                                                          \
         failure = "libarchive has no " #name;                                 \

@@ -60,7 +60,11 @@ struct Node {
     bool isDirectory = false;
     int64_t size = 0;
     bool encrypted = false;
+    int64_t unpackedSize = -1;  // known once the tail pass has read it
+    std::vector<uint8_t> tail;  // the member's last bytes, from the tail pass
 };
+
+constexpr size_t kTailBytes = 256;
 
 // Where an archive's bytes come from: a host file, or a member of another archive in memory.
 struct Source {
@@ -71,6 +75,7 @@ struct Source {
 // The members of one archive, read once, and what its members have given so far.
 struct Index {
     Source source;
+    bool tailsRead = false;
     std::map<std::string, Node> nodes;  // by cleaned name; "" is the root
     std::vector<std::string> order;     // file members in the archive's order
     int64_t unpacked = 0;
@@ -96,9 +101,9 @@ bool openReader(const Source& source, Reader* r, std::string* error) {
     r->api->archive_read_support_filter_all(r->a);
     r->api->archive_read_support_format_all(r->a);
     const int opened =
-        source.bytes ? r->api->archive_read_open_memory(r->a, source.bytes->data(),
-                                                        source.bytes->size())
-                     : r->api->archive_read_open_filename(r->a, source.hostPath.c_str(), kBlockBytes);
+        source.bytes
+            ? r->api->archive_read_open_memory(r->a, source.bytes->data(), source.bytes->size())
+            : r->api->archive_read_open_filename(r->a, source.hostPath.c_str(), kBlockBytes);
     if (opened != ARCHIVE_OK) {
         const char* why = r->api->archive_error_string(r->a);
         *error = why ? why : "not an archive that can be read";
@@ -142,7 +147,8 @@ std::shared_ptr<Index> buildIndex(const Source& source) {
         if (type == AE_IFDIR) {
             node.isDirectory = true;
         } else if (type == AE_IFREG) {
-            node.size = r.api->archive_entry_size_is_set(entry) ? r.api->archive_entry_size(entry) : -1;
+            node.size =
+                r.api->archive_entry_size_is_set(entry) ? r.api->archive_entry_size(entry) : -1;
             node.encrypted = r.api->archive_entry_is_encrypted(entry) != 0;
         } else {
             continue;  // links and devices are not art
@@ -219,6 +225,35 @@ bool readMember(Index& index, const std::string& name, std::vector<uint8_t>* byt
     return false;
 }
 
+// One pass over every member, keeping the end of each: what the SAUCE scan needs.
+void readTails(Index& index) {
+    index.tailsRead = true;
+    Reader r;
+    std::string error;
+    if (!openReader(index.source, &r, &error)) return;
+    archive_entry* entry = nullptr;
+    std::vector<uint8_t> block(kBlockBytes);
+    while (r.api->archive_read_next_header(r.a, &entry) >= ARCHIVE_WARN) {
+        const char* raw = r.api->archive_entry_pathname(entry);
+        auto node = index.nodes.find(cleanName(raw ? raw : ""));
+        if (node == index.nodes.end() || node->second.isDirectory || node->second.encrypted ||
+            node->second.unpackedSize >= 0 || r.api->archive_entry_filetype(entry) != AE_IFREG)
+            continue;
+        std::vector<uint8_t>& tail = node->second.tail;
+        int64_t length = 0;
+        for (;;) {
+            const la_ssize_t n = r.api->archive_read_data(r.a, block.data(), block.size());
+            if (n <= 0 || length + n > kMaxMemberBytes) break;
+            length += n;
+            index.unpacked += n;
+            tail.insert(tail.end(), block.begin(), block.begin() + n);
+            if (tail.size() > kTailBytes) tail.erase(tail.begin(), tail.end() - kTailBytes);
+        }
+        node->second.unpackedSize = length;
+        if (index.unpacked > kMaxArchiveUnpackedBytes) return;
+    }
+}
+
 // A path split at its archives: the index of the innermost archive it goes into and the
 // name inside it; null when the path goes into no archive.
 struct Located {
@@ -272,9 +307,9 @@ Located locate(const std::string& path) {
 }  // namespace
 
 bool hasArchiveExtension(const std::string& name) {
-    static const char* const kExtensions[] = {".zip", ".lha", ".lzh", ".rar", ".7z", ".cab",
-                                              ".arj", ".tar", ".tgz", ".tbz", ".tbz2", ".txz",
-                                              ".tar.gz", ".tar.bz2", ".tar.xz", ".tar.zst"};
+    static const char* const kExtensions[] = {
+        ".zip", ".lha", ".lzh",  ".rar", ".7z",     ".cab",     ".arj",    ".tar",
+        ".tgz", ".tbz", ".tbz2", ".txz", ".tar.gz", ".tar.bz2", ".tar.xz", ".tar.zst"};
     const std::string lower = lowerCase(name);
     for (const char* extension : kExtensions)
         if (endsWith(lower, extension) && lower.size() > std::char_traits<char>::length(extension))
@@ -331,6 +366,34 @@ bool readArchiveMember(const std::string& path, std::shared_ptr<const std::vecto
     if (!readMember(*at.index, at.inner, data.get(), error)) return false;
     *bytes = std::move(data);
     return true;
+}
+
+bool readArchiveMemberTail(const std::string& path, size_t count, std::vector<uint8_t>* tail,
+                           int64_t* length, std::string* error) {
+    const Located at = locate(path);
+    if (!at.index) {
+        *error = "not in an archive";
+        return false;
+    }
+    auto node = at.index->nodes.find(at.inner);
+    if (node == at.index->nodes.end() || node->second.isDirectory) {
+        *error = "no such member";
+        return false;
+    }
+    if (!at.index->tailsRead) readTails(*at.index);
+    if (node->second.unpackedSize < 0) {
+        *error = node->second.encrypted ? "the member is encrypted" : "the member cannot be read";
+        return false;
+    }
+    const std::vector<uint8_t>& kept = node->second.tail;
+    const size_t n = std::min(count, kept.size());
+    tail->assign(kept.end() - static_cast<std::ptrdiff_t>(n), kept.end());
+    *length = node->second.unpackedSize;
+    return true;
+}
+
+void forgetArchives() {
+    cache().clear();
 }
 
 std::vector<std::string> archiveFilesBelow(const std::string& path) {

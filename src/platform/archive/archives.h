@@ -45,6 +45,16 @@ bool listArchiveDirectory(const std::string& path, std::vector<ArchiveEntry>* en
 bool readArchiveMember(const std::string& path, std::shared_ptr<const std::vector<uint8_t>>* bytes,
                        std::string* error);
 
+// The last `count` bytes of a member and its length, without unpacking it again: the first
+// call for an archive reads every member once and keeps their ends (what the browser's SAUCE
+// scan looks at), so a folder of a thousand members costs one pass, not a thousand.
+bool readArchiveMemberTail(const std::string& path, size_t count, std::vector<uint8_t>* tail,
+                           int64_t* length, std::string* error);
+
+// Forgets the archives read so far, so that the next visit reads them afresh (what a
+// benchmark of a first visit needs).
+void forgetArchives();
+
 // Every file member below the path (an archive or a directory in one), as paths through the
 // archive, in the archive's order.
 std::vector<std::string> archiveFilesBelow(const std::string& path);
