@@ -64,6 +64,7 @@ int fuzzPcxRows(const uint8_t* data, size_t size) {
     // The depths the viewer hands to the reader: 1, 2 or 4 bits in planes that fill at
     // most a byte, 8 bits in one or three planes.
     const int bits = header.bits(), planes = header.planes();
+    if (planes < 1) return 0;
     const bool packed = (bits == 1 || bits == 2 || bits == 4) && bits * planes <= 8;
     if (!packed && !(bits == 8 && (planes == 1 || planes == 3))) return 0;
     const int width = std::min<int>(header.width(), kMaxWidth);
