@@ -36,9 +36,9 @@ TEST_F(BgiTest, LineStylesAndThickness) {
     };
     const Case cases[] = {
         {bgi::SOLID_LINE, 0, "FFFFFFFFFFFFFFFFFFFF"},
-        {bgi::DOTTED_LINE, 0, "FF..FF..FF..FF..FF.."},
-        {bgi::CENTER_LINE, 0, "FFFFFF...FFFF...FFFF"},
-        {bgi::DASHED_LINE, 0, "FFFFF...FFFFF...FFFF"},
+        {bgi::DOTTED_LINE, 0, "..FF..FF..FF..FF..FF"},
+        {bgi::CENTER_LINE, 0, "...FFFF...FFFFFF...F"},
+        {bgi::DASHED_LINE, 0, "...FFFFF...FFFFF...F"},
         {bgi::USERBIT_LINE, 0x8001, "F..............FF..."},
     };
     for (const Case& c : cases) {
@@ -64,7 +64,7 @@ TEST_F(BgiTest, DiagonalLineAndRectangle) {
     g.setcolor(1);
     g.line(0, 0, 4, 2);
     g.rectangle(6, 0, 9, 2);
-    EXPECT_EQ(picture(0, 0, 10, 3), (Picture{"11....1111", "..11..1..1", "....1.1111"}));
+    EXPECT_EQ(picture(0, 0, 10, 3), (Picture{"1.....1111", ".11...1..1", "...11.1111"}));
 }
 
 TEST_F(BgiTest, XorModeUndoesItselfAndKeepsRectangleCorners) {

@@ -110,7 +110,7 @@ TEST_F(RipTest, BezierAlwaysDrawsItsSegmentsWhateverTheCount) {
 }
 
 TEST_F(RipTest, ViewportCornersInFileOrder) {
-    program.ripColor = 15;  // plots show against the black screen
+    program.ripColor = 15;             // plots show against the black screen
     run("!|v0A0B1415|X0000|X1010\n");  // left 10, top 11, right 40, bottom 41
     bgi::viewporttype v;
     bgi.getviewsettings(&v);
@@ -123,15 +123,17 @@ TEST_F(RipTest, ViewportCornersInFileOrder) {
     EXPECT_EQ(countColor(program.ripColor), 1);  // (36, 36) lies outside the viewport
 }
 
-TEST_F(RipTest, LineStylePatternArithmetic) {
+// The user pattern is the format's one four-digit base-36 number (0x5555 is "0GUT").
+TEST_F(RipTest, LineStyleUserPatternIsOneNumber) {
     struct Case {
         const char* bytes;
         uint16_t pattern;
     };
     const Case cases[] = {
-        {"!|=04010001\n", 1},
-        {"!|=04000101\n", 255},
-        {"!|=04ZZZZ01\n", static_cast<uint16_t>(1295 * 255 + 1295)},  // kept in 16 bits
+        {"!|=04000101\n", 1},
+        {"!|=04010001\n", 1296},
+        {"!|=040GUT01\n", 0x5555},
+        {"!|=04ZZZZ01\n", static_cast<uint16_t>(1679615)},  // kept in 16 bits
     };
     for (const Case& c : cases) {
         run(c.bytes);

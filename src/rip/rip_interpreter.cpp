@@ -151,8 +151,9 @@ void RipInterpreter::execute(uint8_t command) {
             break;
         }
         case '=': {
-            int style = number(), low = number(), high = number();
-            bgi_.setlinestyle(style, static_cast<uint16_t>(high * 255 + low), number());
+            // The user pattern is one four-digit number.
+            int style = number(), high = number(), low = number();
+            bgi_.setlinestyle(style, static_cast<uint16_t>(high * 36 * 36 + low), number());
             break;
         }
         case 'S': {
