@@ -272,17 +272,10 @@ void RipInterpreter::bezier() {
     bgi_.line(prevX, prevY, points_[3].x, points_[3].y);
 }
 
-// Stroked fonts are looked up from the directory the program started in.
 void RipInterpreter::textStyle() {
     int font = number(), direction = number(), size = number();
     number();
-    Dos& dos = p_.pc.dos();
-    std::string saved = dos.currentDirectory();
-    int savedDrive = dos.currentDrive();
-    if (!p_.startDirectory.empty()) dos.changeDirectory(p_.startDirectory);
     bgi_.settextstyle(font, direction, size);
-    dos.changeDirectory(saved);
-    dos.selectDrive(savedDrive);
 }
 
 void RipInterpreter::palette() {
