@@ -7,7 +7,7 @@ code, a list of strokes in font units (x to the right from the glyph's origin, y
 baseline). Seven fonts are Hershey designs: the glyph of the source face is moved so that the
 Hershey baseline (y = 9) becomes 0 and its leftmost stroke lies on x = 0; a few glyphs are
 shifted or taken from another face (the tables below). Small (2), European (9) and Bold (10)
-are not Hershey designs: the nearest face is scaled to their capital height and centred in
+are not Hershey designs: the nearest face is scaled to their capital height and fitted into
 their advance widths. Codes 127 and up are drawn with the font's "?".
 
 Usage: python3 tools/make_stroke_fonts.py [REPOSITORY] [HERSHEY_DIR]
@@ -116,17 +116,18 @@ def hershey_glyph(face, ch):
 
 
 def scaled_glyph(face, ch, top, advance):
-    """The glyph of the nearest face scaled to the capital height, centred in its advance."""
+    """The glyph of the nearest face scaled to the capital height, its leftmost stroke on
+    x = 0 and narrowed where needed to leave two units of its advance free."""
     k = top / (HERSHEY_BASELINE - HERSHEY_CAP_TOP)
-    strokes = [[(x * k, y * k) for x, y in s] for s in hershey_glyph(face, ch)]
+    strokes = hershey_glyph(face, ch)
     xs = [x for s in strokes for x, _ in s]
     width = max(xs) if xs else 0
-    dx = (advance - width) / 2
+    kx = min(k, (advance - 2) / width) if width and advance > 2 else k
     out = []
     for s in strokes:
         pts = []
         for x, y in s:
-            p = (int(round(x + dx)), int(round(y)))
+            p = (int(round(x * kx)), int(round(y * k)))
             if not pts or pts[-1] != p:
                 pts.append(p)
         out.append(pts)
