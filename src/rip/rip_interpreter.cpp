@@ -30,6 +30,7 @@ uint8_t RipInterpreter::run() {
 void RipInterpreter::commandLine() {
     while (reader_.current != kRipEnd && reader_.current != '\n' && !reader_.stop) {
         if (!findCommandStart()) continue;
+        if (++commandCount_ > commandLimit_) continue;
         execute(reader_.readRipChar());
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,10 @@ class RipInterpreter {
 
     // Reads and draws until the data ends, "|#" or Esc. Returns the stop flag.
     uint8_t run();
+
+    // Carries out only the first `commands` commands and passes over the rest (for finding
+    // the command where two pictures part).
+    void stopAfter(size_t commands) { commandLimit_ = commands; }
 
     uint8_t lineDelayMs() const { return lineDelay_; }
     const std::vector<uint8_t>& clipboard() const { return clipboard_; }
@@ -52,6 +57,8 @@ class RipInterpreter {
     uint8_t lineDelay_;
     std::array<bgi::pointtype, kPointTableEntries> points_{};
     std::vector<uint8_t> clipboard_;
+    size_t commandLimit_ = SIZE_MAX;
+    size_t commandCount_ = 0;
 };
 
 }  // namespace qv
