@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     qv::RipMemoryInput input(bytes);
     qv::RipInterpreter interpreter(program, bgi, input, 0);
     interpreter.stopAfter(stopAfter);
+    const std::string path = argv[1];
+    interpreter.setIconDirectory(path.substr(0, path.find_last_of('/') + 1));
     interpreter.run();
     if (!qv::writeScreenPng(pc.video(), 0, argv[2])) {
         std::fprintf(stderr, "rip_render: cannot write %s\n", argv[2]);

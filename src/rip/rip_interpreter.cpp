@@ -13,13 +13,26 @@ constexpr double kTickMs = 55;
 }  // namespace
 
 RipInterpreter::RipInterpreter(Program& p, Bgi& bgi, RipInput& input, uint8_t lineDelayMs)
-    : p_(p), bgi_(bgi), reader_(input), lineDelay_(lineDelayMs) {}
+    : p_(p), bgi_(bgi), reader_(input), lineDelay_(lineDelayMs), textWindow_(bgi) {}
 
-// Characters outside a command line are passed over one per pass, each costing one line
-// delay; a "!" anywhere opens a command line.
+// Characters outside a command line go to the text window one per pass, each costing one
+// line delay. A "!", ^A or ^B followed by "|" opens a command line; without the "|" it is
+// text like any other.
 uint8_t RipInterpreter::run() {
     do {
-        if (reader_.readRipChar() == '!') commandLine();
+        uint8_t c = reader_.readRipChar();
+        if (c == '!' || c == 0x01 || c == 0x02) {
+            uint8_t next = reader_.readRipChar();
+            if (next == '|') {
+                reader_.pendingBar = true;
+                commandLine();
+            } else if (!reader_.stop) {
+                if (c == '!') textWindow_.put(c);
+                reader_.unread(next);
+            }
+        } else if (c != kRipEnd) {
+            textWindow_.put(c);
+        }
         if (lineDelay_) p_.pc.pauseMs(lineDelay_);
     } while (reader_.current != kRipEnd && !reader_.stop);
     return reader_.stop;
@@ -57,8 +70,30 @@ void RipInterpreter::execute(uint8_t command) {
             reader_.stop = kStopEndOfData;
             break;
         case '*':
+            resetWindows();
+            break;
         case 'E':
-            bgi_.cleardevice();
+            if (!viewportOff_) bgi_.clearviewport();
+            break;
+        case 'e':
+            textWindow_.eraseWindow();
+            break;
+        case 'w': {
+            int x0 = number(), y0 = number(), x1 = number(), y1 = number();
+            int wrap = reader_.readRipDigit();
+            textWindow_.define(x0, y0, x1, y1, wrap, reader_.readRipDigit());
+            break;
+        }
+        case 'g': {
+            int x = number();
+            textWindow_.gotoXY(x, number());
+            break;
+        }
+        case 'H':
+            textWindow_.home();
+            break;
+        case '>':
+            textWindow_.eraseToLineEnd();
             break;
         case 'c':
             p_.ripColor = static_cast<uint8_t>(number());
@@ -165,11 +200,9 @@ void RipInterpreter::execute(uint8_t command) {
         case 's':
             fillPattern();
             break;
-        case 'v': {
-            int x0 = number(), y0 = number(), x1 = number();
-            bgi_.setviewport(x0, y0, x1, number(), 1);
+        case 'v':
+            viewport();
             break;
-        }
         case '1':
             levelOne();
             break;
@@ -181,6 +214,7 @@ void RipInterpreter::execute(uint8_t command) {
     }
 }
 
+// Mouse regions, queries, variables and file commands draw nothing and are passed over.
 void RipInterpreter::levelOne() {
     switch (reader_.readRipChar()) {
         case 'C':
@@ -192,9 +226,54 @@ void RipInterpreter::levelOne() {
         case 'G':
             copyRows();
             break;
+        case 'B':
+            buttonStyle();
+            break;
+        case 'U':
+            button();
+            break;
+        case 'I':
+            loadIcon();
+            break;
+        case 'T':
+            beginTextRegion();
+            break;
+        case 't':
+            regionText();
+            break;
+        case 'E':
+            regionOpen_ = false;
+            break;
         default:
             break;
     }
+}
+
+// A viewport of all zeros turns drawing that uses the viewport off; another that is not a
+// rectangle on the screen is passed over.
+void RipInterpreter::viewport() {
+    int x0 = number(), y0 = number(), x1 = number(), y1 = number();
+    if (x0 == 0 && y0 == 0 && x1 == 0 && y1 == 0) {
+        viewportOff_ = true;
+        return;
+    }
+    if (x0 > x1 || y0 > y1 || x1 >= Bgi::kWidth || y1 >= Bgi::kHeight) return;
+    viewportOff_ = false;
+    bgi_.setviewport(x0, y0, x1, y1, 1);
+}
+
+// Both windows back to the whole screen, the screen cleared to colour 0, the default
+// palette and an empty clipboard; colours, styles and the font stay.
+void RipInterpreter::resetWindows() {
+    textWindow_.reset();
+    viewportOff_ = false;
+    int x = bgi_.getx(), y = bgi_.gety();
+    bgi_.setviewport(0, 0, Bgi::kWidth - 1, Bgi::kHeight - 1, 1);
+    bgi_.cleardevice();
+    bgi_.moveto(x, y);
+    bgi_.setallpalette(Bgi::getdefaultpalette());
+    clipboard_.clear();
+    regionOpen_ = false;
 }
 
 void RipInterpreter::delayCommand() {
