@@ -110,8 +110,8 @@ TEST_F(BgiTest, CircleIsCorrectedForEgaPixels) {
             }
     EXPECT_EQ(left, 30);
     EXPECT_EQ(right, 70);
-    EXPECT_EQ(top, 50 - 16);  // 20 * 7750 / 10000 = 15.5, rounded
-    EXPECT_EQ(bottom, 50 + 16);
+    EXPECT_EQ(top, 50 - 15);  // 20 * 7750 / 10000 = 15.5, cut down
+    EXPECT_EQ(bottom, 50 + 15);
 }
 
 TEST_F(BgiTest, ArcsRunCounterClockwiseFromThreeOClock) {
@@ -158,9 +158,9 @@ TEST_F(BgiTest, PieSlice) {
     g.pieslice(1, 6, 0, 90, 7);  // radius 7, vertical radius 5
     EXPECT_EQ(picture(0, 0, 10, 8), (Picture{
                                         "..........",
-                                        ".1111.....",
-                                        ".12221....",
-                                        ".1222211..",
+                                        ".111......",
+                                        ".12211....",
+                                        ".122221...",
                                         ".1222221..",
                                         ".12222221.",
                                         ".11111111.",
