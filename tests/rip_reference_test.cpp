@@ -40,7 +40,8 @@ bool isRip(const fs::path& p) {
 std::vector<fs::path> ripFiles() {
     std::vector<fs::path> files;
     for (const fs::path& dir : {fs::path(QV_SOURCE_DIR) / ".." / "shared" / "samples" / "rip",
-                                fs::path(QV_SOURCE_DIR) / "examples"}) {
+                                fs::path(QV_SOURCE_DIR) / "examples",
+                                fs::path(QV_SOURCE_DIR) / "tests" / "fixtures" / "rip"}) {
         if (!fs::is_directory(dir)) continue;
         for (const auto& e : fs::recursive_directory_iterator(dir))
             if (e.is_regular_file() && isRip(e.path())) files.push_back(e.path());
@@ -52,7 +53,18 @@ std::vector<fs::path> ripFiles() {
 // Files where the reference renderer is known to draw wrongly: the command where the two
 // pictures part and why ours is right.
 const std::map<std::string, const char*>& knownDifferences() {
-    static const std::map<std::string, const char*> known = {};
+    static const std::map<std::string, const char*> known = {
+        {"RN-XFCT1.RIP",
+         "command 65: line 41 starts with \"|p\" after a line that ends in a continuation "
+         "backslash; the format joins the two lines, so the polygon is drawn, while the "
+         "reference drops it, and later flood fills part from there"},
+        {"buttons.rip",
+         "the reference draws no plain button with a hotkey underline and no selected radio "
+         "button, and sizes the clipboard button from its corners instead of the clipboard"},
+        {"font02.rip", "Small is our own design (the reference's font files are not ours)"},
+        {"font09.rip", "European is our own design (the reference's font files are not ours)"},
+        {"font10.rip", "Bold is our own design (the reference's font files are not ours)"},
+    };
     return known;
 }
 
