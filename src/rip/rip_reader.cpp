@@ -95,7 +95,16 @@ std::string RipReader::readRipText() {
             break;
         }
         if (b == '\\') {
-            b = skipContinuation();
+            // "\|", "\\" and "\!" give the character itself; a backslash at the line's
+            // end continues the text on the next line.
+            b = nextByte();
+            if (b == '\r' || b == '\n') {
+                if (b == '\r') {
+                    uint8_t lf = nextByte();
+                    if (lf != '\n') unread(lf);
+                }
+                continue;
+            }
             current = b;
             if (b == kRipEnd) {
                 stop = kStopEndOfData;
