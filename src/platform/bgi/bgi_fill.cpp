@@ -157,10 +157,13 @@ void Bgi::floodfill(int x, int y, int border) {
         while (x2 < right && open(x2 + 1, sy)) ++x2;
         std::fill(seen.begin() + sy * kWidth + x1, seen.begin() + sy * kWidth + x2 + 1, 1);
         runs.push_back({sy, x1, x2});
+        // The viewport's outermost columns do not carry the fill up or down, so that a
+        // fill does not creep round a drawing along the edge.
+        const int from = std::max(x1, left + 1), to = std::min(x2, right - 1);
         for (int ny : {sy - 1, sy + 1}) {
             if (ny < top || ny > bottom) continue;
-            for (int nx = x1; nx <= x2; ++nx)
-                if (open(nx, ny) && (nx == x1 || !open(nx - 1, ny))) stack.push_back({nx, ny});
+            for (int nx = from; nx <= to; ++nx)
+                if (open(nx, ny) && (nx == from || !open(nx - 1, ny))) stack.push_back({nx, ny});
         }
     }
     for (const Run& r : runs) fillSpan(r.y, r.x1, r.x2);
