@@ -1,5 +1,7 @@
 #include "rip/rip_interpreter.h"
 
+#include <cmath>
+
 #include "frame/toolkit.h"
 
 namespace qv {
@@ -325,29 +327,27 @@ void RipInterpreter::polyline() {
         bgi_.line(points_[i - 1].x, points_[i - 1].y, points_[i].x, points_[i].y);
 }
 
-// Cubic Bezier through the first four table entries: always 200 computed segments and one
-// closing segment to the last control point; the file's segment count is read, not used.
+// Cubic Bezier through the first four table entries in the file's number of segments
+// (200 when it gives none): points at every step of the parameter short of 1, cut down to
+// whole pixels, then a last segment to the end point.
 void RipInterpreter::bezier() {
     for (size_t i = 0; i < 4; ++i) {
         int x = number(), y = number();
         points_[i] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
     }
-    number();
-    const double step = 1.0 / 200;
-    double t = 0;
+    int segments = number();
+    if (segments < 1) segments = 200;
+    const double step = 1.0 / segments;
     int prevX = points_[0].x, prevY = points_[0].y;
-    for (int i = 0; i < 200; ++i) {
-        t += step;
-        double a = 3 * t, b = 3 * t * t, t3 = t * t * t, c = 3 * t3;
-        double b0 = 1 - a + b - t3, b1 = c - 2 * b + a, b2 = b - c, b3 = t3;
-        double x =
-            ((b0 * points_[0].x + b1 * points_[1].x) + b2 * points_[2].x) + b3 * points_[3].x;
-        double y =
-            ((b0 * points_[0].y + b1 * points_[1].y) + b2 * points_[2].y) + b3 * points_[3].y;
-        int ix = static_cast<int16_t>(static_cast<long>(x)),
-            iy = static_cast<int16_t>(static_cast<long>(y));
-        bgi_.line(prevX, prevY, ix, iy);
-        prevX = ix, prevY = iy;
+    for (double t = step; t < 1; t += step) {
+        double u = 1 - t;
+        double b0 = u * u * u, b1 = 3 * t * u * u, b2 = 3 * t * t * u, b3 = t * t * t;
+        int x = static_cast<int>(std::floor(b0 * points_[0].x + b1 * points_[1].x +
+                                            b2 * points_[2].x + b3 * points_[3].x));
+        int y = static_cast<int>(std::floor(b0 * points_[0].y + b1 * points_[1].y +
+                                            b2 * points_[2].y + b3 * points_[3].y));
+        bgi_.line(prevX, prevY, x, y);
+        prevX = x, prevY = y;
     }
     bgi_.line(prevX, prevY, points_[3].x, points_[3].y);
 }
