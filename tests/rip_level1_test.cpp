@@ -216,6 +216,15 @@ TEST_F(RipTest, IconsAreLookedUpBesideTheFile) {
     draw("!" + style("00HS") + "|1U0A0AZZZZ0000MEOW<><>\r\n");
     EXPECT_EQ(bgi.getpixel(10, 10), 9);
     EXPECT_EQ(bgi.getpixel(12, 10), 8);  // the bevel's right edge, right after the icon
+    // A selected hot icon radio button: the .HIC picture, or the icon inverted without one.
+    const std::string selected = "!" + style("0FWG") + "|1U0A1400000010MEOW<><>\r\n";
+    draw(selected);
+    EXPECT_EQ(bgi.getpixel(10, 40), 9 ^ 15);
+    EXPECT_EQ(bgi.getpixel(11, 40), 6 ^ 15);
+    test::writeFile(dir + "/MEOW.HIC", std::string("\x01\x00\x00\x00\x00\x00\x40\x80", 8));
+    draw(selected);
+    EXPECT_EQ(bgi.getpixel(10, 40), 1);
+    EXPECT_EQ(bgi.getpixel(11, 40), 2);
     std::filesystem::remove_all(dir);
 }
 

@@ -292,7 +292,15 @@ void RipInterpreter::button() {
         drawButtonLabel(label, hotkey, left, top, right, bottom, b + ((s.flags & kRecess) ? 2 : 0),
                         !image.empty() || stamped);
     bool selectable = (s.flags & kRadioGroup) || (s.flags2 & kCheckGroup);
-    if ((flags & 1) && selectable) {
+    if ((flags & 1) && selectable && (s.flags & kIconButton) && (s.flags & kHotIcons)) {
+        // A selected hot icon shows its .HIC picture, or the icon inverted without one.
+        std::vector<uint8_t> hot;
+        std::string hotName = icon.substr(0, icon.find('.')) + ".HIC";
+        if (loadRipIcon(iconDirectory_, hotName, &hot))
+            bgi_.putimage(left, top, hot.data(), hot.size(), bgi::COPY_PUT);
+        else
+            bgi_.putimage(left, top, image.data(), image.size(), bgi::NOT_PUT);
+    } else if ((flags & 1) && selectable) {
         for (int y = top - b; y <= bottom + b; ++y)
             for (int x = left - b; x <= right + b; ++x) paint.pixel(x, y, bgi_.getpixel(x, y) ^ 15);
     }
