@@ -104,10 +104,14 @@ void Bgi::rectangle(int left, int top, int right, int bottom) {
         line(left, bottom, left, top);
         return;
     }
+    // The sides leave out the corners but keep the pattern's phase of sides drawn from the
+    // top corner down.
+    const uint16_t p = linePattern();
+    const uint16_t side = static_cast<uint16_t>((p >> 1) | (p << 15));
     line(left, top, right, top);
-    if (bottom - top > 1) line(right, top + 1, right, bottom - 1);
+    if (bottom - top > 1) drawLine(right, top + 1, right, bottom - 1, side, false, true);
     line(right, bottom, left, bottom);
-    if (bottom - top > 1) line(left, bottom - 1, left, top + 1);
+    if (bottom - top > 1) drawLine(left, bottom - 1, left, top + 1, side, false, true);
 }
 
 void Bgi::drawpoly(int numpoints, const pointtype* points) {
