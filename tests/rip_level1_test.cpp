@@ -175,6 +175,14 @@ TEST_F(RipTest, AutostampFillsTheClipboardAndMakesClipboardButtons) {
     EXPECT_EQ(bgi.getpixel(118 + 97, 10), 0);
 }
 
+// |1G copies screen rows whatever the viewport.
+TEST_F(RipTest, CopyRegionUsesScreenCoordinates) {
+    run("!|v0A0AHR9P|S0104|B00000505|1G0A0A0F0F0010\r\n");
+    bgi.setviewport(0, 0, Bgi::kWidth - 1, Bgi::kHeight - 1, 1);
+    EXPECT_EQ(bgi.getpixel(12, 38), 4);
+    EXPECT_EQ(bgi.getpixel(22, 48), 0);
+}
+
 TEST_F(RipTest, ViewportOfZerosAndResetWindows) {
     run("!|v00000000|" + style("00LS").substr(1) + "|1U0A0A2T0T0000<><>\r\n");
     EXPECT_EQ(countColor(0), Bgi::kWidth * Bgi::kHeight);

@@ -388,9 +388,16 @@ void RipInterpreter::copyRows() {
     int x0 = number(), y0 = number(), x1 = number(), y1 = number();
     number();
     int y = number();
+    // The rows are screen rows: the viewport neither moves nor clips them.
+    bgi::viewporttype v;
+    bgi_.getviewsettings(&v);
+    int cpX = bgi_.getx(), cpY = bgi_.gety();
+    bgi_.setviewport(0, 0, Bgi::kWidth - 1, Bgi::kHeight - 1, 1);
     std::vector<uint8_t> block(bgi_.imageBytes(x0, y0, x1, y1));
     if (bgi_.getimage(x0, y0, x1, y1, block.data(), block.size()))
         bgi_.putimage(x0, y, block.data(), block.size(), bgi::COPY_PUT);
+    bgi_.setviewport(v.left, v.top, v.right, v.bottom, v.clip);
+    bgi_.moveto(cpX, cpY);
 }
 
 }  // namespace qv
