@@ -17,12 +17,11 @@ namespace {
 constexpr int kScaleNum[11] = {1, 3, 2, 3, 1, 4, 5, 2, 5, 3, 4};
 constexpr int kScaleDen[11] = {1, 5, 3, 4, 1, 3, 3, 1, 2, 1, 1};
 
-// The code whose glyph a character draws: -1 for codes the font lacks; codes past 126 that
+// The code whose glyph a character draws: -1 for codes the font lacks; control codes that
 // it has draw its "?".
 int glyphCode(const StrokeFont& font, uint8_t c) {
     if (c < font.first || c >= font.first + font.count) return -1;
-    if (c < 32) return -1;
-    return c > 126 ? '?' : c;
+    return c < 32 ? '?' : c;
 }
 
 }  // namespace

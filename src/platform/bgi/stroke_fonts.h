@@ -20,8 +20,8 @@ struct StrokeFont {
     int top;        // origin to the top of the capitals
     int descender;  // origin to the lowest descender, negative
     const StrokePoint* points;
-    const uint16_t* glyphs;  // codes 32-126: glyph c is points[glyphs[c-32] .. glyphs[c-31])
-    const uint8_t* widths;   // advance widths of codes 32-126
+    const uint16_t* glyphs;  // codes 32-255: glyph c is points[glyphs[c-32] .. glyphs[c-31])
+    const uint8_t* widths;   // advance widths of codes 32-255
 };
 
 // kStrokeFonts[n - 1] is font n.
