@@ -106,6 +106,30 @@ TEST_F(BgiTest, StrokedFontMetricsAreTheFontsOwn) {
     }
 }
 
+// Accented letters are the font's letter with a diacritic; codes without a glyph draw "?".
+TEST_F(BgiTest, StrokedCodesPastAscii) {
+    g.settextstyle(bgi::TRIPLEX_FONT, bgi::HORIZ_DIR, 4);
+    EXPECT_EQ(g.textwidth("\x82"), g.textwidth("e"));
+    g.outtextxy(10, 10, "e");
+    const std::vector<std::string> plain = picture(0, 0, 40, 50);
+    const int plainCount = countColor(15);
+    g.cleardevice();
+    g.outtextxy(10, 10, "\x82");  // e acute
+    EXPECT_GT(countColor(15), plainCount);
+    const std::vector<std::string> acute = picture(0, 0, 40, 50);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (plain[y][x] != '.') {
+                EXPECT_NE(acute[y][x], '.') << x << "," << y;
+            }
+    g.cleardevice();
+    g.outtextxy(10, 10, "\xC9");
+    const std::vector<std::string> box = picture(0, 0, 40, 50);
+    g.cleardevice();
+    g.outtextxy(10, 10, "?");
+    EXPECT_EQ(picture(0, 0, 40, 50), box);
+}
+
 // The baseline lies the text's height below the given top; a vertical text's glyphs are
 // the horizontal ones turned a quarter counter-clockwise.
 TEST_F(BgiTest, StrokedGlyphsStandOnTheBaseline) {

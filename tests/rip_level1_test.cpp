@@ -106,6 +106,21 @@ TEST_F(RipTest, TextWindowTakesRawText) {
     EXPECT_TRUE(glyphAt(bgi, 'X', 16, 296, 7));
     run("!|e\r\n");
     EXPECT_EQ(countColor(7), 0);
+    // A window of 2 x 2 cells: wrapping scrolls it up; without wrapping text is cut.
+    bgi.cleardevice();
+    run("!|w0000010110\r\nabcde");
+    EXPECT_TRUE(glyphAt(bgi, 'c', 0, 0, 7));
+    EXPECT_TRUE(glyphAt(bgi, 'd', 8, 0, 7));
+    EXPECT_TRUE(glyphAt(bgi, 'e', 0, 8, 7));
+    bgi.cleardevice();
+    run("!|w0000010100\r\nabc");
+    EXPECT_TRUE(glyphAt(bgi, 'b', 8, 0, 7));
+    EXPECT_EQ(countColor(7), [] {
+        int n = 0;
+        for (uint8_t ch : {'a', 'b'})
+            for (int i = 0; i < 8; ++i) n += __builtin_popcount(kFont8x8[ch * 8 + i]);
+        return n;
+    }());
 }
 
 // A bevel of 3 and a recess around (10,190)-(101,209), a sunken (334,118)-(425,137) and a
