@@ -84,6 +84,12 @@ TEST_F(RipTest, ShortAndMissingLastFields) {
     EXPECT_EQ(countColor(15), 0);
 }
 
+TEST_F(RipTest, EmptyAndUnknownCommandsArePassedOver) {
+    run("!||c01|0E|$SAVEALL$|9\x1b"
+        "00000000<>|L00000A00\r\n");
+    EXPECT_EQ(countColor(1), 11);
+}
+
 TEST_F(RipTest, NothingAfterCtrlZIsRead) {
     run("!|L00000A00\x1ASAUCE00\r\n!|L00100A10\r\n");
     EXPECT_EQ(bgi.getpixel(5, 0), 15);

@@ -45,8 +45,13 @@ uint8_t RipInterpreter::run() {
 void RipInterpreter::commandLine() {
     while (reader_.current != kRipEnd && reader_.current != '\n' && !reader_.stop) {
         if (!findCommandStart()) continue;
+        uint8_t command = reader_.readRipChar();
+        if (command == '|') {  // an empty command: the next one starts here
+            reader_.pendingBar = true;
+            continue;
+        }
         if (++commandCount_ > commandLimit_) continue;
-        execute(reader_.readRipChar());
+        execute(command);
     }
 }
 
