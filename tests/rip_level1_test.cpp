@@ -90,6 +90,14 @@ TEST_F(RipTest, EmptyAndUnknownCommandsArePassedOver) {
     EXPECT_EQ(countColor(1), 11);
 }
 
+// "ESC [ 1 !" makes command lines text until "ESC [ 2 !".
+TEST_F(RipTest, CommandLinesCanBeTurnedOff) {
+    run("\x1b[1!\r\n!|c01|L00100A10\r\n\x1b[2!\r\n!|c02|L00200A20\r\n");
+    EXPECT_EQ(countColor(1), 0);
+    EXPECT_TRUE(glyphAt(bgi, '!', 0, 8, 7));
+    EXPECT_EQ(countColor(2), 11);
+}
+
 TEST_F(RipTest, NothingAfterCtrlZIsRead) {
     run("!|L00000A00\x1ASAUCE00\r\n!|L00100A10\r\n");
     EXPECT_EQ(bgi.getpixel(5, 0), 15);

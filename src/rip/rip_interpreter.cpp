@@ -23,7 +23,7 @@ RipInterpreter::RipInterpreter(Program& p, Bgi& bgi, RipInput& input, uint8_t li
 uint8_t RipInterpreter::run() {
     do {
         uint8_t c = reader_.readRipChar();
-        if (c == '!' || c == 0x01 || c == 0x02) {
+        if ((c == '!' || c == 0x01 || c == 0x02) && !textWindow_.commandsOff()) {
             uint8_t next = reader_.readRipChar();
             if (next == '|') {
                 reader_.pendingBar = true;

@@ -222,7 +222,11 @@ void RipTextWindow::ansiCommand(uint8_t final) {
         case 'K':
             eraseToLineEnd();
             break;
-        default:  // the version query "ESC [ !" and everything else: consumed
+        case '!':  // the version query "ESC [ !" is consumed
+            if (arg(0, 0) == 1) commandsOff_ = true;
+            if (arg(0, 0) == 2) commandsOff_ = false;
+            break;
+        default:
             break;
     }
 }

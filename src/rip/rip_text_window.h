@@ -25,6 +25,9 @@ class RipTextWindow {
     void eraseWindow();     // |e: colour 0, cursor home
     void eraseToLineEnd();  // |>
     bool enabled() const { return enabled_; }
+    // "ESC [ 1 !" turns the reading of command lines off (they are then text), "ESC [ 2 !"
+    // back on.
+    bool commandsOff() const { return commandsOff_; }
     int column() const { return col_; }
     int row() const { return row_; }
 
@@ -46,6 +49,7 @@ class RipTextWindow {
     int col_ = 0, row_ = 0;
     int fore_ = 7, back_ = 0;
     bool bold_ = false;
+    bool commandsOff_ = false;
     // ANSI escape state: 0 none, 1 after ESC, 2 inside "ESC [".
     int escape_ = 0;
     std::string params_;
