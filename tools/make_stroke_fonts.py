@@ -45,7 +45,7 @@ FONTS = {
     7: ("TriplexScript", 32, 223, 24, -7, "timesib", False),
     8: ("Complex", 32, 223, 28, -7, "timesr", False),
     9: ("European", 32, 223, 45, -10, "rowmans", True),
-    10: ("Bold", 32, 224, 53, -7, "timesrb", True),
+    10: ("Bold", 32, 224, 53, -7, "rowmand", True),
 }
 
 # Glyphs that sit at a fixed offset from the source face's: (dx, dy) in font units.
