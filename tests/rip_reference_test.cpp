@@ -55,9 +55,10 @@ std::vector<fs::path> ripFiles() {
 const std::map<std::string, const char*>& knownDifferences() {
     static const std::map<std::string, const char*> known = {
         {"RN-XFCT1.RIP",
-         "command 65: line 41 starts with \"|p\" after a line that ends in a continuation "
-         "backslash; the format joins the two lines, so the polygon is drawn, while the "
-         "reference drops it, and later flood fills part from there"},
+         "commands 65 and 223: two lines start with \"|\" after a line that ends in a "
+         "continuation backslash; the format joins the lines, while the reference drops the "
+         "first command of each (a |p polygon, a |S fill style). With those two line breaks "
+         "removed the reference draws the file pixel for pixel as we do"},
         {"buttons.rip",
          "the reference draws no plain button with a hotkey underline and no selected radio "
          "button, and sizes the clipboard button from its corners instead of the clipboard"},
