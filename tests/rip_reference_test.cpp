@@ -60,8 +60,10 @@ const std::map<std::string, const char*>& knownDifferences() {
          "first command of each (a |p polygon, a |S fill style). With those two line breaks "
          "removed the reference draws the file pixel for pixel as we do"},
         {"buttons.rip",
-         "the reference draws no plain button with a hotkey underline and no selected radio "
-         "button, and sizes the clipboard button from its corners instead of the clipboard"},
+         "the last command (|1U of the clipboard button): the reference sizes it from its "
+         "corners instead of the clipboard and so paints over the first buttons; it also "
+         "places labels lower and further right than the classic terminal's screenshots show "
+         "(label cell 6 rows below the base's top, centred on the base)"},
         {"font02.rip", "Small is our own design (the reference's font files are not ours)"},
         {"font09.rip", "European is our own design (the reference's font files are not ours)"},
         {"font10.rip", "Bold is our own design (the reference's font files are not ours)"},
