@@ -262,6 +262,11 @@ TEST_F(RipTest, IconsAreLookedUpBesideTheFile) {
     draw(selected);
     EXPECT_EQ(bgi.getpixel(10, 40), 1);
     EXPECT_EQ(bgi.getpixel(11, 40), 2);
+    // |1W keeps the clipboard under a name for this viewing; nothing is written.
+    bgi.cleardevice();
+    draw("!|S0103|B00000101|1C000001010|1W0SAVED.ICN|1I141400010saved\r\n");
+    EXPECT_EQ(bgi.getpixel(41, 41), 3);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/SAVED.ICN"));
     std::filesystem::remove_all(dir);
 }
 

@@ -2,6 +2,7 @@
 // pixel by pixel in copy mode whatever the current write mode and line style: recess, bevel,
 // base image, sunken edge, chisel, autostamp, label with its hotkey, and the selected state.
 #include <algorithm>
+#include <cctype>
 
 #include "rip/rip_icons.h"
 #include "rip/rip_interpreter.h"
@@ -245,7 +246,7 @@ void RipInterpreter::button() {
         if (clipboard_.empty()) return;
         image = clipboard_;
     } else if (s.flags & kIconButton) {
-        if (!loadRipIcon(iconDirectory_, icon, &image)) return;
+        if (!findIcon(icon, &image)) return;
     } else if (!(s.flags & kPlainButton)) {
         return;
     }
@@ -296,7 +297,7 @@ void RipInterpreter::button() {
         // A selected hot icon shows its .HIC picture, or the icon inverted without one.
         std::vector<uint8_t> hot;
         std::string hotName = icon.substr(0, icon.find('.')) + ".HIC";
-        if (loadRipIcon(iconDirectory_, hotName, &hot))
+        if (findIcon(hotName, &hot))
             bgi_.putimage(left, top, hot.data(), hot.size(), bgi::COPY_PUT);
         else
             bgi_.putimage(left, top, image.data(), image.size(), bgi::NOT_PUT);
@@ -370,13 +371,40 @@ void RipInterpreter::loadIcon() {
     std::string name = reader_.readRipText();
     if (viewportOff_) return;
     std::vector<uint8_t> image;
-    if (!loadRipIcon(iconDirectory_, name, &image)) return;
+    if (!findIcon(name, &image)) return;
     bgi::viewporttype v;
     bgi_.getviewsettings(&v);
     int screenX = x + v.left;
     if (screenX < 0 || screenX + blockWidth(image) > Bgi::kWidth) return;
     bgi_.putimage(x, y, image.data(), image.size(), std::clamp(mode, 0, 4));
     if (toClipboard) clipboard_ = image;
+}
+
+namespace {
+
+std::string iconKey(const std::string& name) {
+    std::string key = name.find('.') == std::string::npos ? name + ".ICN" : name;
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
+}  // namespace
+
+// |1W: a file must not write files on the viewer's disk; the clipboard is kept under the
+// name for this viewing, so that later icons of that name find it.
+void RipInterpreter::writeIcon() {
+    reader_.readRipDigit();
+    std::string name = reader_.readRipText();
+    if (!clipboard_.empty() && !name.empty()) sessionIcons_[iconKey(name)] = clipboard_;
+}
+
+bool RipInterpreter::findIcon(const std::string& name, std::vector<uint8_t>* block) const {
+    auto kept = sessionIcons_.find(iconKey(name));
+    if (kept != sessionIcons_.end()) {
+        *block = kept->second;
+        return true;
+    }
+    return loadRipIcon(iconDirectory_, name, block);
 }
 
 // |1T: the region's rectangle; its lines start at its top.

@@ -242,6 +242,9 @@ void RipInterpreter::levelOne() {
         case 'I':
             loadIcon();
             break;
+        case 'W':
+            writeIcon();
+            break;
         case 'T':
             beginTextRegion();
             break;

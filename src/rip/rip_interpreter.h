@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ class RipInterpreter {
     void buttonStyle();
     void button();
     void loadIcon();
+    void writeIcon();
+    // An icon by name: one |1W kept in this session, else the icon file.
+    bool findIcon(const std::string& name, std::vector<uint8_t>* block) const;
     void beginTextRegion();
     void regionText();
     void drawButtonLabel(const std::string& label, int hotkey, int left, int top, int right,
@@ -81,6 +85,7 @@ class RipInterpreter {
     RipTextWindow textWindow_;
     RipButtonStyle style_;
     std::string iconDirectory_;
+    std::map<std::string, std::vector<uint8_t>> sessionIcons_;  // |1W, by upper-case name
     bool viewportOff_ = false;  // |v of all zeros: commands that use the viewport draw nothing
     bool regionOpen_ = false;   // |1T .. |1E
     int regionLeft_ = 0, regionRight_ = 0, regionBottom_ = 0, regionY_ = 0;
