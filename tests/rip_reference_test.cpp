@@ -14,7 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "frame/program.h"
+#include "platform/bgi/bgi.h"
+#include "platform/headless/headless_host.h"
+#include "platform/renderer.h"
 #include "platform/screen_capture.h"
+#include "rip/rip_interpreter.h"
 #include "support/run_program.h"
 
 namespace qv {
@@ -133,6 +138,29 @@ TEST(RipReference, ExportsAgreeWithAnIndependentTerminal) {
     std::printf("%s%d of %zu files agree on 99%% or more\n", table.str().c_str(), agreeing,
                 files.size());
     fs::remove_all(dir);
+}
+
+// Our drawing fixtures without stroked text against the pictures the reference renderer
+// drew of them, kept beside them: this runs without node.
+TEST(RipReference, DrawingFixturesMatchTheKeptPictures) {
+    const fs::path dir = fs::path(QV_SOURCE_DIR) / "tests" / "fixtures" / "rip";
+    for (const char* name : {"draw_lines", "draw_shapes", "draw_fills"}) {
+        RgbImage expected, ours;
+        ASSERT_TRUE(readPng((dir / (std::string(name) + ".expected.png")).string(), &expected));
+        const std::string bytes = test::readFile((dir / (std::string(name) + ".rip")).string());
+        HeadlessHost host;
+        host.setEndsRun(false);
+        Pc pc(host);
+        Program program(pc);
+        Bgi bgi(pc.video());
+        int driver = bgi::EGA, mode = bgi::EGAHI;
+        bgi.initgraph(&driver, &mode, "");
+        std::vector<uint8_t> data(bytes.begin(), bytes.end());
+        RipMemoryInput input(data);
+        RipInterpreter(program, bgi, input, 0).run();
+        renderScreen(pc.video(), 0, &ours);
+        EXPECT_GE(agreement(ours, expected), 0.9995) << name;
+    }
 }
 
 }  // namespace
