@@ -36,9 +36,9 @@ TEST_F(BgiTest, LineStylesAndThickness) {
     };
     const Case cases[] = {
         {bgi::SOLID_LINE, 0, "FFFFFFFFFFFFFFFFFFFF"},
-        {bgi::DOTTED_LINE, 0, "FF..FF..FF..FF..FF.."},
-        {bgi::CENTER_LINE, 0, "FFFFFF...FFFF...FFFF"},
-        {bgi::DASHED_LINE, 0, "FFFFF...FFFFF...FFFF"},
+        {bgi::DOTTED_LINE, 0, "..FF..FF..FF..FF..FF"},
+        {bgi::CENTER_LINE, 0, "...FFFF...FFFFFF...F"},
+        {bgi::DASHED_LINE, 0, "...FFFFF...FFFFF...F"},
         {bgi::USERBIT_LINE, 0x8001, "F..............FF..."},
     };
     for (const Case& c : cases) {
@@ -64,7 +64,7 @@ TEST_F(BgiTest, DiagonalLineAndRectangle) {
     g.setcolor(1);
     g.line(0, 0, 4, 2);
     g.rectangle(6, 0, 9, 2);
-    EXPECT_EQ(picture(0, 0, 10, 3), (Picture{"11....1111", "..11..1..1", "....1.1111"}));
+    EXPECT_EQ(picture(0, 0, 10, 3), (Picture{"1.....1111", ".11...1..1", "...11.1111"}));
 }
 
 TEST_F(BgiTest, XorModeUndoesItselfAndKeepsRectangleCorners) {
@@ -110,8 +110,8 @@ TEST_F(BgiTest, CircleIsCorrectedForEgaPixels) {
             }
     EXPECT_EQ(left, 30);
     EXPECT_EQ(right, 70);
-    EXPECT_EQ(top, 50 - 16);  // 20 * 7750 / 10000 = 15.5, rounded
-    EXPECT_EQ(bottom, 50 + 16);
+    EXPECT_EQ(top, 50 - 15);  // 20 * 7750 / 10000 = 15.5, cut down
+    EXPECT_EQ(bottom, 50 + 15);
 }
 
 TEST_F(BgiTest, ArcsRunCounterClockwiseFromThreeOClock) {
@@ -158,9 +158,9 @@ TEST_F(BgiTest, PieSlice) {
     g.pieslice(1, 6, 0, 90, 7);  // radius 7, vertical radius 5
     EXPECT_EQ(picture(0, 0, 10, 8), (Picture{
                                         "..........",
-                                        ".1111.....",
-                                        ".12221....",
-                                        ".1222211..",
+                                        ".111......",
+                                        ".12211....",
+                                        ".122221...",
                                         ".1222221..",
                                         ".12222221.",
                                         ".11111111.",

@@ -1,7 +1,6 @@
 // Text output of the BGI: the 8x8 default font, sizes, direction, justification, clipping
 // and the stroked fonts with their fallback.
 #include "bgi_test_support.h"
-#include "platform/bgi/hershey_font.h"
 #include "platform/cp437.h"
 
 namespace qv::testing {
@@ -86,32 +85,66 @@ TEST_F(BgiTest, StrokedFontDrawsInsideItsBox) {
     }
 }
 
-TEST(BgiFonts, MissingFontFallsBackToTheDefaultFont) {
-    Video video;
-    Bgi g(video);
-    g.setFontDirectory("/nonexistent");
-    int driver = bgi::EGA, mode = bgi::EGAHI;
-    g.initgraph(&driver, &mode, "");
-    g.settextstyle(bgi::GOTHIC_FONT, bgi::HORIZ_DIR, 1);
-    EXPECT_EQ(g.graphresult(), bgi::grFontNotFound);
-    g.outtextxy(0, 0, "A");
-    EXPECT_EQ(g.getpixel(2, 1), (kFont8x8['A' * 8 + 1] & 0x20) ? 15 : 0);
-    EXPECT_EQ(g.textwidth("AB"), 16);
+// Widths and heights are the fonts' own numbers scaled to the size and cut toward zero:
+// "Above" in Triplex is 19+17+19+17+16 = 88 units, 58 pixels at size 2 (two thirds).
+TEST_F(BgiTest, StrokedFontMetricsAreTheFontsOwn) {
+    struct Case {
+        int font, size;
+        const char* text;
+        int width, height;
+    };
+    const Case cases[] = {
+        {bgi::TRIPLEX_FONT, 2, "Above", 58, 20},  // height (24 + 7) * 2 / 3
+        {bgi::TRIPLEX_FONT, 4, "Above", 88, 31}, {bgi::SMALL_FONT, 4, "yes", 18, 9},
+        {bgi::SMALL_FONT, 1, "yes", 10, 5},      {bgi::GOTHIC_FONT, 10, "A", 104, 128},
+        {bgi::BOLD_FONT, 3, "Wi", 54, 45},
+    };
+    for (const Case& c : cases) {
+        g.settextstyle(c.font, bgi::HORIZ_DIR, c.size);
+        EXPECT_EQ(g.textwidth(c.text), c.width) << c.font << " " << c.size << " " << c.text;
+        EXPECT_EQ(g.textheight(c.text), c.height) << c.font << " " << c.size;
+    }
 }
 
-TEST(HersheyFont, ParsesStrokesAcrossWrappedLines) {
-    HersheyFont font;
-    // A space, then "!" split over two lines: margins -5..5, a stroke, pen up, a dot.
-    ASSERT_TRUE(font.parse("12345  1JZ\n12345  6MWRFRT\n RRYQZ\n"));
-    const HersheyFont::Glyph& bang = font.glyph('!');
-    EXPECT_EQ(bang.left, -5);
-    EXPECT_EQ(bang.right, 5);
-    ASSERT_EQ(bang.strokes.size(), 2u);
-    EXPECT_EQ(bang.strokes[0].size(), 2u);
-    EXPECT_EQ(bang.strokes[1][0].x, 0);
-    EXPECT_EQ(bang.strokes[1][0].y, 7);
-    EXPECT_EQ(font.advance('~'), font.advance(' '));  // no glyph: the space's
-    EXPECT_FALSE(HersheyFont().parse("not a font"));
+// Accented letters are the font's letter with a diacritic; codes without a glyph draw "?".
+TEST_F(BgiTest, StrokedCodesPastAscii) {
+    g.settextstyle(bgi::TRIPLEX_FONT, bgi::HORIZ_DIR, 4);
+    EXPECT_EQ(g.textwidth("\x82"), g.textwidth("e"));
+    g.outtextxy(10, 10, "e");
+    const std::vector<std::string> plain = picture(0, 0, 40, 50);
+    const int plainCount = countColor(15);
+    g.cleardevice();
+    g.outtextxy(10, 10, "\x82");  // e acute
+    EXPECT_GT(countColor(15), plainCount);
+    const std::vector<std::string> acute = picture(0, 0, 40, 50);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (plain[y][x] != '.') {
+                EXPECT_NE(acute[y][x], '.') << x << "," << y;
+            }
+    g.cleardevice();
+    g.outtextxy(10, 10, "\xC9");
+    const std::vector<std::string> box = picture(0, 0, 40, 50);
+    g.cleardevice();
+    g.outtextxy(10, 10, "?");
+    EXPECT_EQ(picture(0, 0, 40, 50), box);
+}
+
+// The baseline lies the text's height below the given top; a vertical text's glyphs are
+// the horizontal ones turned a quarter counter-clockwise.
+TEST_F(BgiTest, StrokedGlyphsStandOnTheBaseline) {
+    g.settextstyle(bgi::SIMPLEX_FONT, bgi::HORIZ_DIR, 4);
+    g.outtextxy(10, 10, "I");  // one stroke from (0, 21) to (0, 0) units
+    const int base = 10 + 35;
+    for (int y = base - 21; y <= base; ++y) EXPECT_EQ(g.getpixel(10, y), 15) << y;
+    EXPECT_EQ(g.getpixel(10, base + 1), 0);
+    EXPECT_EQ(g.getpixel(10, base - 22), 0);
+    EXPECT_EQ(countColor(15), 22);
+    g.cleardevice();
+    g.settextstyle(bgi::SIMPLEX_FONT, bgi::VERT_DIR, 4);
+    g.outtextxy(10, 10, "I");  // box 35 wide, 4 (the advance) high
+    for (int x = 45 - 21; x <= 45; ++x) EXPECT_EQ(g.getpixel(x, 14), 15) << x;
+    EXPECT_EQ(countColor(15), 22);
 }
 
 }  // namespace

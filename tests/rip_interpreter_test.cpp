@@ -94,23 +94,25 @@ TEST_F(RipTest, FilledPolygonAndPointCountsBeyondTheTable) {
     EXPECT_EQ(bgi.getpixel(370, 10), 15);
 }
 
-TEST_F(RipTest, BezierAlwaysDrawsItsSegmentsWhateverTheCount) {
+// The curve has the file's number of segments: two segments meet at the middle point.
+TEST_F(RipTest, BezierDrawsTheFilesSegments) {
     const std::string curve =
         "!|Z0000"
         "1A50"
         "3A50"
         "4A00";
-    std::vector<uint8_t> a = drawn(curve + "00\n"), b = drawn(curve + "ZZ\n");
-    EXPECT_EQ(a, b);
-    auto at = [&](int x, int y) { return a[y * Bgi::kWidth + x]; };
-    EXPECT_EQ(at(0, 0), 15);
-    EXPECT_EQ(at(154, 0), 15);  // the end point 4A = 154
-    // The middle (t = 0.5) lies at (80.75, 135).
-    EXPECT_TRUE(at(80, 135) == 15 || at(80, 134) == 15);
+    std::vector<uint8_t> two = drawn(curve + "02\n"), many = drawn(curve + "00\n");
+    EXPECT_NE(two, many);
+    auto at = [&](const std::vector<uint8_t>& a, int x, int y) { return a[y * Bgi::kWidth + x]; };
+    EXPECT_EQ(at(two, 0, 0), 15);
+    EXPECT_EQ(at(two, 154, 0), 15);   // the end point 4A = 154
+    EXPECT_EQ(at(two, 80, 135), 15);  // the middle (t = 0.5) at (80.75, 135), cut down
+    EXPECT_EQ(at(two, 40, 67), 15);   // on the straight segment from (0, 0)
+    EXPECT_TRUE(at(many, 80, 135) == 15 || at(many, 80, 134) == 15);
 }
 
 TEST_F(RipTest, ViewportCornersInFileOrder) {
-    program.ripColor = 15;  // plots show against the black screen
+    program.ripColor = 15;             // plots show against the black screen
     run("!|v0A0B1415|X0000|X1010\n");  // left 10, top 11, right 40, bottom 41
     bgi::viewporttype v;
     bgi.getviewsettings(&v);
@@ -123,15 +125,17 @@ TEST_F(RipTest, ViewportCornersInFileOrder) {
     EXPECT_EQ(countColor(program.ripColor), 1);  // (36, 36) lies outside the viewport
 }
 
-TEST_F(RipTest, LineStylePatternArithmetic) {
+// The user pattern is the format's one four-digit base-36 number (0x5555 is "0GUT").
+TEST_F(RipTest, LineStyleUserPatternIsOneNumber) {
     struct Case {
         const char* bytes;
         uint16_t pattern;
     };
     const Case cases[] = {
-        {"!|=04010001\n", 1},
-        {"!|=04000101\n", 255},
-        {"!|=04ZZZZ01\n", static_cast<uint16_t>(1295 * 255 + 1295)},  // kept in 16 bits
+        {"!|=04000101\n", 1},
+        {"!|=04010001\n", 1296},
+        {"!|=040GUT01\n", 0x5555},
+        {"!|=04ZZZZ01\n", static_cast<uint16_t>(1679615)},  // kept in 16 bits
     };
     for (const Case& c : cases) {
         run(c.bytes);

@@ -59,8 +59,10 @@ TEST(RipReader, Texts) {
         {"Hello|L00", "Hello", '|', true, 0},
         {"Hi there\r\n", "Hi there", '\r', false, 0},
         {"Hi\n", "Hi", '\n', false, 0},
-        {"ab\\ skipped\ncd\n", "abcd", '\n', false, 0},
-        {"a\\\n|b\n", "a|b", '\n', false, 0},  // after a continuation even "|" is kept
+        {"ab\\\ncd\n", "abcd", '\n', false, 0},
+        {"a\\|b\\\\c\\!d\n", "a|b\\c!d", '\n', false, 0},  // escapes
+        {"a\\\\\\\r\nb\n", "a\\b", '\n', false, 0},        // escaped "\", then a continuation
+        {"a\\\n|b\n", "a", '|', true, 0},  // a "|" after a continuation starts a command
         {"a\\\n\x1A", "a", kRipEnd, false, 1},
         {"end\x1A", "end", kRipEnd, false, 1},
         {std::string("a\0b\n", 4), "a", '\n', false, 0},  // a zero byte closes the text

@@ -1,6 +1,8 @@
 // Draws a RIPscrip file headless, without delays or the final key wait, and writes the
-// picture as PNG: rip_render FILE.RIP OUT.PNG
+// picture as PNG: rip_render [--stop-after N] FILE.RIP OUT.PNG (only the first N commands)
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "frame/program.h"
@@ -11,8 +13,13 @@
 #include "rip/rip_interpreter.h"
 
 int main(int argc, char** argv) {
+    size_t stopAfter = SIZE_MAX;
+    if (argc == 5 && std::string(argv[1]) == "--stop-after") {
+        stopAfter = std::stoul(argv[2]);
+        argv += 2, argc -= 2;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: rip_render FILE.RIP OUT.PNG\n");
+        std::fprintf(stderr, "usage: rip_render [--stop-after N] FILE.RIP OUT.PNG\n");
         return 2;
     }
     std::vector<uint8_t> bytes;
@@ -28,7 +35,11 @@ int main(int argc, char** argv) {
     int driver = qv::bgi::EGA, mode = qv::bgi::EGAHI;
     bgi.initgraph(&driver, &mode, "");
     qv::RipMemoryInput input(bytes);
-    qv::RipInterpreter(program, bgi, input, 0).run();
+    qv::RipInterpreter interpreter(program, bgi, input, 0);
+    interpreter.stopAfter(stopAfter);
+    const std::string path = argv[1];
+    interpreter.setIconDirectory(path.substr(0, path.find_last_of('/') + 1));
+    interpreter.run();
     if (!qv::writeScreenPng(pc.video(), 0, argv[2])) {
         std::fprintf(stderr, "rip_render: cannot write %s\n", argv[2]);
         return 1;

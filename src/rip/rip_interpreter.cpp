@@ -1,5 +1,7 @@
 #include "rip/rip_interpreter.h"
 
+#include <cmath>
+
 #include "frame/toolkit.h"
 
 namespace qv {
@@ -13,13 +15,26 @@ constexpr double kTickMs = 55;
 }  // namespace
 
 RipInterpreter::RipInterpreter(Program& p, Bgi& bgi, RipInput& input, uint8_t lineDelayMs)
-    : p_(p), bgi_(bgi), reader_(input), lineDelay_(lineDelayMs) {}
+    : p_(p), bgi_(bgi), reader_(input), lineDelay_(lineDelayMs), textWindow_(bgi) {}
 
-// Characters outside a command line are passed over one per pass, each costing one line
-// delay; a "!" anywhere opens a command line.
+// Characters outside a command line go to the text window one per pass, each costing one
+// line delay. A "!", ^A or ^B followed by "|" opens a command line; without the "|" it is
+// text like any other.
 uint8_t RipInterpreter::run() {
     do {
-        if (reader_.readRipChar() == '!') commandLine();
+        uint8_t c = reader_.readRipChar();
+        if ((c == '!' || c == 0x01 || c == 0x02) && !textWindow_.commandsOff()) {
+            uint8_t next = reader_.readRipChar();
+            if (next == '|') {
+                reader_.pendingBar = true;
+                commandLine();
+            } else if (!reader_.stop) {
+                if (c == '!') textWindow_.put(c);
+                reader_.unread(next);
+            }
+        } else if (c != kRipEnd) {
+            textWindow_.put(c);
+        }
         if (lineDelay_) p_.pc.pauseMs(lineDelay_);
     } while (reader_.current != kRipEnd && !reader_.stop);
     return reader_.stop;
@@ -30,7 +45,13 @@ uint8_t RipInterpreter::run() {
 void RipInterpreter::commandLine() {
     while (reader_.current != kRipEnd && reader_.current != '\n' && !reader_.stop) {
         if (!findCommandStart()) continue;
-        execute(reader_.readRipChar());
+        uint8_t command = reader_.readRipChar();
+        if (command == '|') {  // an empty command: the next one starts here
+            reader_.pendingBar = true;
+            continue;
+        }
+        if (++commandCount_ > commandLimit_) continue;
+        execute(command);
     }
 }
 
@@ -56,8 +77,30 @@ void RipInterpreter::execute(uint8_t command) {
             reader_.stop = kStopEndOfData;
             break;
         case '*':
+            resetWindows();
+            break;
         case 'E':
-            bgi_.cleardevice();
+            if (!viewportOff_) bgi_.clearviewport();
+            break;
+        case 'e':
+            textWindow_.eraseWindow();
+            break;
+        case 'w': {
+            int x0 = number(), y0 = number(), x1 = number(), y1 = number();
+            int wrap = reader_.readRipDigit();
+            textWindow_.define(x0, y0, x1, y1, wrap, reader_.readRipDigit());
+            break;
+        }
+        case 'g': {
+            int x = number();
+            textWindow_.gotoXY(x, number());
+            break;
+        }
+        case 'H':
+            textWindow_.home();
+            break;
+        case '>':
+            textWindow_.eraseToLineEnd();
             break;
         case 'c':
             p_.ripColor = static_cast<uint8_t>(number());
@@ -151,8 +194,9 @@ void RipInterpreter::execute(uint8_t command) {
             break;
         }
         case '=': {
-            int style = number(), low = number(), high = number();
-            bgi_.setlinestyle(style, static_cast<uint16_t>(high * 255 + low), number());
+            // The user pattern is one four-digit number.
+            int style = number(), high = number(), low = number();
+            bgi_.setlinestyle(style, static_cast<uint16_t>(high * 36 * 36 + low), number());
             break;
         }
         case 'S': {
@@ -163,11 +207,9 @@ void RipInterpreter::execute(uint8_t command) {
         case 's':
             fillPattern();
             break;
-        case 'v': {
-            int x0 = number(), y0 = number(), x1 = number();
-            bgi_.setviewport(x0, y0, x1, number(), 1);
+        case 'v':
+            viewport();
             break;
-        }
         case '1':
             levelOne();
             break;
@@ -179,6 +221,7 @@ void RipInterpreter::execute(uint8_t command) {
     }
 }
 
+// Mouse regions, queries, variables and file commands draw nothing and are passed over.
 void RipInterpreter::levelOne() {
     switch (reader_.readRipChar()) {
         case 'C':
@@ -190,9 +233,57 @@ void RipInterpreter::levelOne() {
         case 'G':
             copyRows();
             break;
+        case 'B':
+            buttonStyle();
+            break;
+        case 'U':
+            button();
+            break;
+        case 'I':
+            loadIcon();
+            break;
+        case 'W':
+            writeIcon();
+            break;
+        case 'T':
+            beginTextRegion();
+            break;
+        case 't':
+            regionText();
+            break;
+        case 'E':
+            regionOpen_ = false;
+            break;
         default:
             break;
     }
+}
+
+// A viewport of all zeros turns drawing that uses the viewport off; another that is not a
+// rectangle on the screen is passed over.
+void RipInterpreter::viewport() {
+    int x0 = number(), y0 = number(), x1 = number(), y1 = number();
+    if (x0 == 0 && y0 == 0 && x1 == 0 && y1 == 0) {
+        viewportOff_ = true;
+        return;
+    }
+    if (x0 > x1 || y0 > y1 || x1 >= Bgi::kWidth || y1 >= Bgi::kHeight) return;
+    viewportOff_ = false;
+    bgi_.setviewport(x0, y0, x1, y1, 1);
+}
+
+// Both windows back to the whole screen, the screen cleared to colour 0, the default
+// palette and an empty clipboard; colours, styles and the font stay.
+void RipInterpreter::resetWindows() {
+    textWindow_.reset();
+    viewportOff_ = false;
+    int x = bgi_.getx(), y = bgi_.gety();
+    bgi_.setviewport(0, 0, Bgi::kWidth - 1, Bgi::kHeight - 1, 1);
+    bgi_.cleardevice();
+    bgi_.moveto(x, y);
+    bgi_.setallpalette(Bgi::getdefaultpalette());
+    clipboard_.clear();
+    regionOpen_ = false;
 }
 
 void RipInterpreter::delayCommand() {
@@ -244,44 +335,35 @@ void RipInterpreter::polyline() {
         bgi_.line(points_[i - 1].x, points_[i - 1].y, points_[i].x, points_[i].y);
 }
 
-// Cubic Bezier through the first four table entries: always 200 computed segments and one
-// closing segment to the last control point; the file's segment count is read, not used.
+// Cubic Bezier through the first four table entries in the file's number of segments
+// (200 when it gives none): points at every step of the parameter short of 1, cut down to
+// whole pixels, then a last segment to the end point.
 void RipInterpreter::bezier() {
     for (size_t i = 0; i < 4; ++i) {
         int x = number(), y = number();
         points_[i] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
     }
-    number();
-    const double step = 1.0 / 200;
-    double t = 0;
+    int segments = number();
+    if (segments < 1) segments = 200;
+    const double step = 1.0 / segments;
     int prevX = points_[0].x, prevY = points_[0].y;
-    for (int i = 0; i < 200; ++i) {
-        t += step;
-        double a = 3 * t, b = 3 * t * t, t3 = t * t * t, c = 3 * t3;
-        double b0 = 1 - a + b - t3, b1 = c - 2 * b + a, b2 = b - c, b3 = t3;
-        double x =
-            ((b0 * points_[0].x + b1 * points_[1].x) + b2 * points_[2].x) + b3 * points_[3].x;
-        double y =
-            ((b0 * points_[0].y + b1 * points_[1].y) + b2 * points_[2].y) + b3 * points_[3].y;
-        int ix = static_cast<int16_t>(static_cast<long>(x)),
-            iy = static_cast<int16_t>(static_cast<long>(y));
-        bgi_.line(prevX, prevY, ix, iy);
-        prevX = ix, prevY = iy;
+    for (double t = step; t < 1; t += step) {
+        double u = 1 - t;
+        double b0 = u * u * u, b1 = 3 * t * u * u, b2 = 3 * t * t * u, b3 = t * t * t;
+        int x = static_cast<int>(std::floor(b0 * points_[0].x + b1 * points_[1].x +
+                                            b2 * points_[2].x + b3 * points_[3].x));
+        int y = static_cast<int>(std::floor(b0 * points_[0].y + b1 * points_[1].y +
+                                            b2 * points_[2].y + b3 * points_[3].y));
+        bgi_.line(prevX, prevY, x, y);
+        prevX = x, prevY = y;
     }
     bgi_.line(prevX, prevY, points_[3].x, points_[3].y);
 }
 
-// Stroked fonts are looked up from the directory the program started in.
 void RipInterpreter::textStyle() {
     int font = number(), direction = number(), size = number();
     number();
-    Dos& dos = p_.pc.dos();
-    std::string saved = dos.currentDirectory();
-    int savedDrive = dos.currentDrive();
-    if (!p_.startDirectory.empty()) dos.changeDirectory(p_.startDirectory);
     bgi_.settextstyle(font, direction, size);
-    dos.changeDirectory(saved);
-    dos.selectDrive(savedDrive);
 }
 
 void RipInterpreter::palette() {
@@ -314,9 +396,16 @@ void RipInterpreter::copyRows() {
     int x0 = number(), y0 = number(), x1 = number(), y1 = number();
     number();
     int y = number();
+    // The rows are screen rows: the viewport neither moves nor clips them.
+    bgi::viewporttype v;
+    bgi_.getviewsettings(&v);
+    int cpX = bgi_.getx(), cpY = bgi_.gety();
+    bgi_.setviewport(0, 0, Bgi::kWidth - 1, Bgi::kHeight - 1, 1);
     std::vector<uint8_t> block(bgi_.imageBytes(x0, y0, x1, y1));
     if (bgi_.getimage(x0, y0, x1, y1, block.data(), block.size()))
         bgi_.putimage(x0, y, block.data(), block.size(), bgi::COPY_PUT);
+    bgi_.setviewport(v.left, v.top, v.right, v.bottom, v.clip);
+    bgi_.moveto(cpX, cpY);
 }
 
 }  // namespace qv

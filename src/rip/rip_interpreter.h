@@ -3,14 +3,25 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "frame/program.h"
 #include "platform/bgi/bgi.h"
 #include "rip/rip_reader.h"
+#include "rip/rip_text_window.h"
 
 namespace qv {
+
+// The button style of |1B.
+struct RipButtonStyle {
+    int width = 0, height = 0, orient = 2, flags = 0, bevel = 0;
+    int fore = 15, shadow = 0, bright = 15, dark = 8, surface = 7;
+    int group = 0, flags2 = 0, underline = 15, corner = 7;
+};
 
 class RipInterpreter {
   public:
@@ -21,6 +32,12 @@ class RipInterpreter {
 
     // Reads and draws until the data ends, "|#" or Esc. Returns the stop flag.
     uint8_t run();
+
+    // Where icon files are looked for: the RIP file's folder (and an "icons" folder in it).
+    void setIconDirectory(const std::string& directory) { iconDirectory_ = directory; }
+    // Carries out only the first `commands` commands and passes over the rest (for finding
+    // the command where two pictures part).
+    void stopAfter(size_t commands) { commandLimit_ = commands; }
 
     uint8_t lineDelayMs() const { return lineDelay_; }
     const std::vector<uint8_t>& clipboard() const { return clipboard_; }
@@ -45,6 +62,19 @@ class RipInterpreter {
     void copyToClipboard();
     void pasteClipboard();
     void copyRows();
+    void resetWindows();
+    void viewport();
+    // Level 1: buttons, icons and text regions (rip_buttons.cpp).
+    void buttonStyle();
+    void button();
+    void loadIcon();
+    void writeIcon();
+    // An icon by name: one |1W kept in this session, else the icon file.
+    bool findIcon(const std::string& name, std::vector<uint8_t>* block) const;
+    void beginTextRegion();
+    void regionText();
+    void drawButtonLabel(const std::string& label, int hotkey, int left, int top, int right,
+                         int bottom, int outer, bool image);
 
     Program& p_;
     Bgi& bgi_;
@@ -52,6 +82,15 @@ class RipInterpreter {
     uint8_t lineDelay_;
     std::array<bgi::pointtype, kPointTableEntries> points_{};
     std::vector<uint8_t> clipboard_;
+    RipTextWindow textWindow_;
+    RipButtonStyle style_;
+    std::string iconDirectory_;
+    std::map<std::string, std::vector<uint8_t>> sessionIcons_;  // |1W, by upper-case name
+    bool viewportOff_ = false;  // |v of all zeros: commands that use the viewport draw nothing
+    bool regionOpen_ = false;   // |1T .. |1E
+    int regionLeft_ = 0, regionRight_ = 0, regionBottom_ = 0, regionY_ = 0;
+    size_t commandLimit_ = SIZE_MAX;
+    size_t commandCount_ = 0;
 };
 
 }  // namespace qv

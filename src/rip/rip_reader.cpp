@@ -9,6 +9,11 @@ int ripDigit(uint8_t c) {
 }
 
 uint8_t RipReader::nextByte() {
+    if (pushedBack_ >= 0) {
+        int b = pushedBack_;
+        pushedBack_ = -1;
+        return static_cast<uint8_t>(b);
+    }
     int b = input_.next();
     return b < 0 ? kRipEnd : static_cast<uint8_t>(b);
 }
@@ -32,19 +37,48 @@ uint8_t RipReader::readRipChar() {
     return b;
 }
 
+namespace {
+
+bool endsCommand(uint8_t c) {
+    return c == '|' || c == '\r' || c == '\n' || c == kRipEnd;
+}
+
+}  // namespace
+
+void RipReader::unread(uint8_t c) {
+    pushedBack_ = c;
+}
+
+// A command whose fields were cut short by its line end or the next command reads its
+// missing fields as 0 without reading on; a short last field is the digits it has.
 uint16_t RipReader::readRipNumber() {
+    if (pendingBar || current == '\r' || current == '\n') return 0;
     uint8_t first = readRipChar();
+    if (endsCommand(first)) {
+        if (first == '|') pendingBar = true;
+        return 0;
+    }
     uint8_t second = readRipChar();
-    if (second == '|') {
-        pendingBar = true;
+    if (endsCommand(second)) {
+        if (second == '|') pendingBar = true;
         return static_cast<uint16_t>(ripDigit(first));
     }
     return static_cast<uint16_t>(ripDigit(first) * 36 + ripDigit(second));
 }
 
+uint8_t RipReader::readRipDigit() {
+    if (pendingBar || current == '\r' || current == '\n') return 0;
+    uint8_t c = readRipChar();
+    if (endsCommand(c)) {
+        if (c == '|') pendingBar = true;
+        return 0;
+    }
+    return static_cast<uint8_t>(ripDigit(c));
+}
+
 std::string RipReader::readRipText() {
     std::string text;
-    if (stop) return text;
+    if (stop || pendingBar || current == '\r' || current == '\n') return text;
     auto keep = [&](uint8_t b) {
         if (text.size() < kRipTextChars) text.push_back(static_cast<char>(b));
     };
@@ -61,7 +95,16 @@ std::string RipReader::readRipText() {
             break;
         }
         if (b == '\\') {
-            b = skipContinuation();
+            // "\|", "\\" and "\!" give the character itself; a backslash at the line's
+            // end continues the text on the next line.
+            b = nextByte();
+            if (b == '\r' || b == '\n') {
+                if (b == '\r') {
+                    uint8_t lf = nextByte();
+                    if (lf != '\n') unread(lf);
+                }
+                continue;
+            }
             current = b;
             if (b == kRipEnd) {
                 stop = kStopEndOfData;

@@ -39,8 +39,13 @@ class RipReader {
 
     // One character; a backslash drops the rest of its line with the line end.
     uint8_t readRipChar();
-    // One two-digit base-36 number; a "|" in second place ends it early.
+    // One two-digit base-36 number; a "|" or a line end in second place ends it early (the
+    // first digit alone), and a field after the command's end reads as 0.
     uint16_t readRipNumber();
+    // One one-digit base-36 number, ending as readRipNumber does.
+    uint8_t readRipDigit();
+    // Gives the character back: the next read returns it again.
+    void unread(uint8_t c);
     // One text argument, up to a line end, ^Z or "|"; longer texts are cut.
     std::string readRipText();
 
@@ -56,6 +61,7 @@ class RipReader {
     uint8_t skipContinuation();
 
     RipInput& input_;
+    int pushedBack_ = -1;
 };
 
 // The value of a base-36 digit; 0 for anything else.

@@ -32,6 +32,8 @@ int drawRip(Program& p, const std::string& fileName, uint8_t lineDelay, Finished
 
     FileInput input(file);
     RipInterpreter interpreter(p, bgi, input, lineDelay);
+    const std::string path = p.currentDirectory + fileName;
+    interpreter.setIconDirectory(path.substr(0, path.find_last_of('/') + 1));
     finished(interpreter.run());
     bgi.closegraph();
     return kViewOk;

@@ -1,7 +1,6 @@
 // Start and end of graphics, the viewport, colours, the palette and single pixels.
 #include "platform/bgi/bgi.h"
 
-#include "platform/bgi/hershey_font.h"
 
 namespace qv {
 
@@ -15,7 +14,7 @@ constexpr std::array<int8_t, kMaxColors> kDefaultPalette = {0,  1,  2,  3,  4,  
 
 }  // namespace
 
-Bgi::Bgi(Video& video) : video_(video), fontDirectory_(QV_HERSHEY_DIR) {}
+Bgi::Bgi(Video& video) : video_(video) {}
 
 Bgi::~Bgi() = default;
 

@@ -18,7 +18,7 @@
 
 namespace qv {
 
-class HersheyFont;
+struct StrokeFont;
 
 namespace bgi {
 
@@ -151,9 +151,6 @@ class Bgi {
     Bgi(const Bgi&) = delete;
     Bgi& operator=(const Bgi&) = delete;
 
-    // Where the stroked font files are looked for (default: the Hershey font directory).
-    void setFontDirectory(const std::string& directory) { fontDirectory_ = directory; }
-
     // --- start and end -------------------------------------------------------------------
     // Sets mode 10h and every default. driver DETECT, EGA or VGA, mode EGAHI; the path of
     // the classic driver files is not needed. Fails (graphresult) on a card without colour
@@ -258,9 +255,9 @@ class Bgi {
     uint16_t linePattern() const;
     uint8_t patternRow(int y) const;
     void drawBitmapText(int x, int y, const std::string& text);
-    void drawStrokedText(int x, int y, const std::string& text, const HersheyFont& font);
-    const HersheyFont* strokedFont();
-    double strokeScale() const;
+    void drawStrokedText(int x, int y, const std::string& text, const StrokeFont& font);
+    const StrokeFont* strokedFont() const;
+    int strokeScaled(int units) const;
     void justify(int width, int height, int* x, int* y) const;
     uint8_t* pixels() { return video_.graphicsMemory(); }
     const uint8_t* pixels() const { return video_.graphicsMemory(); }
@@ -280,9 +277,6 @@ class Bgi {
     std::array<uint8_t, 8> userPattern_{};
     bgi::textsettingstype text_;
     bgi::arccoordstype arcCoords_;
-    std::string fontDirectory_;
-    std::array<std::unique_ptr<HersheyFont>, 11> fonts_;
-    std::array<bool, 11> fontTried_{};
 };
 
 }  // namespace qv

@@ -85,9 +85,9 @@ void Bgi::bar3d(int left, int top, int right, int bottom, int depth, int topflag
     line(left + depth, top - depth, right + depth, top - depth);
 }
 
-// Scan-line fill in screen coordinates: on every row the spans between pairs of edge
-// crossings (a vertex counts for the edge below it only; the last row counts the edges
-// that end on it, so that flat bottoms are filled too).
+// Scan-line fill in screen coordinates: on every row, each edge that spans the row (its
+// upper end included, its lower end not) gives a crossing, and the pixels whose centres lie
+// between pairs of crossings are filled; the outline drawn afterwards covers the rest.
 void Bgi::fillPolygon(const std::vector<PointF>& pts) {
     if (pts.size() < 2) return;
     double top = pts[0].y, bottom = pts[0].y;
@@ -100,16 +100,15 @@ void Bgi::fillPolygon(const std::vector<PointF>& pts) {
         for (size_t i = 0; i < pts.size(); ++i) {
             const PointF& a = pts[i];
             const PointF& b = pts[(i + 1) % pts.size()];
-            if (a.y == b.y) continue;
-            double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
-            bool crosses = y == maxY ? (y > lo && y <= hi) : (y >= lo && y < hi);
-            if (!crosses) continue;
-            xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+            if ((a.y <= y && b.y > y) || (b.y <= y && a.y > y))
+                xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
         }
         std::sort(xs.begin(), xs.end());
-        for (size_t i = 0; i + 1 < xs.size(); i += 2)
-            fillSpan(y, static_cast<int>(std::lround(xs[i])),
-                     static_cast<int>(std::lround(xs[i + 1])));
+        for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+            int x1 = static_cast<int>(std::ceil(xs[i])),
+                x2 = static_cast<int>(std::floor(xs[i + 1]));
+            if (x1 <= x2) fillSpan(y, x1, x2);
+        }
     }
 }
 
@@ -120,6 +119,9 @@ void Bgi::fillpoly(int numpoints, const pointtype* points) {
         screen.push_back({static_cast<double>(points[i].x + view_.left),
                           static_cast<double>(points[i].y + view_.top)});
     fillPolygon(screen);
+    // An outline in colour 0 is left out: the fill's own edge pixels stay, as RIPscrip
+    // screens drawn by the classic terminal show them.
+    if (color_ == 0) return;
     drawpoly(numpoints, points);
     if (points[0].x != points[numpoints - 1].x || points[0].y != points[numpoints - 1].y)
         line(points[numpoints - 1].x, points[numpoints - 1].y, points[0].x, points[0].y);
@@ -155,10 +157,13 @@ void Bgi::floodfill(int x, int y, int border) {
         while (x2 < right && open(x2 + 1, sy)) ++x2;
         std::fill(seen.begin() + sy * kWidth + x1, seen.begin() + sy * kWidth + x2 + 1, 1);
         runs.push_back({sy, x1, x2});
+        // The viewport's outermost columns do not carry the fill up or down, so that a
+        // fill does not creep round a drawing along the edge.
+        const int from = std::max(x1, left + 1), to = std::min(x2, right - 1);
         for (int ny : {sy - 1, sy + 1}) {
             if (ny < top || ny > bottom) continue;
-            for (int nx = x1; nx <= x2; ++nx)
-                if (open(nx, ny) && (nx == x1 || !open(nx - 1, ny))) stack.push_back({nx, ny});
+            for (int nx = from; nx <= to; ++nx)
+                if (open(nx, ny) && (nx == from || !open(nx - 1, ny))) stack.push_back({nx, ny});
         }
     }
     for (const Run& r : runs) fillSpan(r.y, r.x1, r.x2);

@@ -30,26 +30,38 @@ uint16_t Bgi::linePattern() const {
                                            : kStylePatterns[static_cast<size_t>(line_.linestyle)];
 }
 
-// One pixel wide Bresenham line in screen coordinates; the pattern's bits, from the top
-// one, decide pixel by pixel along the line whether it is drawn.
+// One pixel wide Bresenham line in screen coordinates, always drawn from its upper end
+// down, so that a line and its reverse cover the same pixels. The error term starts at half
+// a step and the minor step is taken when it reaches a whole one. The pattern's bits, from
+// the lowest one, decide pixel by pixel along the line whether it is drawn.
 void Bgi::thinLine(int x1, int y1, int x2, int y2, uint16_t pattern, bool useMode, int offX,
                    int offY) {
-    int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    int err = dx - dy;
-    int bit = 15;
-    for (;;) {
-        if (pattern & (1u << bit)) {
+    if (y2 < y1) std::swap(x1, x2), std::swap(y1, y2);
+    const int dx = std::abs(x2 - x1), dy = y2 - y1;
+    const int sx = x2 >= x1 ? 1 : -1;
+    const bool flat = dx >= dy;
+    const int den = flat ? dx : dy, add = flat ? dy : dx;
+    int num = den >> 1;
+    int x = x1 + offX, y = y1 + offY;
+    for (int c = 0; c <= den; ++c) {
+        if ((pattern >> (c & 15)) & 1) {
             if (useMode)
-                plot(x1 + offX, y1 + offY, color_);
+                plot(x, y, color_);
             else
-                plotCopy(x1 + offX, y1 + offY, color_);
+                plotCopy(x, y, color_);
         }
-        bit = (bit + 15) & 15;
-        if (x1 == x2 && y1 == y2) break;
-        int e2 = 2 * err;
-        if (e2 > -dy) err -= dy, x1 += sx;
-        if (e2 < dx) err += dx, y1 += sy;
+        num += add;
+        if (num >= den) {
+            num -= den;
+            if (flat)
+                ++y;
+            else
+                x += sx;
+        }
+        if (flat)
+            x += sx;
+        else
+            ++y;
     }
 }
 
@@ -92,10 +104,14 @@ void Bgi::rectangle(int left, int top, int right, int bottom) {
         line(left, bottom, left, top);
         return;
     }
+    // The sides leave out the corners but keep the pattern's phase of sides drawn from the
+    // top corner down.
+    const uint16_t p = linePattern();
+    const uint16_t side = static_cast<uint16_t>((p >> 1) | (p << 15));
     line(left, top, right, top);
-    if (bottom - top > 1) line(right, top + 1, right, bottom - 1);
+    if (bottom - top > 1) drawLine(right, top + 1, right, bottom - 1, side, false, true);
     line(right, bottom, left, bottom);
-    if (bottom - top > 1) line(left, bottom - 1, left, top + 1);
+    if (bottom - top > 1) drawLine(left, bottom - 1, left, top + 1, side, false, true);
 }
 
 void Bgi::drawpoly(int numpoints, const pointtype* points) {

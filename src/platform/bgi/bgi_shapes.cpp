@@ -13,107 +13,94 @@ using namespace bgi;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadians = kPi / 180;
 
-struct AngleRange {
-    double start = 0;
-    double end = 360;
-    bool full = true;
-};
-
-// Angles wrap at 360; an end at or before the start runs on through 360.
-AngleRange angleRange(int stangle, int endangle) {
-    AngleRange r;
-    if (endangle - stangle >= 360 || stangle - endangle >= 360) return r;
-    int s = ((stangle % 360) + 360) % 360;
-    int e = ((endangle % 360) + 360) % 360;
-    if (e < s || (e == s && endangle != stangle)) e += 360;
-    r.start = s;
-    r.end = e;
-    r.full = e - s >= 360;
-    return r;
-}
-
-bool inRange(const AngleRange& r, double degrees) {
-    if (r.full) return true;
-    return (degrees >= r.start && degrees <= r.end) ||
-           (degrees + 360 >= r.start && degrees + 360 <= r.end);
-}
-
-// The parametric angle of a point of the ellipse, in degrees 0-360.
-double pointAngle(int dx, int dy, int xr, int yr) {
-    double a = std::atan2(-static_cast<double>(dy) * xr, static_cast<double>(dx) * yr) * 180 / kPi;
-    return a < 0 ? a + 360 : a;
-}
-
-int roundToInt(double v) {
-    return static_cast<int>(std::lround(v));
-}
-
+// The vertical radius of a circle: the EGA's 7750:10000, cut down.
 int circleYRadius(int radius) {
-    return static_cast<int>((static_cast<long>(radius) * Bgi::kAspectX + Bgi::kAspectY / 2) /
-                            Bgi::kAspectY);
+    return static_cast<int>(static_cast<long>(radius) * Bgi::kAspectX / Bgi::kAspectY);
+}
+
+// A point of the ellipse at an angle in degrees, cut down to whole pixels.
+int arcX(int x, int xr, double degrees) {
+    return x + static_cast<int>(std::floor(xr * std::cos(degrees * kRadians)));
+}
+int arcY(int y, int yr, double degrees) {
+    return y - static_cast<int>(std::floor(yr * std::sin(degrees * kRadians)));
+}
+
+// Walks one quadrant of the ellipse outline from (-xr, 0) to (0, yr) with an integer error
+// term, giving each offset (dx <= 0, dy >= 0); the other quadrants are its mirrors.
+template <typename Visit>
+void ellipseQuadrant(int xr, int yr, Visit visit) {
+    const long long xr2 = 2LL * xr * xr, yr2 = 2LL * yr * yr;
+    long long x = -xr, y = 0;
+    long long dx = (1 + 2 * x) * yr * static_cast<long long>(yr), dy = x * x;
+    long long err = dx + dy;
+    do {
+        visit(static_cast<int>(x), static_cast<int>(y));
+        long long e2 = 2 * err;
+        if (e2 <= dy) ++y, dy += xr2, err += dy;
+        if (e2 >= dx || 2 * err > dy) ++x, dx += yr2, err += dx;
+    } while (x < 0);
+    for (; y <= yr; ++y) visit(0, static_cast<int>(y));  // the tip of a flat ellipse
 }
 
 }  // namespace
 
-// Midpoint ellipse: every point of the outline, each quadrant mirrored, kept when its angle
-// lies in the arc. Thick curves add the neighbours of each point.
+// The outline of an ellipse or of an arc of it (angles in degrees counter-clockwise from
+// three o'clock; an end before the start runs on through 360). Spans over 349 degrees draw
+// the whole ellipse, spans under 2 the straight line between the ends. Thin outlines keep
+// the outline's points whose angle (as seen on the round shape) lies in the span; thick ones
+// join the points at every whole degree with thick lines. Curves are solid and copied.
 void Bgi::ellipsePoints(int x, int y, int stangle, int endangle, int xr, int yr, bool thick) {
-    x += view_.left, y += view_.top;
-    xr = std::abs(xr), yr = std::abs(yr);
-    AngleRange range = angleRange(stangle, endangle);
-    auto put = [&](int dx, int dy) {
-        if (!inRange(range, pointAngle(dx, dy, std::max(xr, 1), std::max(yr, 1)))) return;
-        plotCopy(x + dx, y + dy, color_);
-        if (!thick) return;
-        plotCopy(x + dx - 1, y + dy, color_), plotCopy(x + dx + 1, y + dy, color_);
-        plotCopy(x + dx, y + dy - 1, color_), plotCopy(x + dx, y + dy + 1, color_);
-    };
-    auto four = [&](int dx, int dy) {
-        put(dx, dy);
-        if (dx) put(-dx, dy);
-        if (dy) put(dx, -dy);
-        if (dx && dy) put(-dx, -dy);
-    };
-    if (xr == 0 || yr == 0) {
-        for (int d = 0; d <= std::max(xr, yr); ++d) four(xr ? d : 0, yr ? d : 0);
+    if (stangle == endangle) return;
+    xr = std::max(std::abs(xr), 1), yr = std::max(std::abs(yr), 1);
+    if (stangle > endangle) endangle += 360;
+    const int span = endangle - stangle;
+    if (span < 2) {
+        auto end = [&](int a, int* px, int* py) {
+            *px = x + static_cast<int>(std::lround(xr * std::cos(a * kRadians)));
+            *py = y - static_cast<int>(std::lround(yr * std::sin(a * kRadians)));
+        };
+        int x1, y1, x2, y2;
+        end(stangle, &x1, &y1), end(endangle, &x2, &y2);
+        drawLine(x1, y1, x2, y2, linePattern(), thick, true);
         return;
     }
-    double a2 = static_cast<double>(xr) * xr, b2 = static_cast<double>(yr) * yr;
-    int dx = 0, dy = yr;
-    double d1 = b2 - a2 * yr + 0.25 * a2;
-    while (b2 * dx < a2 * dy) {
-        four(dx, dy);
-        if (d1 < 0) {
-            d1 += b2 * (2 * dx + 3);
-        } else {
-            d1 += b2 * (2 * dx + 3) + a2 * (-2 * dy + 2);
-            --dy;
+    const bool full = span > 349;
+    if (full) stangle = 0, endangle = 360;
+    if (thick) {
+        int px = arcX(x, xr, stangle), py = arcY(y, yr, stangle);
+        for (int a = stangle; a <= endangle; ++a) {
+            int nx = arcX(x, xr, a), ny = arcY(y, yr, a);
+            drawLine(px, py, nx, ny, 0xFFFF, true, false);
+            px = nx, py = ny;
         }
-        ++dx;
+        return;
     }
-    double d2 = b2 * (dx + 0.5) * (dx + 0.5) + a2 * (dy - 1.0) * (dy - 1.0) - a2 * b2;
-    while (dy >= 0) {
-        four(dx, dy);
-        if (d2 > 0) {
-            d2 += a2 * (-2 * dy + 3);
-        } else {
-            d2 += b2 * (2 * dx + 2) + a2 * (-2 * dy + 3);
-            ++dx;
-        }
-        --dy;
-    }
+    const double aspect = static_cast<double>(yr) / xr;
+    auto inArc = [&](int dx, int dy) {
+        if (full) return true;
+        int a = static_cast<int>(std::floor(std::atan2(-dy, std::round(dx * aspect)) * 180 / kPi));
+        if (a < 0) a += 360;
+        return (a >= stangle && a < endangle) || a <= endangle - 360;
+    };
+    const int sx = x + view_.left, sy = y + view_.top;
+    auto put = [&](int dx, int dy) {
+        if (inArc(dx, dy)) plotCopy(sx + dx, sy + dy, color_);
+    };
+    ellipseQuadrant(
+        xr, yr, [&](int dx, int dy) { put(-dx, dy), put(dx, dy), put(dx, -dy), put(-dx, -dy); });
 }
 
 void Bgi::ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) {
     ellipsePoints(x, y, stangle, endangle, xradius, yradius, line_.thickness == THICK_WIDTH);
-    double s = stangle * kPi / 180, e = endangle * kPi / 180;
     arcCoords_ = {x,
                   y,
-                  x + roundToInt(xradius * std::cos(s)),
-                  y - roundToInt(yradius * std::sin(s)),
-                  x + roundToInt(xradius * std::cos(e)),
-                  y - roundToInt(yradius * std::sin(e))};
+                  arcX(x, xradius, stangle),
+                  arcY(y, yradius, stangle),
+                  arcX(x, xradius, endangle),
+                  arcY(y, yradius, endangle)};
 }
 
 void Bgi::circle(int x, int y, int radius) {
@@ -124,27 +111,33 @@ void Bgi::arc(int x, int y, int stangle, int endangle, int radius) {
     ellipse(x, y, stangle, endangle, radius, circleYRadius(radius));
 }
 
-// The filled wedge as a polygon (centre and the arc at one-degree steps), then its outline:
-// the arc and the two radii.
+// A wedge runs from the smaller angle to the larger. It is filled as a polygon (the centre
+// and the arc at every whole degree), then outlined: the thin arc and the two radii to its
+// ends.
 void Bgi::wedge(int x, int y, int stangle, int endangle, int xr, int yr) {
-    AngleRange range = angleRange(stangle, endangle);
+    if (stangle == endangle) {
+        putpixel(x, y, color_);
+        return;
+    }
+    xr = std::max(std::abs(xr), 1), yr = std::max(std::abs(yr), 1);
+    if (stangle > endangle) std::swap(stangle, endangle);
+    const bool full = endangle - stangle >= 360;
     double cx = x + view_.left, cy = y + view_.top;
     std::vector<PointF> poly;
-    if (!range.full) poly.push_back({cx, cy});
-    for (double a = range.start;; a += 1) {
-        double t = std::min(a, range.end) * kPi / 180;
-        poly.push_back({cx + xr * std::cos(t), cy - yr * std::sin(t)});
-        if (a >= range.end) break;
-    }
+    if (!full) poly.push_back({cx, cy});
+    for (int a = stangle; a <= endangle; ++a)
+        poly.push_back({cx + xr * std::cos(a * kRadians), cy - yr * std::sin(a * kRadians)});
     fillPolygon(poly);
-    ellipse(x, y, stangle, endangle, xr, yr);
-    if (range.full) return;
-    bool thick = line_.thickness == THICK_WIDTH;
-    drawLine(x, y, arcCoords_.xstart, arcCoords_.ystart, 0xFFFF, thick, false);
-    drawLine(x, y, arcCoords_.xend, arcCoords_.yend, 0xFFFF, thick, false);
+    ellipsePoints(x, y, stangle, endangle, xr, yr, false);
+    const int end = endangle % 360;
+    drawLine(x, y, arcX(x, xr, stangle), arcY(y, yr, stangle), linePattern(),
+             line_.thickness == THICK_WIDTH, true);
+    drawLine(x, y, arcX(x, xr, end), arcY(y, yr, end), linePattern(),
+             line_.thickness == THICK_WIDTH, true);
 }
 
 void Bgi::pieslice(int x, int y, int stangle, int endangle, int radius) {
+    if (radius < 1) return;
     wedge(x, y, stangle, endangle, radius, circleYRadius(radius));
 }
 
@@ -152,13 +145,18 @@ void Bgi::sector(int x, int y, int stangle, int endangle, int xradius, int yradi
     wedge(x, y, stangle, endangle, xradius, yradius);
 }
 
+// Filled on the rows the outline's walk reaches, from its left point to its right one,
+// then outlined.
 void Bgi::fillellipse(int x, int y, int xradius, int yradius) {
-    int xr = std::abs(xradius), yr = std::abs(yradius);
-    for (int dy = -yr; dy <= yr; ++dy) {
-        double f = yr ? 1.0 - static_cast<double>(dy) * dy / (static_cast<double>(yr) * yr) : 1.0;
-        int w = roundToInt(xr * std::sqrt(std::max(0.0, f)));
-        fillSpan(y + view_.top + dy, x + view_.left - w, x + view_.left + w);
-    }
+    int xr = std::max(std::abs(xradius), 1), yr = std::max(std::abs(yradius), 1);
+    const int sx = x + view_.left, sy = y + view_.top;
+    int lastRow = -1;
+    ellipseQuadrant(xr, yr, [&](int dx, int dy) {
+        if (dy == lastRow) return;
+        lastRow = dy;
+        fillSpan(sy + dy, sx + dx, sx - dx);
+        if (dy) fillSpan(sy - dy, sx + dx, sx - dx);
+    });
     ellipse(x, y, 0, 360, xradius, yradius);
 }
 

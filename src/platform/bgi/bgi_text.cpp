@@ -1,11 +1,10 @@
 // Text: the 8x8 default font (the ROM font, magnified by the character size) and the
-// stroked fonts 1-10, read from Hershey font files when first chosen. A font that cannot be
-// read leaves the default font in use; drawing goes on.
+// stroked fonts 1-10 from their tables.
 #include <algorithm>
 #include <cmath>
 
 #include "platform/bgi/bgi.h"
-#include "platform/bgi/hershey_font.h"
+#include "platform/bgi/stroke_fonts.h"
 #include "platform/cp437.h"
 
 namespace qv {
@@ -14,20 +13,22 @@ using namespace bgi;
 
 namespace {
 
-// The Hershey file behind each stroked font number.
-constexpr const char* kFontFiles[11] = {"",          "rowmant", "futural", "futuram",
-                                        "gothiceng", "scripts", "rowmans", "scriptc",
-                                        "rowmand",   "timesi",  "timesrb"};
-// Pixels per font unit at character size 1 (size 4 gives capitals about 25 pixels high).
-constexpr double kStrokeUnit = 0.3;
-constexpr int kCapHeightUnits = HersheyFont::kBaseline - HersheyFont::kCapTop;
+// The character sizes 1-10 as fractions of the fonts' own size (size 4); 0 is size 4.
+constexpr int kScaleNum[11] = {1, 3, 2, 3, 1, 4, 5, 2, 5, 3, 4};
+constexpr int kScaleDen[11] = {1, 5, 3, 4, 1, 3, 3, 1, 2, 1, 1};
+
+// The code whose glyph a character draws: -1 for codes the font lacks; control codes that
+// it has draw its "?".
+int glyphCode(const StrokeFont& font, uint8_t c) {
+    if (c < font.first || c >= font.first + font.count) return -1;
+    return c < 32 ? '?' : c;
+}
 
 }  // namespace
 
-const HersheyFont* Bgi::strokedFont() {
-    size_t f = static_cast<size_t>(text_.font);
-    if (f == 0 || f >= fonts_.size()) return nullptr;
-    return fonts_[f].get();
+const StrokeFont* Bgi::strokedFont() const {
+    if (text_.font < TRIPLEX_FONT || text_.font > BOLD_FONT) return nullptr;
+    return &kStrokeFonts[text_.font - 1];
 }
 
 void Bgi::settextstyle(int font, int direction, int charsize) {
@@ -39,18 +40,6 @@ void Bgi::settextstyle(int font, int direction, int charsize) {
     text_.direction = direction;
     text_.charsize = std::clamp(charsize, 0, 10);
     text_.font = font;
-    size_t f = static_cast<size_t>(font);
-    if (f == 0) return;
-    if (!fontTried_[f]) {
-        fontTried_[f] = true;
-        auto loaded = std::make_unique<HersheyFont>();
-        if (loaded->load(fontDirectory_ + "/" + kFontFiles[f] + ".jhf"))
-            fonts_[f] = std::move(loaded);
-    }
-    if (!fonts_[f]) {
-        result_ = grFontNotFound;
-        text_.font = DEFAULT_FONT;
-    }
 }
 
 void Bgi::settextjustify(int horiz, int vert) {
@@ -62,21 +51,28 @@ void Bgi::settextjustify(int horiz, int vert) {
     text_.vert = vert;
 }
 
-double Bgi::strokeScale() const {
-    return (text_.charsize == 0 ? 4 : text_.charsize) * kStrokeUnit;
+// A length in font units at the current size, cut toward zero as the classic library does.
+int Bgi::strokeScaled(int units) const {
+    size_t size = static_cast<size_t>(text_.charsize);
+    return units * kScaleNum[size] / kScaleDen[size];
 }
 
 int Bgi::textwidth(const std::string& text) {
-    const HersheyFont* font = strokedFont();
+    const StrokeFont* font = strokedFont();
     if (!font) return 8 * std::max(text_.charsize, 1) * static_cast<int>(text.size());
     int units = 0;
-    for (unsigned char c : text) units += font->advance(c);
-    return static_cast<int>(std::lround(units * strokeScale()));
+    for (unsigned char c : text) {
+        int code = glyphCode(*font, c);
+        if (code >= 0) units += font->widths[code - 32];
+    }
+    return strokeScaled(units);
 }
 
+// The stroked fonts' height reaches from the capitals' top to the lowest descender.
 int Bgi::textheight(const std::string& /*text*/) {
-    if (!strokedFont()) return 8 * std::max(text_.charsize, 1);
-    return static_cast<int>(std::lround(kCapHeightUnits * strokeScale()));
+    const StrokeFont* font = strokedFont();
+    if (!font) return 8 * std::max(text_.charsize, 1);
+    return strokeScaled(font->top - font->descender);
 }
 
 // Moves (x, y) from the justification point to the top left corner of the text's box on
@@ -94,7 +90,7 @@ void Bgi::outtextxy(int x, int y, const std::string& text) {
     if (!active_ || text.empty()) return;
     int width = textwidth(text), height = textheight(text);
     justify(width, height, &x, &y);
-    if (const HersheyFont* font = strokedFont())
+    if (const StrokeFont* font = strokedFont())
         drawStrokedText(x, y, text, *font);
     else
         drawBitmapText(x, y, text);
@@ -132,32 +128,31 @@ void Bgi::drawBitmapText(int x, int y, const std::string& text) {
     }
 }
 
-// Stroked glyphs are polylines in font units, scaled and (for vertical text) turned a
-// quarter counter-clockwise, clipped pixel by pixel.
-void Bgi::drawStrokedText(int x, int y, const std::string& text, const HersheyFont& font) {
-    double scale = strokeScale();
-    bool vertical = text_.direction == VERT_DIR;
-    int width = textwidth(text);
-    double pen = 0;
-    auto toScreen = [&](const HersheyFont::Point& p, int left) {
-        double along = pen + (p.x - left) * scale;
-        double across = (p.y - HersheyFont::kCapTop) * scale;
-        int px = static_cast<int>(std::lround(vertical ? x + across : x + along));
-        int py = static_cast<int>(std::lround(vertical ? y + width - along : y + across));
-        return pointtype{px, py};
-    };
+// Stroked glyphs are drawn from the baseline, which lies the text's height below the top of
+// its box, each point scaled and cut toward zero on its own; every glyph starts where the
+// previous one's scaled advance ended. Vertical text is turned a quarter counter-clockwise
+// and runs upward from the bottom of its box. Lines are solid, thin and copied.
+void Bgi::drawStrokedText(int x, int y, const std::string& text, const StrokeFont& font) {
+    const bool vertical = text_.direction == VERT_DIR;
+    const int height = textheight(text);
+    int ox = vertical ? x + height : x, oy = vertical ? y + textwidth(text) : y + height;
     for (unsigned char c : text) {
-        const HersheyFont::Glyph& g = font.glyph(c);
-        for (const auto& stroke : g.strokes) {
-            pointtype prev = toScreen(stroke[0], g.left);
-            if (stroke.size() == 1) drawLine(prev.x, prev.y, prev.x, prev.y, 0xFFFF, false, false);
-            for (size_t i = 1; i < stroke.size(); ++i) {
-                pointtype next = toScreen(stroke[i], g.left);
-                drawLine(prev.x, prev.y, next.x, next.y, 0xFFFF, false, false);
-                prev = next;
-            }
+        int code = glyphCode(font, c);
+        if (code < 0) continue;
+        size_t i = static_cast<size_t>(code - 32);
+        int px = ox, py = oy;
+        for (uint16_t k = font.glyphs[i]; k < font.glyphs[i + 1]; ++k) {
+            const StrokePoint& p = font.points[k];
+            int dx = strokeScaled(p.x), dy = strokeScaled(p.y);
+            int nx = vertical ? ox - dy : ox + dx, ny = vertical ? oy - dx : oy - dy;
+            if (!p.move) drawLine(px, py, nx, ny, 0xFFFF, false, false);
+            px = nx, py = ny;
         }
-        pen += (g.right - g.left) * scale;
+        int advance = strokeScaled(font.widths[i]);
+        if (vertical)
+            oy -= advance;
+        else
+            ox += advance;
     }
 }
 
