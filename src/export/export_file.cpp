@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "export/export_cells.h"
+#include "export/thumbnail.h"
 #include "frame/dispatch.h"
 #include "picture/display/video_modes.h"
 #include "platform/files.h"
 #include "platform/screen_capture.h"
 #include "rip/rip_viewer.h"
+#include "text/bin_sauce.h"
 #include "text/bin_viewer.h"
 #include "text/buffer_target.h"
 #include "text/text_modes.h"
@@ -21,6 +23,8 @@ int written(bool ok) {
 }
 
 constexpr uint32_t kLineBytes = ScrollbackBuffer::kLineBytes;
+// A thumbnail shows the first screen of text: reading stops once the text goes past it.
+constexpr uint32_t kFirstScreenRows = 25;
 
 bool nineDotCells(const Video& video, const ExportStyle& style) {
     return style.cellWidth == 0 ? video.cellWidth() == 9 : style.cellWidth == 9;
@@ -38,6 +42,49 @@ CellGrid screenGrid(const Video& video, const ExportStyle& style, const uint32_t
     return grid;
 }
 
+bool writeImage(const RgbImage& image, const std::string& outPath, const ExportStyle& style) {
+    return style.thumbnailSize != 0 ? writeThumbnailPng(image, style.thumbnailSize, outPath)
+                                    : writePng(image, outPath);
+}
+
+// A thumbnail's grid is at most a screen, drawn whole and scaled; a picture's is written a
+// band at a time.
+bool writeGrid(const CellGrid& grid, const std::string& outPath, const ExportStyle& style) {
+    if (style.thumbnailSize == 0) return writeCellGridPng(grid, outPath);
+    RgbImage image;
+    renderCellGrid(grid, &image);
+    return writeImage(image, outPath, style);
+}
+
+// Reading for a thumbnail: ends when the text leaves the first screen, so that a huge file
+// costs no more than a short one.
+class FirstScreenTarget : public BufferTarget {
+  public:
+    using BufferTarget::BufferTarget;
+    bool stopRequested() const { return row_ >= kFirstScreenRows || BufferTarget::stopRequested(); }
+    bool store(AnsiState& s, uint8_t ch) {
+        const bool full = BufferTarget::store(s, ch);
+        row_ = s.row;
+        return full || row_ >= kFirstScreenRows;
+    }
+    void lineFeed(AnsiState& s) {
+        BufferTarget::lineFeed(s);
+        row_ = s.row;
+    }
+
+  private:
+    uint32_t row_ = 0;
+};
+
+// The lines the file's text fills in the buffer, at least one.
+template <typename Target>
+uint32_t interpretText(ByteReader& reader, Target& target) {
+    AnsiInterpreter<Target> interpreter(reader, target);
+    interpreter.run();
+    // An empty text is one blank line: a picture needs at least one row.
+    return std::max<uint32_t>(target.lineCount(interpreter.state()), 1);
+}
+
 // Text art: the file interpreted into the scroll-back buffer as the viewer reads it, then
 // every line of the buffer in the text size, colour type and iCE setting of the settings.
 int exportText(Program& p, const std::string& path, const std::string& outPath,
@@ -47,11 +94,14 @@ int exportText(Program& p, const std::string& path, const std::string& outPath,
     ScrollbackBuffer buffer;
     if (!buffer.create(p)) return kViewOutOfMemory;
     ByteReader reader(file);
-    BufferTarget target(buffer, p.viewerKeys, p.pc, 0);
-    AnsiInterpreter<BufferTarget> interpreter(reader, target);
-    interpreter.run();
-    // An empty text is one blank line: a picture needs at least one row.
-    const uint32_t lines = std::max<uint32_t>(target.lineCount(interpreter.state()), 1);
+    uint32_t lines = 0;
+    if (style.thumbnailSize != 0) {
+        FirstScreenTarget target(buffer, p.viewerKeys, p.pc, 0);
+        lines = std::min(interpretText(reader, target), kFirstScreenRows);
+    } else {
+        BufferTarget target(buffer, p.viewerKeys, p.pc, 0);
+        lines = interpretText(reader, target);
+    }
     std::vector<uint8_t> cells(static_cast<size_t>(lines) * kLineBytes);
     for (uint32_t line = 0; line < lines; ++line)
         buffer.copyOut(line * kLineBytes, kLineBytes, cells.data() + line * kLineBytes);
@@ -70,7 +120,7 @@ int exportText(Program& p, const std::string& path, const std::string& outPath,
     grid.cells = cells.data();
     grid.columns = 80;
     grid.rows = static_cast<int>(lines);
-    return written(writeCellGridPng(grid, outPath));
+    return written(writeGrid(grid, outPath, style));
 }
 
 // A BIN dump whole, in the 8x16 font and colours of the screen the BIN viewer sets. Like
@@ -80,26 +130,29 @@ int exportBin(Program& p, const std::string& path, const std::string& outPath,
     File file;
     if (!file.open(path, File::Mode::Read)) return kViewOpenFailed;
     BinPicture bin;
-    if (int result = readBinPicture(file, &bin); result != kViewOk)
+    const uint32_t maxRows = style.thumbnailSize != 0 ? kFirstScreenRows : UINT32_MAX;
+    if (int result = readBinPicture(file, &bin, maxRows); result != kViewOk)
         return result == kViewOutOfMemory ? int{kExportBinTooLarge} : result;
+    const uint32_t wholeRows = binHeightFromLength(file.length(), bin.width);
     file.close();
     setVideoMode(p, 3);
     Video& video = p.pc.video();
-    video.setEightPixelCells(!(bin.width == 80 && bin.rows == 25));
+    video.setEightPixelCells(!(bin.width == 80 && wholeRows == 25));
     uint32_t colors[16];
     textColors(video, colors);
     CellGrid grid = screenGrid(video, style, colors);
     grid.cells = bin.cells.data();
     grid.columns = bin.width;
     grid.rows = static_cast<int>(bin.rows);
-    return written(writeCellGridPng(grid, outPath));
+    return written(writeGrid(grid, outPath, style));
 }
 
-int exportRip(Program& p, const std::string& path, const std::string& outPath) {
+int exportRip(Program& p, const std::string& path, const std::string& outPath,
+              const ExportStyle& style) {
     RgbImage image;
     const int result = drawRipPicture(p, path, &image);
     if (result != kViewOk) return result;
-    return written(writePng(image, outPath));
+    return written(writeImage(image, outPath, style));
 }
 
 // The rectangle of the screen the picture's rows went to, at the picture's own size.
@@ -119,7 +172,8 @@ bool cropPicture(const RgbImage& screen, const PictureArea& area, RgbImage* out)
 
 // A picture through its viewer, which places it on the screen in the mode it chooses; the
 // rendered screen is cut back to the picture, so its pixels are exactly the screen's.
-int exportPicture(Program& p, const std::string& path, const std::string& outPath) {
+int exportPicture(Program& p, const std::string& path, const std::string& outPath,
+                  const ExportStyle& style) {
     if (!p.vesaPresent) return kExportNeedsVesa;
     p.pictureArea = PictureArea{};
     const int result = viewPictureFile(p, path);
@@ -127,7 +181,7 @@ int exportPicture(Program& p, const std::string& path, const std::string& outPat
     RgbImage screen, picture;
     renderScreen(p.pc.video(), 0, &screen);
     if (!cropPicture(screen, p.pictureArea, &picture)) return kViewReadFailed;
-    return written(writePng(picture, outPath));
+    return written(writeImage(picture, outPath, style));
 }
 
 }  // namespace
@@ -139,9 +193,9 @@ int exportFile(Program& p, const std::string& path, const std::string& outPath,
         case FileKind::Bin:
             return exportBin(p, path, outPath, style);
         case FileKind::Rip:
-            return exportRip(p, path, outPath);
+            return exportRip(p, path, outPath, style);
         case FileKind::Picture:
-            return exportPicture(p, path, outPath);
+            return exportPicture(p, path, outPath, style);
         case FileKind::DosProgram:
             return kExportNotAPicture;
         case FileKind::Text:

@@ -41,6 +41,7 @@ void splitArguments(const HostOptions& options, std::vector<std::string>* progra
         else
             files->push_back(args[i]);
     }
+    if (!options.thumbnailInput.empty()) files->push_back(options.thumbnailInput);
 }
 
 // A picture written over one of the files to export would destroy it.
@@ -93,10 +94,15 @@ bool planJobs(Pc& pc, const HostOptions& options, const std::vector<std::string>
 // Settings, switches, video class, expanded memory and VESA, as start-up finds them, without
 // the screens and exit hooks of an interactive run. False with a message on a bad switch
 // or a machine the program does not run on.
-bool prepareProgram(Program& p, const std::vector<std::string>& programArgs) {
+bool prepareProgram(Program& p, const std::vector<std::string>& programArgs, bool userSettings) {
     Process& process = p.pc.process();
     process.setArguments(programArgs);
-    if (!loadSettings(p)) return false;
+    // A thumbnail looks the same for every user, and a file manager's thumbnailer neither
+    // reads nor writes anyone's settings.
+    if (!userSettings)
+        p.settings.setDefaults();
+    else if (!loadSettings(p))
+        return false;
     try {
         parseCommandLine(p);
     } catch (const ProcessExit&) {
@@ -143,9 +149,10 @@ int runExport(Pc& pc, const HostOptions& options) {
     program.settingsPath =
         options.settings.empty() ? defaultSettingsPath(pc.process()) : options.settings;
     try {
-        if (!prepareProgram(program, programArgs)) return 2;
+        if (!prepareProgram(program, programArgs, options.thumbnailSize == 0)) return 2;
         ExportStyle style;
         style.cellWidth = options.exportCells;
+        style.thumbnailSize = options.thumbnailSize;
         std::set<std::string> done;
         int status = 0;
         for (const Job& job : jobs)

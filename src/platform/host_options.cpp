@@ -22,8 +22,8 @@ bool takeValue(const std::vector<std::string>& args, size_t* i, std::string* val
 // The files the host options name keep naming the same files when the program changes
 // directory (the browser does, as it goes).
 void makePathsAbsolute(HostOptions* out) {
-    for (std::string* path :
-         {&out->snapshot, &out->dump, &out->settings, &out->exportPath, &out->exportDir})
+    for (std::string* path : {&out->snapshot, &out->dump, &out->settings, &out->exportPath,
+                              &out->exportDir, &out->thumbnailInput})
         *path = absoluteFromHere(*path);
 }
 
@@ -98,6 +98,10 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
             }
             out->windowScale = value[0] - '0';
         } else if (a == "--export") {
+            if (out->thumbnailSize != 0) {
+                *error = "--thumbnail goes alone, without --export";
+                return false;
+            }
             if (!takeValue(args, &i, &out->exportPath, error)) return false;
         } else if (a == "--export-dir") {
             if (!takeValue(args, &i, &out->exportDir, error)) return false;
@@ -108,6 +112,22 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
                 return false;
             }
             out->exportCells = value[0] - '0';
+        } else if (a == "--thumbnail") {
+            if (!out->exportPath.empty()) {
+                *error = "--thumbnail goes alone, without --export";
+                return false;
+            }
+            if (!takeValue(args, &i, &value, error) ||
+                !takeValue(args, &i, &out->thumbnailInput, error) ||
+                !takeValue(args, &i, &out->exportPath, error))
+                return false;
+            char* end = nullptr;
+            const long size = std::strtol(value.c_str(), &end, 10);
+            if (*end || size < 1 || size > 4096) {
+                *error = "bad --thumbnail size '" + value + "' (1-4096)";
+                return false;
+            }
+            out->thumbnailSize = static_cast<int>(size);
         } else if (a == "--machine") {
             if (!takeValue(args, &i, &value, error) || !parseMachine(value, &out->machine, error))
                 return false;
@@ -117,7 +137,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
         }
     }
     if (!out->exportPath.empty() && !out->exportDir.empty()) {
-        *error = "--export and --export-dir do not go together";
+        *error = "--export, --export-dir and --thumbnail do not go together";
         return false;
     }
     if (out->exportPath.empty() && out->exportDir.empty() && out->exportCells != 0) {
@@ -145,6 +165,7 @@ std::string hostOptionsHelp() {
            "  --export-dir DIR FILE...    a PNG for each FILE in DIR, named FILE.png\n"
            "  --export-cells 8|9          text cell width of the pictures (default: the text\n"
            "                              size's own, 9 in the 80-column sizes)\n"
+           "  --thumbnail SIZE FILE OUT.png  a thumbnail of FILE, its longer side at most SIZE\n"
            "  --help, --version\n";
 }
 

@@ -23,6 +23,8 @@ struct HostOptions {
     std::string exportPath;  // --export: the PNG of the one file named
     std::string exportDir;   // --export-dir: a PNG for each file named, in this directory
     int exportCells = 0;     // --export-cells: 8 or 9, 0 for the text size's own
+    int thumbnailSize = 0;   // --thumbnail SIZE IN OUT: exportPath is OUT
+    std::string thumbnailInput;
     bool exporting() const { return !exportPath.empty() || !exportDir.empty(); }
     std::vector<std::string> programArguments;  // argument 0 and the program's own arguments
 };
