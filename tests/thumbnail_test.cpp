@@ -143,6 +143,29 @@ TEST(Thumbnail, HugeTextGivesItsFirstScreenAndNoSettingsAreWritten) {
     EXPECT_FALSE(fs::exists(d / "config"));
 }
 
+// A BIN dump 4,000 cells wide (its width in TInfo1): the whole width of its first screen,
+// scaled, drawn a few cells at a time.
+TEST(Thumbnail, AVeryWideBinIsScaledWhole) {
+    Dir d;
+    const int width = 4000;
+    std::string bytes;
+    for (int i = 0; i < width * 30; ++i) bytes += i % width < width / 2 ? "\xDB\x0C" : "\xDB\x09";
+    std::string sauce = "SAUCE00" + std::string(121, ' ');
+    sauce[94] = 5;  // BinaryText
+    sauce[95] = 0;  // no width in the file type: TInfo1 gives it
+    sauce[96] = static_cast<char>(width & 0xFF);
+    sauce[97] = static_cast<char>(width >> 8);
+    test::writeFile(d / "wide.bin", bytes + "\x1a" + sauce);
+    test::RunResult r = test::runQuorvane({"--thumbnail", "256", d / "wide.bin", d / "t.png"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const RgbImage image = loadPng(d / "t.png");
+    ASSERT_EQ(image.width, 256);
+    EXPECT_EQ(image.height, 3);  // 400 of 32,000 pixels
+    // Left half red, right half blue, each the mean of its full blocks.
+    EXPECT_EQ(image.at(10, 1), 0xFF5555u);
+    EXPECT_EQ(image.at(245, 1), 0x5555FFu);
+}
+
 TEST(Thumbnail, BadCommandLinesAndFiles) {
     Dir d;
     const std::string art = example("night_tower.ans");

@@ -47,13 +47,9 @@ bool writeImage(const RgbImage& image, const std::string& outPath, const ExportS
                                     : writePng(image, outPath);
 }
 
-// A thumbnail's grid is at most a screen, drawn whole and scaled; a picture's is written a
-// band at a time.
 bool writeGrid(const CellGrid& grid, const std::string& outPath, const ExportStyle& style) {
-    if (style.thumbnailSize == 0) return writeCellGridPng(grid, outPath);
-    RgbImage image;
-    renderCellGrid(grid, &image);
-    return writeImage(image, outPath, style);
+    return style.thumbnailSize != 0 ? writeThumbnailPng(grid, style.thumbnailSize, outPath)
+                                    : writeCellGridPng(grid, outPath);
 }
 
 // Reading for a thumbnail: ends when the text leaves the first screen, so that a huge file
