@@ -51,7 +51,18 @@ for pair in sample.ans:text/x-ansi sample.xb:image/x-xbin sample.rip:application
   got=$(filetype "$work/${pair%%:*}")
   [ "$got" = "${pair#*:}" ] || { echo "${pair%%:*} is $got, not ${pair#*:}"; exit 1; }
 done
-echo "xdg-mime names our types for .ans, .xb and .rip"
+# Files made by others, when the shared samples are there. ADF art has no signature and
+# ranks below Amiga disk images, which share its name, so it is not among them.
+samples="$src/../shared/samples/formats"
+if [ -d "$samples" ]; then
+  for pair in ansilove/bs-alove.xb:image/x-xbin icy_tools/AK-TORCH.XB:image/x-xbin \
+    ansilove/bs-alove.tnd:image/x-tnd-art ansilove/bs-alove.pcb:text/x-pcb-art \
+    icy_tools/Members01.avt:text/x-avatar-art; do
+    got=$(filetype "$samples/${pair%%:*}")
+    [ "$got" = "${pair#*:}" ] || { echo "${pair%%:*} is $got, not ${pair#*:}"; exit 1; }
+  done
+fi
+echo "xdg-mime names our types for .ans, .xb, .rip and the samples' XBin, TND, PCB and AVT"
 
 # The thumbnailer's Exec line with a file manager's substitutions, in a bare environment
 # (no home to write settings to), for a file of each kind.

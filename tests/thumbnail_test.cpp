@@ -121,6 +121,45 @@ TEST(Thumbnail, EachKindIsTheExportsFirstScreenScaled) {
     }
 }
 
+// Pillow's box filter takes whole source pixels by their centres, which is the area average
+// where the scale is a whole number: at those sizes the two agree, but for rounding.
+TEST(Thumbnail, AreaAveragingAgreesWithPillowsBoxFilter) {
+    const std::string python =
+        fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : std::string("python3");
+    if (std::system((python + " -c 'import PIL' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "Pillow is not installed";
+    struct Case {
+        std::string file;
+        const char* size;  // a fifth of the longer side
+    } cases[] = {{example("pic-rings-colour.jpg"), "128"}, {example("night_tower.ans"), "144"}};
+    Dir d;
+    for (const Case& c : cases) {
+        const std::string& file = c.file;
+        SCOPED_TRACE(file);
+        test::RunResult r = test::runQuorvane(
+            {"--settings", d / "s.dat", "--export", d / "whole.png", file}, d.path);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        r = test::runQuorvane({"--thumbnail", c.size, file, d / "small.png"}, d.path);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        // The first screen of a text: its top 400 rows.
+        const std::string script =
+            "import sys\n"
+            "from PIL import Image, ImageChops\n"
+            "whole = Image.open(sys.argv[1]).convert('RGB')\n"
+            "if sys.argv[3].endswith('.ans'):\n"
+            "    whole = whole.crop((0, 0, whole.width, min(whole.height, 400)))\n"
+            "small = Image.open(sys.argv[2]).convert('RGB')\n"
+            "box = whole.resize(small.size, Image.BOX)\n"
+            "print(max(hi for lo, hi in ImageChops.difference(box, small).getextrema()))\n";
+        test::writeFile(d / "compare.py", script);
+        const std::string command = python + " " + d / "compare.py" + " " + d / "whole.png" + " " +
+                                    d / "small.png" + " " + file + " > " + d / "difference.txt";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_LE(std::stoi(test::readFile(d / "difference.txt")), 1)
+            << "largest channel difference";
+    }
+}
+
 // A text of 200,000 lines gives its first screen and nothing more; the settings of the user
 // are neither read nor created.
 TEST(Thumbnail, HugeTextGivesItsFirstScreenAndNoSettingsAreWritten) {
