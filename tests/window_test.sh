@@ -140,8 +140,9 @@ sleep 1.5
 xdotool mousemove --window "$win" 100 100 click --repeat 3 --delay 150 5
 sleep 5
 xdotool windowfocus --sync "$win"
-# Three taps of Down held 10 ms each, shorter than a frame: every one moves the text.
-for _ in 1 2 3; do xdotool keydown Down sleep 0.01 keyup Down; sleep 0.3; done
+# Five taps of Down held 10 ms each (xdotool's own pause between press and release),
+# shorter than a frame: every one moves the text. Before, most of them were lost.
+for _ in 1 2 3 4 5; do xdotool key --delay 10 Down; sleep 0.3; done
 sleep 3
 # Ten steps away from the user: back at the top.
 xdotool mousemove --window "$win" 100 100 click --repeat 10 --delay 50 4
@@ -154,7 +155,7 @@ taps=$(first_line "$work/taps.json")
 back=$(first_line "$work/back.json")
 [ "$wheel" = 4 ] || { echo "three wheel steps: top line $wheel, not 4"; exit 1; }
 # A tap may span two frames (the text then moves two lines), never none.
-[ "$taps" -ge 7 ] && [ "$taps" -le 10 ] || { echo "three taps: top line $taps, not 7 to 10"; exit 1; }
+[ "$taps" -ge 9 ] && [ "$taps" -le 14 ] || { echo "five taps: top line $taps, not 9 to 14"; exit 1; }
 [ "$back" = 1 ] || { echo "wheel up: top line $back, not 1"; exit 1; }
 echo "the wheel scrolls the text (line $wheel), 10 ms taps are all seen (line $taps)"
 
