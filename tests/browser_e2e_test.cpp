@@ -159,8 +159,10 @@ std::string sauce(const std::string& title, const std::string& author) {
 
 TEST(BrowserSauce, TitlesAndAuthorsOfFilesLongerThanOneRecord) {
     const std::string dir = fixture({"plain.ans"});
-    writeFile(dir + "/exact.ans", sauce("Not Examined", "Nobody"));           // 128 bytes
-    writeFile(dir + "/longer.ans", "x" + sauce("Examined Title", "Artist"));  // 129 bytes
+    writeFile(dir + "/exact.ans", sauce("Not Examined", "Nobody"));  // 128 bytes
+    // append, not "x" + std::string: GCC 12 warns falsely (-Werror=restrict) on the latter.
+    writeFile(dir + "/longer.ans",
+              std::string("x").append(sauce("Examined Title", "Artist")));  // 129
     const ScreenDump d = browse(dir, "Home");
     ASSERT_EQ(listNames(d, 4),
               (std::vector<std::string>{"..", "exact.ans", "longer.ans", "plain.ans"}));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/screens.h"
+#include "platform/renderer.h"
 #include "support/run_program.h"
 
 namespace qv::test {
@@ -48,8 +49,9 @@ BrowseRun browseWith(const std::vector<std::string>& files, std::string keys,
 }
 
 std::string dacOf(const uint8_t* rgb) {
+    // DAC registers hold 6 bits: anything above is not a colour and must not widen the text.
     char hex[7];
-    auto c = [](uint8_t v) { return static_cast<unsigned>((v << 2) | (v >> 4)); };
+    auto c = [](uint8_t v) { return unsigned{dacTo8(v & 0x3F)}; };
     std::snprintf(hex, sizeof hex, "%02x%02x%02x", c(rgb[0]), c(rgb[1]), c(rgb[2]));
     return hex;
 }

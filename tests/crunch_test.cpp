@@ -73,8 +73,10 @@ TEST(Uncrunch, EmptyStreamWritesNothing) {
 
 TEST(Uncrunch, NeverWritesPastTheDestination) {
     // Fifty rows down and a long run: the destination of 4 rows ends well before.
+    // Pushed one by one: GCC 12 warns falsely (-Werror=array-bounds) on insert() at the end.
     std::vector<uint8_t> stream(60, 0x18);
-    stream.insert(stream.end(), {0x0F, 0x1A, 0xFF, 'z', 0x19, 0xFF});
+    for (uint8_t byte : {0x0F, 0x1A, 0xFF, int{'z'}, 0x19, 0xFF})
+        stream.push_back(static_cast<uint8_t>(byte));
     std::vector<uint8_t> buffer(4 * 160 + 16, 0xEE);
     uncrunchScreen(stream.data(), stream.size(), buffer.data(), 4 * 160);
     for (uint8_t byte : buffer) ASSERT_EQ(byte, 0xEE);

@@ -14,22 +14,15 @@
 #include "platform/renderer.h"
 #include "platform/screen_capture.h"
 #include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Dir {
-    Dir() : path(test::makeTempDir()) {}
-    ~Dir() { fs::remove_all(path); }
-    std::string operator/(const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
-
-std::string example(const std::string& name) {
-    return test::sourceDir() + "/examples/" + name;
-}
+using test::Dir;
+using test::example;
 
 test::RunResult exportTo(const Dir& d, const std::vector<std::string>& extra) {
     std::vector<std::string> args = {"--settings", d / "settings.dat"};

@@ -102,7 +102,8 @@ TEST(HostPaths, TheBrowserListsEveryNameGiven) {
                                      keys,         "--linger",   "0"};
     // Twenty names in A, more than the record's thirteen mask slots, and one in B.
     for (int i = 0; i < 20; ++i) {
-        const std::string name = "f" + std::to_string(100 + i) + ".ans";
+        // append, not "f" + std::string: GCC 12 warns falsely (-Werror=restrict) on the latter.
+        const std::string name = std::string("f").append(std::to_string(100 + i)) + ".ans";
         writeFile(dir + "/A/" + name, "x\r\n");
         args.push_back("A/" + name);
     }
@@ -115,7 +116,9 @@ TEST(HostPaths, TheBrowserListsEveryNameGiven) {
     for (int page = 0; page < 5; ++page)
         list += screenText(dir + "/page" + std::to_string(page) + ".json");
     for (int i = 0; i < 20; ++i)
-        EXPECT_NE(list.find("f" + std::to_string(100 + i) + ".ans"), std::string::npos) << i;
+        EXPECT_NE(list.find(std::string("f").append(std::to_string(100 + i)) + ".ans"),
+                  std::string::npos)
+            << i;
     EXPECT_NE(list.find("other.ans"), std::string::npos) << list;
     EXPECT_EQ(list.find("unnamed.ans"), std::string::npos) << list;
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The window backend under Xvfb: a key sent with xdotool reaches the program, the window shows
 # the same picture as the headless backend in the same state, and SIGINT, SIGTERM and SIGHUP
-# from the host end it. Without a display the program says so at once. It also prints how
-# much of a core the idle window takes (a figure, not a check). Needs QV_BINARY and
-# QV_SOURCE_DIR.
+# from the host end it. The mouse wheel scrolls a text view and the browser's list, 10 ms key
+# taps are all seen, a dropped file opens and the title names it. Without a display the
+# program says so at once. It also prints how much of a core the idle window takes (a
+# figure, not a check). Needs QV_BINARY and QV_SOURCE_DIR.
 set -euo pipefail
 # Job control: programs started in the background keep SIGINT, as from a terminal.
 set -m
@@ -114,4 +115,84 @@ if box:
     sys.exit(f"window and headless pictures differ in {box}")
 print("window picture equals the headless picture", a.size)
 EOF
+# The wheel, 10 ms taps and a drop. Screens are read from dump: entries of a key script,
+# which the window plays on the real clock; the test acts well between them.
+first_line() { /usr/bin/python3 -c 'import json,sys; print(int(json.load(open(sys.argv[1]))["text"][0][5:8]))' "$1"; }
+wait_for_window() {  # a window whose title matches $1, within ten seconds
+  win=""
+  for _ in $(seq 100); do
+    win="$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)"
+    [ -n "$win" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+mkdir -p "$work/tall"
+for i in $(seq 1 120); do printf 'line %03d of a tall text\r\n' "$i"; done >"$work/tall/tall.ans"
+ASAN_OPTIONS=detect_leaks=0 "$bin" --settings "$work/S4" --window-scale 1 -S:N \
+  --keys "wait:5000 dump:$work/wheel.json wait:5000 dump:$work/taps.json wait:5000 dump:$work/back.json" \
+  -V "$work/tall/tall.ans" >"$work/out" 2>&1 &
+prog_pid=$!
+wait_for_window '^tall.ans - Quorvane$' || { echo "no window titled after its file"; cat "$work/out"; exit 1; }
+echo "the title names the file shown"
+sleep 1.5
+# Three steps of the wheel towards the user: three lines down.
+xdotool mousemove --window "$win" 100 100 click --repeat 3 --delay 150 5
+sleep 5
+xdotool windowfocus --sync "$win"
+# Five taps of Down held 10 ms each (xdotool's own pause between press and release),
+# shorter than a frame: every one moves the text. Before, most of them were lost.
+for _ in 1 2 3 4 5; do xdotool key --delay 10 Down; sleep 0.3; done
+sleep 3
+# Ten steps away from the user: back at the top.
+xdotool mousemove --window "$win" 100 100 click --repeat 10 --delay 50 4
+for _ in $(seq 100); do [ -s "$work/back.json" ] && break; sleep 0.1; done
+kill "$prog_pid" 2>/dev/null || true
+wait "$prog_pid" 2>/dev/null || true
+prog_pid=""
+wheel=$(first_line "$work/wheel.json")
+taps=$(first_line "$work/taps.json")
+back=$(first_line "$work/back.json")
+[ "$wheel" = 4 ] || { echo "three wheel steps: top line $wheel, not 4"; exit 1; }
+# A tap may span two frames (the text then moves two lines), never none.
+[ "$taps" -ge 9 ] && [ "$taps" -le 14 ] || { echo "five taps: top line $taps, not 9 to 14"; exit 1; }
+[ "$back" = 1 ] || { echo "wheel up: top line $back, not 1"; exit 1; }
+echo "the wheel scrolls the text (line $wheel), 10 ms taps are all seen (line $taps)"
+
+# The browser: two wheel steps move the cursor two rows, as two Down keys do; then a file
+# dropped on the window opens in its viewer, and the title says so.
+mkdir -p "$work/list"
+for name in a b c d e; do cp "$src/examples/night_tower.ans" "$work/list/$name.ans"; done
+drop="$src/examples/ice_bands.ice"
+ASAN_OPTIONS=detect_leaks=0 "$bin" --settings "$work/S5" --window-scale 1 \
+  --keys "wait:7000 dump:$work/list.json wait:1000 drop:$drop wait:3000 dump:$work/drop.json" \
+  "$work/list/" >"$work/out" 2>&1 &
+prog_pid=$!
+wait_for_window '^Quorvane$' || { echo "no browser window"; cat "$work/out"; exit 1; }
+sleep 1.5
+xdotool windowfocus --sync "$win" key Escape
+sleep 2.5
+xdotool mousemove --window "$win" 100 100 click --repeat 2 --delay 150 5
+wait_for_window '^ice_bands.ice - Quorvane$' || { echo "the dropped file was not opened"; exit 1; }
+for _ in $(seq 100); do [ -s "$work/drop.json" ] && break; sleep 0.1; done
+kill "$prog_pid" 2>/dev/null || true
+wait "$prog_pid" 2>/dev/null || true
+prog_pid=""
+"$bin" --headless --settings "$work/S6" --keys "wait:1500 Esc wait:2500 Down Down wait:500" \
+  --linger 0 --dump "$work/list-headless.json" "$work/list/" >/dev/null 2>&1
+"$bin" --headless --settings "$work/S7" --keys "wait:3000" --linger 0 \
+  --dump "$work/drop-headless.json" -V "$drop" >/dev/null 2>&1
+/usr/bin/python3 - "$work" <<'EOF'
+import json, sys
+work = sys.argv[1]
+def screen(name):
+    d = json.load(open(f"{work}/{name}.json"))
+    return d["text"], d["attr"]
+if screen("list") != screen("list-headless"):
+    sys.exit("two wheel steps in the browser differ from two Down keys")
+if screen("drop")[0] != screen("drop-headless")[0]:
+    sys.exit("the dropped file is not shown as -V shows it")
+EOF
+echo "the wheel moves the browser's cursor; a dropped file opens in its viewer"
+
 echo "window test passed"

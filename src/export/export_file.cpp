@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "export/export_cells.h"
+#include "export/thumbnail.h"
 #include "frame/dispatch.h"
 #include "picture/display/video_modes.h"
 #include "platform/files.h"
 #include "platform/screen_capture.h"
 #include "rip/rip_viewer.h"
+#include "text/bin_sauce.h"
 #include "text/bin_viewer.h"
 #include "text/buffer_target.h"
 #include "text/text_canvas.h"
@@ -22,6 +24,8 @@ int written(bool ok) {
 }
 
 constexpr uint32_t kLineBytes = ScrollbackBuffer::kLineBytes;
+// A thumbnail shows the first screen of text: reading stops once the text goes past it.
+constexpr uint32_t kFirstScreenRows = 25;
 
 bool nineDotCells(const Video& video, const ExportStyle& style) {
     return style.cellWidth == 0 ? video.cellWidth() == 9 : style.cellWidth == 9;
@@ -39,6 +43,38 @@ CellGrid screenGrid(const Video& video, const ExportStyle& style, const uint32_t
     return grid;
 }
 
+bool writeImage(const RgbImage& image, const std::string& outPath, const ExportStyle& style) {
+    return style.thumbnailSize != 0 ? writeThumbnailPng(image, style.thumbnailSize, outPath)
+                                    : writePng(image, outPath);
+}
+
+bool writeGrid(const CellGrid& grid, const std::string& outPath, const ExportStyle& style) {
+    return style.thumbnailSize != 0 ? writeThumbnailPng(grid, style.thumbnailSize, outPath)
+                                    : writeCellGridPng(grid, outPath);
+}
+
+// Reading onto the export's canvas that ends when the text leaves its first `rows` rows (a
+// thumbnail's first screen), so that a huge file costs no more than a short one.
+class FirstRowsTarget : public BufferTarget<TextCanvas> {
+  public:
+    FirstRowsTarget(TextCanvas& canvas, const ViewerKeys& keys, Pc& pc, uint32_t rows)
+        : BufferTarget<TextCanvas>(canvas, keys, pc, 0), rows_(rows) {}
+    bool stopRequested() const { return row_ >= rows_ || BufferTarget::stopRequested(); }
+    bool store(AnsiState& s, uint8_t ch) {
+        const bool full = BufferTarget::store(s, ch);
+        row_ = s.row;
+        return full || row_ >= rows_;
+    }
+    void lineFeed(AnsiState& s) {
+        BufferTarget::lineFeed(s);
+        row_ = s.row;
+    }
+
+  private:
+    uint32_t rows_;
+    uint32_t row_ = 0;
+};
+
 // Text art: the file interpreted as the viewer reads it into its scroll-back buffer, but
 // onto a canvas with no line limit of the machine's, then every line in the text size,
 // colour type and iCE setting of the settings, written a band at a time.
@@ -48,12 +84,13 @@ int exportText(Program& p, const std::string& path, const std::string& outPath,
     if (!file.open(path, File::Mode::Read)) return kViewOpenFailed;
     TextCanvas canvas;
     ByteReader reader(file);
-    BufferTarget target(canvas, p.viewerKeys, p.pc, 0);
-    AnsiInterpreter<BufferTarget<TextCanvas>> interpreter(reader, target);
+    const bool thumbnail = style.thumbnailSize != 0;
+    FirstRowsTarget target(canvas, p.viewerKeys, p.pc, thumbnail ? kFirstScreenRows : UINT32_MAX);
+    AnsiInterpreter<FirstRowsTarget> interpreter(reader, target);
     interpreter.run();
     // An empty text is one blank line: a picture needs at least one row.
-    const uint32_t lines = std::max<uint32_t>(target.lineCount(interpreter.state()), 1);
-    std::vector<uint8_t> band;
+    uint32_t lines = std::max<uint32_t>(target.lineCount(interpreter.state()), 1);
+    if (thumbnail) lines = std::min(lines, kFirstScreenRows);
 
     ViewerPalettes pals;
     buildViewerPalettes(pals);
@@ -69,6 +106,13 @@ int exportText(Program& p, const std::string& path, const std::string& outPath,
     CellGrid grid = screenGrid(video, style, colors);
     grid.columns = 80;
     grid.rows = static_cast<int>(lines);
+    std::vector<uint8_t> band;
+    if (thumbnail) {
+        band.resize(size_t{lines} * kLineBytes);
+        canvas.copyLines(0, lines, band.data());
+        grid.cells = band.data();
+        return written(writeGrid(grid, outPath, style));
+    }
     auto cellsOf = [&canvas, &band](int firstRow, int rows) {
         band.resize(static_cast<size_t>(rows) * kLineBytes);
         canvas.copyLines(static_cast<uint32_t>(firstRow), static_cast<uint32_t>(rows), band.data());
@@ -84,26 +128,29 @@ int exportBin(Program& p, const std::string& path, const std::string& outPath,
     File file;
     if (!file.open(path, File::Mode::Read)) return kViewOpenFailed;
     BinPicture bin;
-    if (int result = readBinPicture(file, &bin); result != kViewOk)
+    const uint32_t maxRows = style.thumbnailSize != 0 ? kFirstScreenRows : UINT32_MAX;
+    if (int result = readBinPicture(file, &bin, maxRows); result != kViewOk)
         return result == kViewOutOfMemory ? int{kExportBinTooLarge} : result;
+    const uint32_t wholeRows = binHeightFromLength(file.length(), bin.width);
     file.close();
     setVideoMode(p, 3);
     Video& video = p.pc.video();
-    video.setEightPixelCells(!(bin.width == 80 && bin.rows == 25));
+    video.setEightPixelCells(!(bin.width == 80 && wholeRows == 25));
     uint32_t colors[16];
     textColors(video, colors);
     CellGrid grid = screenGrid(video, style, colors);
     grid.cells = bin.cells.data();
     grid.columns = bin.width;
     grid.rows = static_cast<int>(bin.rows);
-    return written(writeCellGridPng(grid, outPath));
+    return written(writeGrid(grid, outPath, style));
 }
 
-int exportRip(Program& p, const std::string& path, const std::string& outPath) {
+int exportRip(Program& p, const std::string& path, const std::string& outPath,
+              const ExportStyle& style) {
     RgbImage image;
     const int result = drawRipPicture(p, path, &image);
     if (result != kViewOk) return result;
-    return written(writePng(image, outPath));
+    return written(writeImage(image, outPath, style));
 }
 
 // The rectangle of the screen the picture's rows went to, at the picture's own size.
@@ -123,7 +170,8 @@ bool cropPicture(const RgbImage& screen, const PictureArea& area, RgbImage* out)
 
 // A picture through its viewer, which places it on the screen in the mode it chooses; the
 // rendered screen is cut back to the picture, so its pixels are exactly the screen's.
-int exportPicture(Program& p, const std::string& path, const std::string& outPath) {
+int exportPicture(Program& p, const std::string& path, const std::string& outPath,
+                  const ExportStyle& style) {
     if (!p.vesaPresent) return kExportNeedsVesa;
     p.pictureArea = PictureArea{};
     p.fullPicture.reset();
@@ -133,7 +181,7 @@ int exportPicture(Program& p, const std::string& path, const std::string& outPat
     RgbImage screen, picture;
     renderScreen(p.pc.video(), 0, &screen);
     if (!cropPicture(screen, p.pictureArea, &picture)) return kViewReadFailed;
-    return written(writePng(picture, outPath));
+    return written(writeImage(picture, outPath, style));
 }
 
 }  // namespace
@@ -146,9 +194,9 @@ int exportFile(Program& p, const std::string& path, const std::string& outPath,
         case FileKind::Bin:
             return exportBin(p, path, outPath, style);
         case FileKind::Rip:
-            return exportRip(p, path, outPath);
+            return exportRip(p, path, outPath, style);
         case FileKind::Picture:
-            return exportPicture(p, path, outPath);
+            return exportPicture(p, path, outPath, style);
         case FileKind::DosProgram:
             return kExportNotAPicture;
         case FileKind::Text:

@@ -20,6 +20,9 @@ enum ExportResult : int {
 // 0: the cell width the screen would use; 8 or 9 to choose.
 struct ExportStyle {
     int cellWidth = 0;
+    // 0: the whole picture at its own size. Else a thumbnail: text art and BIN dumps from
+    // their first screen only, and every picture scaled so its longer side is at most this.
+    int thumbnailSize = 0;
 };
 
 // Reads the file at path (as given, not joined to currentDirectory) and writes its picture

@@ -46,6 +46,7 @@ void splitArguments(const HostOptions& options, std::vector<std::string>* progra
         else
             files->push_back(args[i]);
     }
+    if (!options.thumbnailInput.empty()) files->push_back(options.thumbnailInput);
 }
 
 // A picture written over one of the files to export would destroy it.
@@ -157,10 +158,15 @@ bool planJobs(Pc& pc, const HostOptions& options, const std::vector<std::string>
 // Settings, switches, video class, expanded memory and VESA, as start-up finds them, without
 // the screens and exit hooks of an interactive run. False with a message on a bad switch
 // or a machine the program does not run on.
-bool prepareProgram(Program& p, const std::vector<std::string>& programArgs) {
+bool prepareProgram(Program& p, const std::vector<std::string>& programArgs, bool userSettings) {
     Process& process = p.pc.process();
     process.setArguments(programArgs);
-    if (!loadSettings(p)) return false;
+    // A thumbnail looks the same for every user, and a file manager's thumbnailer neither
+    // reads nor writes anyone's settings.
+    if (!userSettings)
+        p.settings.setDefaults();
+    else if (!loadSettings(p))
+        return false;
     try {
         parseCommandLine(p);
     } catch (const ProcessExit&) {
@@ -226,12 +232,13 @@ int runExport(Pc& pc, const HostOptions& options) {
     program.settingsPath =
         options.settings.empty() ? defaultSettingsPath(pc.process()) : options.settings;
     try {
-        if (!prepareProgram(program, programArgs)) return 2;
+        if (!prepareProgram(program, programArgs, options.thumbnailSize == 0)) return 2;
     } catch (const ProcessExit& e) {
         return e.code != 0 ? e.code : 1;  // a fatal error of the program logic
     }
     ExportStyle style;
     style.cellWidth = options.exportCells;
+    style.thumbnailSize = options.thumbnailSize;
     Process& process = pc.process();
     const bool many = !options.exportDir.empty();
     ExportProgress progress(process, jobs.size(),

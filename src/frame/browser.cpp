@@ -70,6 +70,11 @@ void runBrowser(Program& p) {
         } else if (!keyWaiting(p)) {
             p.pc.idle();  // nothing left to scan: wait for a key without spinning
         }
+        if (std::string dropped; p.pc.host().takeDroppedFile(&dropped)) {
+            openDroppedFile(p, dropped);
+            highlightRow(p, p.files.cursorRow);
+            continue;
+        }
         if (!keyWaiting(p)) continue;
         const uint16_t key = waitKey(p);
         if (key == kKeyEsc) return;

@@ -295,6 +295,16 @@ int ctrlLetterDrive(uint16_t key) {
     return (key >> 8) == kLetterScan[character - 1] ? character : 0;
 }
 
+void openDroppedFile(Program& p, const std::string& path) {
+    if (p.pc.dos().isDirectory(path)) {
+        goToDirectory(p, withSeparator(p.pc.dos().absolutePath(path)));
+        return;
+    }
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || slash + 1 == path.size()) return;
+    dispatchFile(p, path.substr(slash + 1), path.substr(0, slash + 1));
+}
+
 void handleBrowserKey(Program& p, uint16_t key) {
     if (handleMoveKey(p, key) || handleSettingKey(p, key)) return;
     switch (key) {

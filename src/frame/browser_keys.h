@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "frame/program.h"
 
@@ -13,5 +14,9 @@ void handleBrowserKey(Program& p, uint16_t key);
 // and Backspace carry the same characters as Ctrl-I, Ctrl-M and Ctrl-H and are told apart
 // by their scan codes.
 int ctrlLetterDrive(uint16_t key);
+
+// A file dropped on the window (an absolute path) opens in its viewer as if picked in the
+// list; a dropped directory is listed.
+void openDroppedFile(Program& p, const std::string& path);
 
 }  // namespace qv

@@ -84,6 +84,7 @@ FileKind fileKindOf(const std::string& fileName) {
 void dispatchFile(Program& p, const std::string& fileName, const std::string& directory) {
     setCharDelay(p);
     int result = kViewOk;
+    p.pc.host().showingFile(fileName);
     if (directory.empty()) {
         result = viewByExtension(p, fileName);
     } else {
@@ -94,6 +95,7 @@ void dispatchFile(Program& p, const std::string& fileName, const std::string& di
         result = viewByExtension(p, fileName);
         p.currentDirectory = listDirectory;
     }
+    p.pc.host().showingFile("");
     redrawBrowser(p, true, false);
     showResultBox(p, result);
 }

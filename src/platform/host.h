@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
 namespace qv {
@@ -26,6 +27,24 @@ class Host {
     // window backend hides its window meanwhile. Returns the child's exit status, or -1
     // when it could not be started.
     virtual int runChild(Pc& pc, const std::string& commandLine) = 0;
+
+    // The file a viewer shows now, empty when none: the window puts it in its title.
+    virtual void showingFile(const std::string& path) {}
+    // A file dropped on the window (or by a key script's drop:). The window backend sends
+    // it through its own event queue, as a real drop comes.
+    virtual void scriptedDrop(Pc& pc, const std::string& path) { dropFile(path); }
+    void dropFile(const std::string& path) { drops_.push_back(path); }
+    // The oldest dropped file not taken yet; false when there is none. The browser opens
+    // it as if it had been picked in the list.
+    bool takeDroppedFile(std::string* path) {
+        if (drops_.empty()) return false;
+        *path = drops_.front();
+        drops_.pop_front();
+        return true;
+    }
+
+  private:
+    std::deque<std::string> drops_;
 };
 
 }  // namespace qv

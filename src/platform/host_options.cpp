@@ -22,8 +22,8 @@ bool takeValue(const std::vector<std::string>& args, size_t* i, std::string* val
 // The files the host options name keep naming the same files when the program changes
 // directory (the browser does, as it goes).
 void makePathsAbsolute(HostOptions* out) {
-    for (std::string* path :
-         {&out->snapshot, &out->dump, &out->settings, &out->exportPath, &out->exportDir})
+    for (std::string* path : {&out->snapshot, &out->dump, &out->settings, &out->exportPath,
+                              &out->exportDir, &out->thumbnailInput})
         *path = absoluteFromHere(*path);
     if (out->exportList != "-") out->exportList = absoluteFromHere(out->exportList);
 }
@@ -99,6 +99,10 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
             }
             out->windowScale = value[0] - '0';
         } else if (a == "--export") {
+            if (out->thumbnailSize != 0) {
+                *error = "--thumbnail goes alone, without --export";
+                return false;
+            }
             if (!takeValue(args, &i, &out->exportPath, error)) return false;
         } else if (a == "--export-dir") {
             if (!takeValue(args, &i, &out->exportDir, error)) return false;
@@ -124,6 +128,22 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
             out->listNulSeparated = true;
         } else if (a == "--quiet") {
             out->quiet = true;
+        } else if (a == "--thumbnail") {
+            if (!out->exportPath.empty()) {
+                *error = "--thumbnail goes alone, without --export";
+                return false;
+            }
+            if (!takeValue(args, &i, &value, error) ||
+                !takeValue(args, &i, &out->thumbnailInput, error) ||
+                !takeValue(args, &i, &out->exportPath, error))
+                return false;
+            char* end = nullptr;
+            const long size = std::strtol(value.c_str(), &end, 10);
+            if (*end || size < 1 || size > 4096) {
+                *error = "bad --thumbnail size '" + value + "' (1-4096)";
+                return false;
+            }
+            out->thumbnailSize = static_cast<int>(size);
         } else if (a == "--machine") {
             if (!takeValue(args, &i, &value, error) || !parseMachine(value, &out->machine, error))
                 return false;
@@ -133,7 +153,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
         }
     }
     if (!out->exportPath.empty() && !out->exportDir.empty()) {
-        *error = "--export and --export-dir do not go together";
+        *error = "--export, --export-dir and --thumbnail do not go together";
         return false;
     }
     if (out->exportPath.empty() && out->exportDir.empty() && out->exportCells != 0) {
@@ -173,6 +193,7 @@ std::string hostOptionsHelp() {
            "  --export-list FILE|-        --export-dir: also the names in FILE, one a line\n"
            "  --null                      the list's names end with NUL (find -print0)\n"
            "  --quiet                     no progress line on the terminal\n"
+           "  --thumbnail SIZE FILE OUT.png  a thumbnail of FILE, its longer side at most SIZE\n"
            "  --help, --version\n";
 }
 

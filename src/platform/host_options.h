@@ -27,6 +27,8 @@ struct HostOptions {
     std::string exportList;  // --export-list: a file of names to export ("-": standard input)
     bool listNulSeparated = false;  // --null: the list's names end with NUL, not a line end
     bool quiet = false;             // --quiet: no progress line
+    int thumbnailSize = 0;   // --thumbnail SIZE IN OUT: exportPath is OUT
+    std::string thumbnailInput;
     bool exporting() const { return !exportPath.empty() || !exportDir.empty(); }
     std::vector<std::string> programArguments;  // argument 0 and the program's own arguments
 };

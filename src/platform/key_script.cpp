@@ -133,10 +133,13 @@ bool KeyScript::parseToken(const std::string& token, std::string* error) {
         t_ += ms;
         return true;
     }
-    if (token.rfind("shot:", 0) == 0 || token.rfind("dump:", 0) == 0) {
+    if (token.rfind("shot:", 0) == 0 || token.rfind("dump:", 0) == 0 ||
+        token.rfind("drop:", 0) == 0) {
         ScriptEvent e;
         e.timeMs = t_;
-        e.kind = token[0] == 's' ? ScriptEvent::Kind::Shot : ScriptEvent::Kind::Dump;
+        e.kind = token[0] == 's'   ? ScriptEvent::Kind::Shot
+                 : token[1] == 'u' ? ScriptEvent::Kind::Dump
+                                   : ScriptEvent::Kind::Drop;
         e.file = absoluteFromHere(token.substr(5));
         events_.push_back(e);
         return true;

@@ -1,7 +1,8 @@
 // Scripted keyboard input (host option --keys): tokens separated by blanks, turned into a
 // timeline of scan codes and screen captures. KEY taps a key (press, 100 ms held, release,
 // 100 ms pause); KEY*N taps it N times; +KEY presses, -KEY releases; wait:MS lets time pass;
-// type:TEXT taps each character; shot:FILE writes a PNG and dump:FILE the JSON dump. Key
+// type:TEXT taps each character; shot:FILE writes a PNG and dump:FILE the JSON dump;
+// drop:FILE drops the file on the window, as a file manager does. Key
 // names: Esc Enter Space Tab Backspace Up Down Left Right PgUp PgDn Home End Ins Del KpStar
 // F1-F12, letters, digits, with the prefixes Alt+, Ctrl+, Shift+.
 #pragma once
@@ -13,7 +14,7 @@
 namespace qv {
 
 struct ScriptEvent {
-    enum class Kind { ScanCode, Shot, Dump };
+    enum class Kind { ScanCode, Shot, Dump, Drop };
     double timeMs = 0;
     Kind kind = Kind::ScanCode;
     uint8_t scanCode = 0;

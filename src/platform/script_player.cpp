@@ -20,6 +20,9 @@ void ScriptPlayer::playUntil(Pc& pc, double nowMs, uint64_t frameCount) {
                 if (!writeScreenDump(pc.video(), e.file))
                     pc.process().writeError("quorvane: cannot write " + e.file + "\n");
                 break;
+            case ScriptEvent::Kind::Drop:
+                pc.host().scriptedDrop(pc, e.file);
+                break;
         }
     }
 }

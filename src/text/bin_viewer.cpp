@@ -1,5 +1,7 @@
 #include "text/bin_viewer.h"
 
+#include <algorithm>
+
 #include "frame/message_box.h"
 #include "frame/toolkit.h"
 #include "picture/display/video_modes.h"
@@ -87,14 +89,14 @@ void panLoop(Program& p, BinPan& pan) {
 
 }  // namespace
 
-int readBinPicture(File& file, BinPicture* out) {
+int readBinPicture(File& file, BinPicture* out, uint32_t maxRows) {
     BinSize size = readBinSize(file);
     if (!size.found) return kViewBinWidthUnknown;
     // The height comes from the whole length, so that dumps longer than 64 KB keep all
     // their rows; the record and the end-of-file byte before it are not picture.
     const int64_t length = file.length();
     const int64_t rowBytes = int64_t{size.width} * 2;
-    const int64_t rows = length > 129 ? (length - 129) / rowBytes : 0;
+    const int64_t rows = std::min<int64_t>(length > 129 ? (length - 129) / rowBytes : 0, maxRows);
     if (rows == 0) return kViewReadFailed;
     if (rows * rowBytes > kMaxBinPictureBytes) return kViewOutOfMemory;
     std::vector<uint8_t> cells;

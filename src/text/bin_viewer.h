@@ -22,9 +22,9 @@ struct BinPicture {
     std::vector<uint8_t> cells;  // character and attribute bytes, row after row
 };
 
-// Reads an open file: kViewBinWidthUnknown without a usable SAUCE width, kViewReadFailed
-// when it holds no whole row or cannot be read, kViewOutOfMemory when its picture is larger
-// than the 64 MB read at once, else kViewOk.
-int readBinPicture(File& file, BinPicture* out);
+// Reads an open file, its first maxRows rows at most: kViewBinWidthUnknown without a usable
+// SAUCE width, kViewReadFailed when it holds no whole row or cannot be read, kViewOutOfMemory
+// when the rows to read are more than the 64 MB read at once, else kViewOk.
+int readBinPicture(File& file, BinPicture* out, uint32_t maxRows = UINT32_MAX);
 
 }  // namespace qv

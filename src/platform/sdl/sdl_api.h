@@ -27,6 +27,7 @@ namespace qv {
     X(HideWindow) \
     X(Init) \
     X(PollEvent) \
+    X(PushEvent) \
     X(Quit) \
     X(RenderClear) \
     X(RenderCopy) \
@@ -34,10 +35,13 @@ namespace qv {
     X(SetHint) \
     X(SetRenderDrawColor) \
     X(SetWindowFullscreen) \
+    X(SetWindowTitle) \
     X(SetWindowSize) \
     X(ShowWindow) \
     X(UpdateTexture) \
-    X(WaitEventTimeout)
+    X(WaitEventTimeout) \
+    X(free) \
+    X(strdup)
 // clang-format on
 
 struct SdlApi {
