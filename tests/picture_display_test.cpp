@@ -203,6 +203,7 @@ TEST(PictureScreen, LargerThanEveryModeIsAveragedDownInTheLargestMode) {
     ASSERT_EQ(screen.open(2600, 5, kPixelPalette), kViewOk);
     EXPECT_EQ(m.mode(), 0x11B);
     EXPECT_EQ(screen.scale(), 3);
+    EXPECT_EQ(m.host.shownScale, 3);  // the window's title says "1:3"
     const uint8_t palette[6] = {0, 0, 0, 90, 180, 255};
     screen.setPalette(palette, 2);
     std::vector<uint8_t> row(2600, 0), blank(2600, 0);

@@ -51,7 +51,9 @@ class KeyPressingHost : public Host {
         pc.keyboard().pushKey(0x3920);
     }
     int runChild(Pc&, const std::string&) override { return -1; }
+    void showingScale(int scale) override { shownScale = scale; }
     int waits = 0;
+    int shownScale = 1;
     double keyAtMs = -1;  // Space comes once the clock passes this while pausing
 
   private:

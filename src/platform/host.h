@@ -30,6 +30,8 @@ class Host {
 
     // The file a viewer shows now, empty when none: the window puts it in its title.
     virtual void showingFile(const std::string& path) {}
+    // The picture shown is reduced to 1:scale to fit the screen: the title says so too.
+    virtual void showingScale(int scale) {}
     // A file dropped on the window (or by a key script's drop:). The window backend sends
     // it through its own event queue, as a real drop comes.
     virtual void scriptedDrop(Pc& pc, const std::string& path) { dropFile(path); }

@@ -95,6 +95,7 @@ int PictureScreen::openScaled(int width, int height, PixelType type) {
     out_.resize(static_cast<size_t>(outWidth) * 3 + 1);
     originX_ = display_->centreX(static_cast<uint16_t>(outWidth));
     originY_ = display_->centreY(static_cast<uint16_t>(outHeight));
+    p_.pc.host().showingScale(scale_);
     return kViewOk;
 }
 

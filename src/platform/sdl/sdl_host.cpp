@@ -216,10 +216,23 @@ void SdlHost::deliverScheduled(Pc& pc, int untilReleaseOf) {
 }
 
 void SdlHost::showingFile(const std::string& path) {
-    if (!window_) return;
     const size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string title = name.empty() ? "Quorvane" : name + " - Quorvane";
+    shownName_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    shownScale_ = 1;
+    updateTitle();
+}
+
+void SdlHost::showingScale(int scale) {
+    shownScale_ = scale;
+    updateTitle();
+}
+
+// "x.gif 1:3 - Quorvane" while a picture is shown reduced, "Quorvane" at the browser.
+void SdlHost::updateTitle() {
+    if (!window_) return;
+    std::string title = shownName_;
+    if (shownScale_ > 1) title += " 1:" + std::to_string(shownScale_);
+    title = title.empty() ? "Quorvane" : title + " - Quorvane";
     sdl_->SetWindowTitle(window_, title.c_str());
 }
 

@@ -37,9 +37,13 @@ class SdlHost : public Host {
     void idle(Pc& pc) override;
     int runChild(Pc& pc, const std::string& commandLine) override;
     void showingFile(const std::string& path) override;
+    void showingScale(int scale) override;
     void scriptedDrop(Pc& pc, const std::string& path) override;
 
   private:
+    void updateTitle();
+    std::string shownName_;
+    int shownScale_ = 1;
     // Handles window events until the deadline (real ms), presenting each frame boundary.
     void runUntil(Pc& pc, double deadlineMs, bool stopOnKey);
     void handleEvent(Pc& pc, const SDL_Event& e);
