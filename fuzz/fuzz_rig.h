@@ -20,7 +20,6 @@ namespace qv::fuzz {
 // neither waits nor returns within the virtual time limit is reported as a hang.
 class FuzzHost : public Host {
   public:
-    static constexpr double kFrameMs = 1000.0 / 70.0;
     static constexpr double kGraceMs = 5000;
     static constexpr double kHangMs = 15 * 60 * 1000.0;
 

@@ -8,7 +8,6 @@ namespace qv {
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 70.0;
 
 void writeFinalCaptures(Pc& pc, const HostOptions& options) {
     uint64_t frames = static_cast<uint64_t>(pc.nowMs() / kFrameMs);

@@ -28,7 +28,7 @@ class KeyQueueHost : public Host {
         now_ += ms > 0 ? ms : 0;
         pausedMs += ms > 0 ? ms : 0;
     }
-    void waitRetrace(Pc&) override { now_ += 1000.0 / 70.0; }
+    void waitRetrace(Pc&) override { now_ += kFrameMs; }
     void idle(Pc& pc) override {
         screensAtWait.push_back(screen(pc));
         if (keys.empty()) throw std::runtime_error("the program waits for a key; none is left");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/renderer.h"
 #include "platform/screen_capture.h"
 #include "support/run_program.h"
@@ -49,7 +50,6 @@ bool sameRows(const RgbImage& tall, int top, const RgbImage& shot) {
 // picture after each, at virtual times where blinking characters are shown (the first 16 of
 // every 32 frames), then one at the end.
 struct ShotScript {
-    static constexpr double kFrameMs = 1000.0 / 70.0;
     std::string keys;
     double nowMs = 0;
     int shots = 0;

@@ -43,7 +43,6 @@ class PatientHost : public Host {
     int runChild(Pc&, const std::string&) override { return -1; }
 
   private:
-    static constexpr double kFrameMs = 1000.0 / 70.0;
     void press(Pc& pc) {
         pc.keyboard().deliverScanCode(0x01);
         held_ = true;

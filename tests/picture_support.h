@@ -45,7 +45,7 @@ class KeyPressingHost : public Host {
             keyAtMs = -1;
         }
     }
-    void waitRetrace(Pc&) override { now_ += 1000.0 / 70.0; }
+    void waitRetrace(Pc&) override { now_ += kFrameMs; }
     void idle(Pc& pc) override {
         ++waits;
         pc.keyboard().pushKey(0x3920);

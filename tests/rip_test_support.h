@@ -25,7 +25,7 @@ class TestHost : public Host {
         now += ms;
         deliver(pc);
     }
-    void waitRetrace(Pc& pc) override { pause(pc, 1000.0 / 70); }
+    void waitRetrace(Pc& pc) override { pause(pc, kFrameMs); }
     void idle(Pc& pc) override {
         waitRetrace(pc);
         if (!pc.keyboard().keyWaiting() && keys.empty()) {

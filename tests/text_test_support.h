@@ -46,7 +46,6 @@ enum : uint8_t {
 
 class FrameHost : public Host {
   public:
-    static constexpr double kFrameMs = 1000.0 / 70.0;
 
     // Key events at virtual times; they arrive at the first pause or frame at or after it.
     void press(double atMs, uint8_t code) { add(atMs, code); }

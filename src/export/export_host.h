@@ -8,7 +8,6 @@ namespace qv {
 
 class ExportHost : public Host {
   public:
-    static constexpr double kFrameMs = 1000.0 / 70.0;
 
     double nowMs() const override { return now_; }
     void pause(Pc&, double ms) override { now_ += ms > 0 ? ms : 0; }

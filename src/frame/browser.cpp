@@ -14,7 +14,6 @@ namespace qv {
 namespace {
 
 constexpr int kBrowserRows = 28;
-constexpr double kFrameMs = 1000.0 / 70.0;
 
 void setUpTextScreen(Program& p, bool setMode) {
     if (setMode) {

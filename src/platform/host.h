@@ -11,6 +11,10 @@ namespace qv {
 
 class Pc;
 
+// The VGA's vertical retrace comes 70 times a second: the one frame period of every backend,
+// host and test clock.
+inline constexpr double kFrameMs = 1000.0 / 70.0;
+
 class Host {
   public:
     virtual ~Host() = default;

@@ -12,7 +12,6 @@ namespace qv {
 
 class HeadlessHost : public Host {
   public:
-    static constexpr double kFrameMs = 1000.0 / 70.0;
 
     bool loadScript(const std::string& script, std::string* error) {
         return player_.load(script, error);

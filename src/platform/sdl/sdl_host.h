@@ -21,7 +21,6 @@ namespace qv {
 
 class SdlHost : public Host {
   public:
-    static constexpr double kFrameMs = 1000.0 / 70.0;
 
     SdlHost();
     ~SdlHost() override;
