@@ -10,6 +10,7 @@
 #include "rip/rip_viewer.h"
 #include "text/bin_viewer.h"
 #include "text/buffer_target.h"
+#include "text/text_art.h"
 #include "text/text_canvas.h"
 #include "text/text_modes.h"
 
@@ -21,10 +22,15 @@ int written(bool ok) {
     return ok ? int{kViewOk} : int{kExportWriteFailed};
 }
 
-constexpr uint32_t kLineBytes = ScrollbackBuffer::kLineBytes;
-
 bool nineDotCells(const Video& video, const ExportStyle& style) {
     return style.cellWidth == 0 ? video.cellWidth() == 9 : style.cellWidth == 9;
+}
+
+CellPngOptions pngOptions(const Video& video, const ExportStyle& style) {
+    CellPngOptions options;
+    if (style.legacyAspect)
+        options.rowStretch = legacyRowStretch(video.pixelWidth(), video.pixelHeight());
+    return options;
 }
 
 // The grid as the text screen now shows it: font, colours and blink of the current mode.
@@ -36,20 +42,23 @@ CellGrid screenGrid(const Video& video, const ExportStyle& style, const uint32_t
     grid.colors = colors;
     grid.blinkMode = video.blink();
     grid.blinkHidden = false;  // blinking characters as they are first shown
+    grid.ownColorLook = video.ownColorLook();
     return grid;
 }
 
 // Text art: the file interpreted as the viewer reads it into its scroll-back buffer, but
-// onto a canvas with no line limit of the machine's, then every line in the text size,
-// colour type and iCE setting of the settings, written a band at a time.
+// onto a canvas of the file's width with no line limit of the machine's, then every line in
+// the text size, colour type and iCE setting of the settings and the file, written a band at
+// a time.
 int exportText(Program& p, const std::string& path, const std::string& outPath,
                const ExportStyle& style) {
     File file;
     if (!file.open(path, File::Mode::Read)) return kViewOpenFailed;
-    TextCanvas canvas;
     ByteReader reader(file);
+    const TextArt art = prepareTextArt(reader);
+    TextCanvas canvas(art.width);
     BufferTarget target(canvas, p.viewerKeys, p.pc, 0);
-    AnsiInterpreter<BufferTarget<TextCanvas>> interpreter(reader, target);
+    AnsiInterpreter<BufferTarget<TextCanvas>> interpreter(reader, target, art.width);
     interpreter.run();
     // An empty text is one blank line: a picture needs at least one row.
     const uint32_t lines = std::max<uint32_t>(target.lineCount(interpreter.state()), 1);
@@ -57,24 +66,35 @@ int exportText(Program& p, const std::string& path, const std::string& outPath,
 
     ViewerPalettes pals;
     buildViewerPalettes(pals);
-    FileIceScope ice(p, target.fileIce());
+    FileIceScope ice(p, fileIceOf(art, target.fileIce()));
     const int resolution = p.settings.resolution();
     enterViewerTextMode(p, resolution, p.settings.fontIndex());
     Video& video = p.pc.video();
+    applyLetterSpacing(video, art);
     // The palette the viewer's fade ends on.
     if (resolution == 0)
         video.setDacBlock(0, 64, colorTypePalette(p, pals, p.settings.colorType()));
     uint32_t colors[16];
     textColors(video, colors);
     CellGrid grid = screenGrid(video, style, colors);
-    grid.columns = 80;
+    grid.columns = canvas.width();
     grid.rows = static_cast<int>(lines);
     auto cellsOf = [&canvas, &band](int firstRow, int rows) {
-        band.resize(static_cast<size_t>(rows) * kLineBytes);
+        band.resize(static_cast<size_t>(rows) * canvas.lineBytes());
         canvas.copyLines(static_cast<uint32_t>(firstRow), static_cast<uint32_t>(rows), band.data());
         return band.data();
     };
-    return written(writeCellGridPng(grid, cellsOf, outPath));
+    CellPngOptions options = pngOptions(video, style);
+    std::vector<uint32_t> colorBand;
+    if (!canvas.colors().empty()) {
+        options.colors = [&canvas, &colorBand](int firstRow, int rows) {
+            colorBand.resize(static_cast<size_t>(rows) * canvas.lineBytes());
+            canvas.colors().copyLines(static_cast<uint32_t>(firstRow), static_cast<uint32_t>(rows),
+                                      colorBand.data());
+            return colorBand.data();
+        };
+    }
+    return written(writeCellGridPng(grid, cellsOf, outPath, options));
 }
 
 // A BIN dump whole, in the 8x16 font and colours of the screen the BIN viewer sets. Like
@@ -96,7 +116,7 @@ int exportBin(Program& p, const std::string& path, const std::string& outPath,
     grid.cells = bin.cells.data();
     grid.columns = bin.width;
     grid.rows = static_cast<int>(bin.rows);
-    return written(writeCellGridPng(grid, outPath));
+    return written(writeCellGridPng(grid, outPath, pngOptions(video, style)));
 }
 
 int exportRip(Program& p, const std::string& path, const std::string& outPath) {

@@ -17,9 +17,9 @@ enum ExportResult : int {
     kExportBinTooLarge = 103,  // a BIN dump past the 64 MB read at once
 };
 
-// 0: the cell width the screen would use; 8 or 9 to choose.
 struct ExportStyle {
-    int cellWidth = 0;
+    int cellWidth = 0;          // 0: what the screen and the file's SAUCE choose; 8 or 9
+    bool legacyAspect = false;  // text rows stretched to the 4:3 screen of a CRT
 };
 
 // Reads the file at path (as given, not joined to currentDirectory) and writes its picture

@@ -91,10 +91,9 @@ int readBinPicture(File& file, BinPicture* out) {
     BinSize size = readBinSize(file);
     if (!size.found) return kViewBinWidthUnknown;
     // The height comes from the whole length, so that dumps longer than 64 KB keep all
-    // their rows; the record and the end-of-file byte before it are not picture.
-    const int64_t length = file.length();
+    // their rows; the record, its comments and the end-of-file byte are not picture.
     const int64_t rowBytes = int64_t{size.width} * 2;
-    const int64_t rows = length > 129 ? (length - 129) / rowBytes : 0;
+    const int64_t rows = size.height;
     if (rows == 0) return kViewReadFailed;
     if (rows * rowBytes > kMaxBinPictureBytes) return kViewOutOfMemory;
     std::vector<uint8_t> cells;

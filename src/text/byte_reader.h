@@ -24,6 +24,13 @@ class ByteReader {
     // The file under the reader, for a look at it before the first byte is read.
     File& file() { return file_; }
 
+    // Reading ends at this offset of the file (where the art ends before its SAUCE record);
+    // the file must be at the position reading starts from.
+    void endAt(int64_t fileOffset) {
+        const int64_t at = file_.tell();
+        left_ = at >= 0 && fileOffset > at ? fileOffset - at : 0;
+    }
+
     // Steps back over the byte next() last returned, so that it is read again.
     void unget() {
         if (pos_ > 0) --pos_;
@@ -31,7 +38,9 @@ class ByteReader {
 
   private:
     bool refill() {
-        end_ = file_.read(buffer_.get(), kBufferBytes);
+        const size_t want = left_ < int64_t(kBufferBytes) ? size_t(left_) : kBufferBytes;
+        end_ = want == 0 ? 0 : file_.read(buffer_.get(), want);
+        left_ -= int64_t(end_);
         pos_ = 0;
         return end_ != 0;
     }
@@ -40,6 +49,7 @@ class ByteReader {
     std::unique_ptr<uint8_t[]> buffer_;
     size_t pos_ = 0;
     size_t end_ = 0;
+    int64_t left_ = INT64_MAX;  // bytes of the file still to be read
 };
 
 }  // namespace qv

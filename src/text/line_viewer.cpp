@@ -1,31 +1,52 @@
 #include "text/line_viewer.h"
 
+#include <algorithm>
+
 #include "text/smooth_viewer.h"
 
 namespace qv {
 
 namespace {
 
-constexpr int32_t kLine = ScrollbackBuffer::kLineBytes;
-
 bool movable(const TextViewing& v) {
     return v.lines > static_cast<uint32_t>(v.screen.rows);
 }
 int32_t lastTop(const TextViewing& v) {
-    return (static_cast<int32_t>(v.lines) - v.screen.rows) * kLine;
+    return (static_cast<int32_t>(v.lines) - v.screen.rows) *
+           static_cast<int32_t>(v.buffer.lineBytes());
+}
+
+bool wide(const TextViewing& v) {
+    return v.buffer.width() > v.screen.columns;
+}
+
+// Left and Right: one frame of the glide across a canvas wider than the screen.
+void panByKeys(TextViewing& v) {
+    if (!wide(v)) {
+        v.pan = GlideAxis{};
+        return;
+    }
+    const ViewerKeys& k = v.p.viewerKeys;
+    // The last position still shows the last column, so a glide that stops short of the
+    // end by a pixel is there all the same.
+    v.pan.maxPosition = (v.buffer.width() - v.screen.columns) * 8 + 7;
+    v.panTick ^= 1;
+    glideScroll(v.pan, k.left, k.right, k.arrowUsed != 0, false, v.panTick, kPanTopSpeed);
 }
 
 void moveByKeys(TextViewing& v, int32_t& top) {
     const ViewerKeys& k = v.p.viewerKeys;
+    panByKeys(v);
     if (!movable(v)) return;
-    int32_t page = (v.screen.rows - 1) * kLine;
+    const int32_t line = static_cast<int32_t>(v.buffer.lineBytes());
+    int32_t page = (v.screen.rows - 1) * line;
     if (k.up) {
-        if (top >= kLine) top -= kLine;
+        if (top >= line) top -= line;
         v.autoscroll = false;
     }
     if (v.autoscroll || k.down) {
-        top += kLine;
-        if (top > lastTop(v)) top -= kLine;
+        top += line;
+        if (top > lastTop(v)) top -= line;
     }
     if (k.pageUp) {
         v.p.pc.waitRetrace();
@@ -51,7 +72,7 @@ void nextTextSize(TextViewing& v, int32_t& top) {
     int size = p.settings.fontIndex() + 1;
     if (size > largestTextSize(p)) size = 0;
     p.settings.setFontIndex(size);
-    v.screen = setViewerTextMode(p, v.pals, p.settings.resolution(), size);
+    enterViewingScreen(v);
     top = 0;
 }
 
@@ -83,26 +104,49 @@ void actOnToggleKeys(TextViewing& v) {
     }
 }
 
-void copyScreenful(TextViewing& v, uint32_t top, int lineCount) {
-    uint8_t* screen = v.p.pc.video().textMemory();
-    int columns = v.screen.columns;
-    if (columns == 80) {
-        v.buffer.copyOut(top, static_cast<uint32_t>(lineCount) * kLine, screen);
-        return;
-    }
-    if (columns < 80 || lineCount * columns * 2 > static_cast<int>(Video::kTextMemoryBytes)) return;
-    int margin = (columns - 80) / 2;
-    for (int r = 0; r < lineCount; ++r)
-        v.buffer.copyOut(top + static_cast<uint32_t>(r) * kLine, kLine,
-                         screen + (r * columns + margin) * 2);
+int panColumn(const TextViewing& v) {
+    if (v.buffer.width() <= v.screen.columns) return 0;
+    return std::clamp(v.pan.position, 0, v.pan.maxPosition) / 8;
 }
 
-void runLineViewer(Program& p, ScrollbackBuffer& buffer, const ViewerPalettes& pals,
-                   uint32_t lines) {
-    TextViewing v{p, buffer, pals, lines, {}, false};
-    v.screen = setViewerTextMode(p, pals, p.settings.resolution(), p.settings.fontIndex());
+void copyScreenful(TextViewing& v, uint32_t top, int lineCount) {
+    Video& video = v.p.pc.video();
+    uint8_t* screen = video.textMemory();
+    const int columns = v.screen.columns, width = v.buffer.width();
+    const uint32_t line = v.buffer.lineBytes();
+    const bool own = !v.buffer.colors().empty();
+    if (width == 80 && columns == 80 && !own) {
+        v.buffer.copyOut(top, static_cast<uint32_t>(lineCount) * line, screen);
+        return;
+    }
+    if (columns < 1 || lineCount * columns * 2 > static_cast<int>(Video::kTextMemoryBytes)) return;
+    const int left = std::min(panColumn(v), std::max(width - columns, 0));
+    const int shown = std::min(width - left, columns);
+    const int margin = width >= columns ? 0 : std::max((columns - std::max(width, 80)) / 2, 0);
+    for (int r = 0; r < lineCount; ++r)
+        v.buffer.copyOut(top + static_cast<uint32_t>(r) * line + static_cast<uint32_t>(left) * 2,
+                         static_cast<uint32_t>(shown) * 2, screen + (r * columns + margin) * 2);
+    if (!own) return;
+    uint32_t* layer = video.cellColors();
+    for (int r = 0; r < lineCount; ++r)
+        v.buffer.colors().copyCells(top / line + static_cast<uint32_t>(r),
+                                    static_cast<uint32_t>(left), static_cast<uint32_t>(shown),
+                                    layer + (r * columns + margin) * 2);
+}
+
+void enterViewingScreen(TextViewing& v) {
+    Program& p = v.p;
+    v.screen = setViewerTextMode(p, v.pals, p.settings.resolution(), p.settings.fontIndex());
+    if (v.letterSpacing == 8 && p.pc.video().isText()) p.pc.video().setEightPixelCells(true);
+}
+
+void runLineViewer(Program& p, ScrollbackBuffer& buffer, const ViewerPalettes& pals, uint32_t lines,
+                   int letterSpacing) {
+    TextViewing v{p, buffer, pals, lines, {}, false, {}, 0, letterSpacing};
+    enterViewingScreen(v);
     v.autoscroll = p.settings.autoScroll();
-    if (p.settings.smoothScroll() && movable(v) && v.screen.rows == 25 && v.screen.columns == 80) {
+    if (p.settings.smoothScroll() && movable(v) && v.screen.rows == 25 && v.screen.columns == 80 &&
+        !wide(v)) {
         runSmoothViewer(v);
     } else {
         int32_t top = 0;

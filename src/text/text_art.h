@@ -1,0 +1,40 @@
+// What a text file's SAUCE record says of how to read and show it, taken before reading:
+// where the art ends and how wide its canvas is.
+#pragma once
+
+#include "platform/video.h"
+#include "text/byte_reader.h"
+#include "text/sauce_record.h"
+#include "text/text_modes.h"
+
+namespace qv {
+
+struct TextArt {
+    SauceRecord sauce;
+    int width = 80;  // cells a line
+};
+
+// Reads the record of the reader's file (at the position reading starts from) and ends the
+// reader where the art ends.
+inline TextArt prepareTextArt(ByteReader& reader) {
+    TextArt art;
+    art.sauce = readSauce(reader.file());
+    art.width = art.sauce.characterWidth();
+    reader.endAt(art.sauce.dataEnd);
+    return art;
+}
+
+// iCE colours for the viewing: the file's own ESC [ ? 33 h or l when it has one, else on
+// when the record's flags ask for them, else the settings'.
+inline FileIce fileIceOf(const TextArt& art, FileIce fromText) {
+    if (fromText != FileIce::Unset) return fromText;
+    return art.sauce.iceColors() ? FileIce::On : FileIce::Unset;
+}
+
+// The record's letter spacing on the screen just set: 8-pixel cells when it asks for them.
+// 9-pixel cells come only with the 80-column sizes, which have them already.
+inline void applyLetterSpacing(Video& video, const TextArt& art) {
+    if (art.sauce.letterSpacing() == 8 && video.isText()) video.setEightPixelCells(true);
+}
+
+}  // namespace qv
