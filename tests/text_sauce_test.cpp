@@ -349,5 +349,57 @@ TEST(CanvasPan, WideCanvasGlidesWithLeftAndRight) {
     EXPECT_EQ(left[590], 0);
 }
 
+// --- the SAUCE box (F2) -------------------------------------------------------------------
+
+// Views a file, opens the box with F2 at frame 10 and closes it with Esc at frame 30; Esc
+// at frame 40 ends the viewing. The screen's rows at frame 20.
+std::vector<std::string> boxShown(Rig& rig, const std::string& name) {
+    rig.p.settings.setAnimation(false);
+    rig.p.settings.setSmoothScroll(false);
+    rig.p.settings.setFontIndex(0);
+    rig.p.settings.setResolution(0);
+    std::vector<std::string> screen;
+    rig.host.onFrame = [&](Pc&) {
+        if (rig.host.frames == 20)
+            for (int r = 0; r < 25; ++r) screen.push_back(rig.rowText(r));
+    };
+    rig.host.tap(rig.host.frameTime(10), kScF2);
+    rig.host.tap(rig.host.frameTime(30), kScEsc);
+    rig.host.tap(rig.host.frameTime(40), kScEsc);
+    EXPECT_EQ(viewTextFile(rig.p, name), kViewOk);
+    EXPECT_FALSE(rig.pc.keyboard().hookInstalled());
+    return screen;
+}
+
+bool shows(const std::vector<std::string>& screen, const std::string& text) {
+    for (const std::string& row : screen)
+        if (row.find(text) != std::string::npos) return true;
+    return false;
+}
+
+TEST(SauceBox, ShowsEveryFieldOfASampleWithComments) {
+    const std::string sample =
+        std::string(QV_SOURCE_DIR) + "/../shared/samples/ans/ansilove/sauce.txt";
+    if (!std::filesystem::exists(sample)) GTEST_SKIP() << "no samples";
+    Rig rig;
+    std::filesystem::copy_file(sample, rig.dir / "sauce.txt");
+    const std::vector<std::string> screen = boxShown(rig, "sauce.txt");
+    ASSERT_EQ(screen.size(), 25u);
+    for (const char* text :
+         {"Title:   Ansilove", "Author:  Ansilove", "Group:   Ansilove", "Date:    2021-10-16",
+          "Size:    12 bytes (file 466)", "Type:    None", "Width:   0", "Flags:   none",
+          "Font:    (none: IBM VGA)", "ANSI and ASCII art to PNG converter.",
+          "https://www.ansilove.org", "Ansilove loves you! <3"})
+        EXPECT_TRUE(shows(screen, text)) << text;
+}
+
+TEST(SauceBox, ClosesWithoutEndingTheViewingAndSaysWhenThereIsNoRecord) {
+    Rig rig;
+    rig.write("plain.ans", "plain art");
+    std::vector<std::string> after;
+    const std::vector<std::string> screen = boxShown(rig, "plain.ans");
+    EXPECT_TRUE(shows(screen, "This file has no SAUCE record."));
+}
+
 }  // namespace
 }  // namespace qv

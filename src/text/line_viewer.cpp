@@ -1,7 +1,9 @@
 #include "text/line_viewer.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "text/sauce_box.h"
 #include "text/smooth_viewer.h"
 
 namespace qv {
@@ -102,6 +104,16 @@ void actOnToggleKeys(TextViewing& v) {
         waitKeyUp(p, k.altI);
         toggleIceColor(p);
     }
+    if (k.f2) {
+        waitKeyUp(p, k.f2);
+        const SauceRecord none;
+        showSauceBox(p, v.art ? v.art->sauce : none, v.art ? v.art->fileLength : 0);
+        // Cells the art does not cover are blank again; the next frame draws the art.
+        Video& video = p.pc.video();
+        std::memset(video.textMemory(), 0, Video::kTextMemoryBytes);
+        if (video.cellColorsOrNull() != nullptr)
+            std::memset(video.cellColors(), 0, Video::kTextMemoryBytes * 4);
+    }
 }
 
 int panColumn(const TextViewing& v) {
@@ -137,12 +149,12 @@ void copyScreenful(TextViewing& v, uint32_t top, int lineCount) {
 void enterViewingScreen(TextViewing& v) {
     Program& p = v.p;
     v.screen = setViewerTextMode(p, v.pals, p.settings.resolution(), p.settings.fontIndex());
-    if (v.letterSpacing == 8 && p.pc.video().isText()) p.pc.video().setEightPixelCells(true);
+    if (v.art != nullptr) applyLetterSpacing(p.pc.video(), *v.art);
 }
 
 void runLineViewer(Program& p, ScrollbackBuffer& buffer, const ViewerPalettes& pals, uint32_t lines,
-                   int letterSpacing) {
-    TextViewing v{p, buffer, pals, lines, {}, false, {}, 0, letterSpacing};
+                   const TextArt* art) {
+    TextViewing v{p, buffer, pals, lines, {}, false, {}, 0, art};
     enterViewingScreen(v);
     v.autoscroll = p.settings.autoScroll();
     if (p.settings.smoothScroll() && movable(v) && v.screen.rows == 25 && v.screen.columns == 80 &&

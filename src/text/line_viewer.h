@@ -10,6 +10,7 @@
 #include "frame/program.h"
 #include "text/glide.h"
 #include "text/scrollback_buffer.h"
+#include "text/text_art.h"
 #include "text/text_modes.h"
 
 namespace qv {
@@ -24,7 +25,7 @@ struct TextViewing {
     bool autoscroll = false;
     GlideAxis pan;  // pixels, eight a column, for a canvas wider than the screen
     int panTick = 0;
-    int letterSpacing = 0;  // the SAUCE record's cell width (8 or 9), 0 for none
+    const TextArt* art = nullptr;  // what the file's SAUCE record says, when known
 };
 
 constexpr int kPanTopSpeed = 16;  // pixels a frame: two columns
@@ -34,13 +35,13 @@ int panColumn(const TextViewing& v);
 
 // Returns when Esc, Space or Enter has been pressed and released.
 void runLineViewer(Program& p, ScrollbackBuffer& buffer, const ViewerPalettes& pals, uint32_t lines,
-                   int letterSpacing = 0);
+                   const TextArt* art = nullptr);
 
 // Sets the viewing screen in the text size of the settings, with the file's letter spacing.
 void enterViewingScreen(TextViewing& v);
 
-// F4 (next colour type), Alt+A (auto scroll) and Alt+I (iCE colours), each acted on once
-// its key is up.
+// F4 (next colour type), Alt+A (auto scroll), Alt+I (iCE colours) and F2 (the SAUCE box),
+// each acted on once its key is up.
 void actOnToggleKeys(TextViewing& v);
 
 // Copies one screenful of buffer lines from byte offset top to the screen, with the cells'

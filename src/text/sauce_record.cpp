@@ -88,7 +88,7 @@ std::string sauceTypeName(const SauceRecord& r) {
     std::string text = r.dataType < 9 ? kData[r.dataType] : "type " + std::to_string(r.dataType);
     if (r.dataType == kSauceCharacter && r.fileType < 9)
         text += std::string(" / ") + kCharacter[r.fileType];
-    else if (r.dataType != kSauceBinaryText)
+    else if (r.dataType != kSauceBinaryText && r.dataType != 0)
         text += " / " + std::to_string(r.fileType);
     return text;
 }

@@ -12,6 +12,7 @@ namespace qv {
 struct TextArt {
     SauceRecord sauce;
     int width = 80;  // cells a line
+    int64_t fileLength = 0;
 };
 
 // Reads the record of the reader's file (at the position reading starts from) and ends the
@@ -20,6 +21,7 @@ inline TextArt prepareTextArt(ByteReader& reader) {
     TextArt art;
     art.sauce = readSauce(reader.file());
     art.width = art.sauce.characterWidth();
+    art.fileLength = reader.file().length();
     reader.endAt(art.sauce.dataEnd);
     return art;
 }

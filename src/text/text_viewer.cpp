@@ -53,7 +53,7 @@ int viewTextFile(Program& p, const std::string& fileName) {
     if (target.cutShort())
         showCenteredNotice(p, "The text goes on past line " + std::to_string(lines));
     FileIceScope ice(p, fileIceOf(art, target.fileIce()));
-    runLineViewer(p, buffer, pals, lines, art.sauce.letterSpacing());
+    runLineViewer(p, buffer, pals, lines, &art);
     return kViewOk;
 }
 
