@@ -14,6 +14,7 @@
 #include "support/run_program.h"
 #include "text/buffer_target.h"
 #include "text/text_art.h"
+#include "text/text_font.h"
 #include "text/text_viewer.h"
 #include "text_test_support.h"
 
@@ -347,6 +348,99 @@ TEST(CanvasPan, WideCanvasGlidesWithLeftAndRight) {
     EXPECT_EQ(left[250], 80);
     // Left brings it back to the first column.
     EXPECT_EQ(left[590], 0);
+}
+
+// --- fonts ---------------------------------------------------------------------------------
+
+TEST(SauceFonts, NamesAndFallbacks) {
+    struct Case {
+        const char* name;
+        int height;
+        bool eight;
+        const char* page;  // null for 437
+    } cases[] = {
+        {"", 16, false, nullptr},
+        {"IBM VGA", 16, false, nullptr},
+        {"IBM VGA 437", 16, false, nullptr},
+        {"IBM VGA 866", 16, false, "866"},
+        {"IBM VGA50 850", 8, false, "850"},
+        {"IBM VGA25G 852", 16, false, "852"},  // no 8x19 face: VGA
+        {"IBM EGA", 14, true, nullptr},
+        {"IBM EGA43 737", 8, true, "737"},
+        {"IBM VGA 872", 16, false, "855"},
+        {"IBM VGA 667", 16, false, "MAZ"},
+        {"IBM VGA 895", 16, false, "KAM"},
+        {"IBM VGA MIK", 16, false, "MIK"},
+        {"IBM VGA 999", 16, false, nullptr},  // unknown code page: 437
+        {"Amiga Topaz 2+", 16, false, nullptr},
+        {"C64 PETSCII unshifted", 16, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        const TextFont f = textFontNamed(c.name);
+        EXPECT_EQ(f.height, c.height) << c.name;
+        EXPECT_EQ(f.eightPixelCells, c.eight) << c.name;
+        EXPECT_EQ(f.page == nullptr ? std::string("437") : std::string(f.page->name),
+                  c.page == nullptr ? std::string("437") : std::string(c.page))
+            << c.name;
+    }
+}
+
+std::vector<uint8_t> glyphOf(const std::string& fontName, int height, uint8_t ch) {
+    std::vector<uint8_t> all(static_cast<size_t>(256 * height));
+    fontGlyphs(textFontNamed(fontName), height, all.data());
+    return {all.begin() + ch * height, all.begin() + (ch + 1) * height};
+}
+
+// Each code page family against a glyph of 437 that draws the same letter (Cyrillic and
+// Greek capital A are drawn as the Latin A; Latin-1 É is 437's 90h), in every height.
+TEST(SauceFonts, CodePageGlyphsByFamily) {
+    struct Case {
+        const char* font;
+        uint8_t byte;
+        uint8_t same437;  // the 437 byte whose glyph it must equal
+    } cases[] = {
+        {"IBM VGA 866", 0x80, 'A'},  {"IBM VGA 855", 0xA0, 'a'},  {"IBM VGA MIK", 0x80, 'A'},
+        {"IBM VGA 737", 0x80, 'A'},  {"IBM VGA 869", 0xA4, 'A'},  {"IBM VGA 819", 0xC9, 0x90},
+        {"IBM VGA 850", 0x90, 0x90}, {"IBM VGA 858", 0x90, 0x90}, {"IBM VGA 852", 0x90, 0x90},
+        {"IBM VGA 866", 'x', 'x'},  // the lower half is 437's
+    };
+    for (const Case& c : cases)
+        for (int height : {16, 14, 8})
+            EXPECT_EQ(glyphOf(c.font, height, c.byte), glyphOf("", height, c.same437))
+                << c.font << " " << height;
+    // Letters 437 does not have come from the face: Hebrew alef, Czech C caron, Polish a
+    // ogonek, Latin-1's o with stroke and Central European O acute are not the 437 glyph of
+    // their byte. (The faces have few Arabic letters: 720 and 864 keep many 437 glyphs.)
+    struct Differs {
+        const char* font;
+        uint8_t byte;
+    } differs[] = {{"IBM VGA 862", 0x80},
+                   {"IBM VGA KAM", 0x80},
+                   {"IBM VGA MAZ", 0x86},
+                   {"IBM VGA 850", 0x9B},
+                   {"IBM VGA 852", 0xE0}};
+    for (const Differs& d : differs)
+        EXPECT_NE(glyphOf(d.font, 16, d.byte), glyphOf("", 16, d.byte)) << d.font;
+}
+
+TEST(SauceExport, FontsSetCellHeightAndWidth) {
+    Dir d;
+    struct Case {
+        const char* font;
+        uint8_t flags;
+        int cellWidth, cellHeight;
+    } cases[] = {
+        {"IBM EGA", 0, 8, 14},  {"IBM EGA43", 0, 8, 8},    {"IBM VGA50", 0, 9, 8},
+        {"IBM VGA50", 2, 8, 8}, {"IBM VGA 866", 0, 9, 16}, {"Amiga Topaz 1", 0, 9, 16},
+    };
+    for (const Case& c : cases) {
+        SauceFields f;
+        f.font = c.font;
+        f.flags = c.flags;
+        const RgbImage image = exported(d, "one\r\ntwo\r\nthree" + sauceTail(f));
+        EXPECT_EQ(image.width, 80 * c.cellWidth) << c.font;
+        EXPECT_EQ(image.height, 3 * c.cellHeight) << c.font;
+    }
 }
 
 // --- the SAUCE box (F2) -------------------------------------------------------------------

@@ -70,7 +70,7 @@ int exportText(Program& p, const std::string& path, const std::string& outPath,
     const int resolution = p.settings.resolution();
     enterViewerTextMode(p, resolution, p.settings.fontIndex());
     Video& video = p.pc.video();
-    applyLetterSpacing(video, art);
+    applyTextArtLook(video, art, true);
     // The palette the viewer's fade ends on.
     if (resolution == 0)
         video.setDacBlock(0, 64, colorTypePalette(p, pals, p.settings.colorType()));

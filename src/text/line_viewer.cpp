@@ -74,7 +74,7 @@ void nextTextSize(TextViewing& v, int32_t& top) {
     int size = p.settings.fontIndex() + 1;
     if (size > largestTextSize(p)) size = 0;
     p.settings.setFontIndex(size);
-    enterViewingScreen(v);
+    enterViewingScreen(v, false);
     top = 0;
 }
 
@@ -146,16 +146,20 @@ void copyScreenful(TextViewing& v, uint32_t top, int lineCount) {
                                     layer + (r * columns + margin) * 2);
 }
 
-void enterViewingScreen(TextViewing& v) {
+void enterViewingScreen(TextViewing& v, bool firstScreen) {
     Program& p = v.p;
     v.screen = setViewerTextMode(p, v.pals, p.settings.resolution(), p.settings.fontIndex());
-    if (v.art != nullptr) applyLetterSpacing(p.pc.video(), *v.art);
+    Video& video = p.pc.video();
+    if (v.art == nullptr || !video.isText()) return;
+    applyTextArtLook(video, *v.art, firstScreen);
+    // A font of another height gives the screen another number of rows.
+    v.screen.rows = video.textRows();
 }
 
 void runLineViewer(Program& p, ScrollbackBuffer& buffer, const ViewerPalettes& pals, uint32_t lines,
                    const TextArt* art) {
     TextViewing v{p, buffer, pals, lines, {}, false, {}, 0, art};
-    enterViewingScreen(v);
+    enterViewingScreen(v, true);
     v.autoscroll = p.settings.autoScroll();
     if (p.settings.smoothScroll() && movable(v) && v.screen.rows == 25 && v.screen.columns == 80 &&
         !wide(v)) {

@@ -37,8 +37,11 @@ int panColumn(const TextViewing& v);
 void runLineViewer(Program& p, ScrollbackBuffer& buffer, const ViewerPalettes& pals, uint32_t lines,
                    const TextArt* art = nullptr);
 
-// Sets the viewing screen in the text size of the settings, with the file's letter spacing.
-void enterViewingScreen(TextViewing& v);
+// Sets the viewing screen in the text size of the settings, with the file's font and letter
+// spacing.
+// The font named by the record is loaded at its own height on the first screen, at the
+// size's height after F3.
+void enterViewingScreen(TextViewing& v, bool firstScreen);
 
 // F4 (next colour type), Alt+A (auto scroll), Alt+I (iCE colours) and F2 (the SAUCE box),
 // each acted on once its key is up.

@@ -57,7 +57,10 @@ void playLive(Program& p, File& file, const ViewerPalettes& pals) {
     ScreenSize screen = setViewerTextMode(p, pals, p.settings.resolution(), p.settings.fontIndex());
     ByteReader reader(file);
     const TextArt art = prepareTextArt(reader);
-    applyLetterSpacing(p.pc.video(), art);
+    if (p.pc.video().isText()) {
+        applyTextArtLook(p.pc.video(), art, true);
+        screen.rows = p.pc.video().textRows();
+    }
     if (art.sauce.iceColors()) setBlink(p, false);
     ScreenTarget target(p, screen);
     AnsiInterpreter<ScreenTarget> interpreter(reader, target, art.width);

@@ -5,6 +5,7 @@
 #include "platform/video.h"
 #include "text/byte_reader.h"
 #include "text/sauce_record.h"
+#include "text/text_font.h"
 #include "text/text_modes.h"
 
 namespace qv {
@@ -13,6 +14,7 @@ struct TextArt {
     SauceRecord sauce;
     int width = 80;  // cells a line
     int64_t fileLength = 0;
+    TextFont font;  // the record's font name
 };
 
 // Reads the record of the reader's file (at the position reading starts from) and ends the
@@ -22,6 +24,7 @@ inline TextArt prepareTextArt(ByteReader& reader) {
     art.sauce = readSauce(reader.file());
     art.width = art.sauce.characterWidth();
     art.fileLength = reader.file().length();
+    if (art.sauce.isCharacterArt()) art.font = textFontNamed(art.sauce.font);
     reader.endAt(art.sauce.dataEnd);
     return art;
 }
@@ -33,9 +36,11 @@ inline FileIce fileIceOf(const TextArt& art, FileIce fromText) {
     return art.sauce.iceColors() ? FileIce::On : FileIce::Unset;
 }
 
-// The record's letter spacing on the screen just set: 8-pixel cells when it asks for them.
-// 9-pixel cells come only with the 80-column sizes, which have them already.
-inline void applyLetterSpacing(Video& video, const TextArt& art) {
+// The record's font and letter spacing on the screen just set (the font at its own height
+// on the first screen of a viewing): 8-pixel cells when it asks for them; 9-pixel cells come
+// only with the 80-column sizes, which have them already.
+inline void applyTextArtLook(Video& video, const TextArt& art, bool firstScreen) {
+    applyTextFont(video, art.font, firstScreen);
     if (art.sauce.letterSpacing() == 8 && video.isText()) video.setEightPixelCells(true);
 }
 
