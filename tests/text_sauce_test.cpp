@@ -443,6 +443,49 @@ TEST(SauceExport, FontsSetCellHeightAndWidth) {
     }
 }
 
+// --- UTF-8 text ----------------------------------------------------------------------------
+
+std::string rowOf(Interpreted& r, uint32_t row, uint32_t count) {
+    std::string text;
+    for (uint32_t c = 0; c < count; ++c) text += static_cast<char>(r.buffer.cellAt(row, c) & 0xFF);
+    return text;
+}
+
+TEST(Utf8Text, ReadAsCodePage437WhenAllOfItIsUtf8) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"blocks, shades, boxes and accents", "\u2588\u2591\u2554\u2550\u00e9\u00c7\u03c0!",
+         "\xdb\xb0\xc9\xcd\x82\x80\xe3!"},
+        {"characters 437 lacks", "\u20ac\u4e2d\U0001F600x", "???x"},
+        {"a byte order mark is dropped", "\xef\xbb\xbf\u2588", "\xdb"},
+        {"colours between characters", "\x1b[31m\u2592\x1b[0m\u2593", "\xb1\xb2"},
+        {"plain ASCII stays as it is", "abc", "abc"},
+        {"a byte that is not UTF-8 makes it 437", "\xdb\u2588", "\xdb\xe2\x96\x88"},
+        {"a character cut at the end makes it 437", "\u2588\xe2\x96", "\xe2\x96\x88\xe2\x96"},
+    };
+    Rig rig;
+    for (const Case& c : cases) {
+        Interpreted r;
+        interpret(rig, c.bytes, &r);
+        EXPECT_EQ(rowOf(r, 0, static_cast<uint32_t>(c.shown.size())), c.shown) << c.name;
+    }
+}
+
+TEST(Utf8Text, SauceDecides) {
+    Rig rig;
+    SauceFields f;
+    // With a record, only a UTF-8 font name makes the text UTF-8.
+    Interpreted asIs, utf8;
+    interpret(rig, "\u2588" + sauceTail(f), &asIs);
+    EXPECT_EQ(rowOf(asIs, 0, 3), "\xe2\x96\x88");
+    f.font = "UTF-8";
+    interpret(rig, "\u2588" + sauceTail(f), &utf8);
+    EXPECT_EQ(rowOf(utf8, 0, 1), "\xdb");
+}
+
 // --- the SAUCE box (F2) -------------------------------------------------------------------
 
 // Views a file, opens the box with F2 at frame 10 and closes it with Esc at frame 30; Esc

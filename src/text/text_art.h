@@ -14,8 +14,13 @@ struct TextArt {
     SauceRecord sauce;
     int width = 80;  // cells a line
     int64_t fileLength = 0;
-    TextFont font;  // the record's font name
+    TextFont font;      // the record's font name
+    bool utf8 = false;  // read as UTF-8 text
 };
+
+// True when the art's bytes from the file's position to `end` (or a ^Z) are all UTF-8 with
+// at least one character above ASCII; the position is kept.
+bool isUtf8Text(File& file, int64_t end);
 
 // Reads the record of the reader's file (at the position reading starts from) and ends the
 // reader where the art ends.
@@ -25,6 +30,10 @@ inline TextArt prepareTextArt(ByteReader& reader) {
     art.width = art.sauce.characterWidth();
     art.fileLength = reader.file().length();
     if (art.sauce.isCharacterArt()) art.font = textFontNamed(art.sauce.font);
+    // Text with a record is UTF-8 only when its font name says so; without one, when all of
+    // it is UTF-8 and it has a character above ASCII.
+    art.utf8 = art.sauce.present ? art.font.utf8 : isUtf8Text(reader.file(), art.sauce.dataEnd);
+    reader.readUtf8(art.utf8);
     reader.endAt(art.sauce.dataEnd);
     return art;
 }
