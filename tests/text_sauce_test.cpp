@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/renderer.h"
 #include "platform/screen_capture.h"
 #include "support/run_program.h"
 #include "text/buffer_target.h"
@@ -216,6 +217,34 @@ TEST(OwnColors, KeptOnlyForFilesThatUseThem) {
     interpret(rig, "\x1b[38;2;1;2;3ma\x1b[0mb", &colored);
     EXPECT_FALSE(colored.buffer.colors().empty());
     EXPECT_EQ(ownColors(colored, 0, 1).first, 0u);  // b has the attribute's colours
+}
+
+// The viewer draws the colours through the one renderer; Gray and Ascii turn them grey and
+// plain as they do the attribute colours.
+TEST(OwnColors, ViewerDrawsThemInEachColourType) {
+    struct Case {
+        int colorType;
+        uint32_t fg, bg;
+    } cases[] = {{0, 0xC86432, 0x0A141E}, {1, 0x7C7C7C, 0x121212}, {2, 0xAAAAAA, 0}};
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.p.settings.setAnimation(false);
+        rig.p.settings.setSmoothScroll(false);
+        rig.p.settings.setFontIndex(0);
+        rig.p.settings.setResolution(0);
+        rig.p.settings.setColorType(c.colorType);
+        rig.write("rgb.ans", "\x1b[38;2;200;100;50;48;2;10;20;30m\xdb ");
+        RgbImage shot;
+        rig.host.onFrame = [&](Pc& pc) {
+            if (rig.host.frames == 100) renderScreen(pc.video(), 0, &shot);
+        };
+        rig.host.tap(rig.host.frameTime(120), kScEsc);
+        ASSERT_EQ(viewTextFile(rig.p, "rgb.ans"), kViewOk);
+        ASSERT_GT(shot.width, 20);
+        EXPECT_EQ(shot.at(2, 2), c.fg) << c.colorType;
+        EXPECT_EQ(shot.at(9 + 2, 2), c.bg) << c.colorType;
+        EXPECT_EQ(shot.at(18 + 2, 2), 0u) << c.colorType;  // a cell the file never wrote
+    }
 }
 
 // --- the real program's export ---------------------------------------------------------

@@ -41,11 +41,12 @@ struct TextLineSource {
     OwnColorLook look;
 };
 
-// A colour of a cell's own as the colour type shows it.
-uint32_t ownColor(uint32_t c, OwnColorLook look) {
+// A colour of a cell's own as the colour type shows it: as chosen, grey of the same
+// brightness, or plain (light grey letters on black, as text without colours).
+uint32_t ownColor(uint32_t c, OwnColorLook look, bool background) {
     c &= 0xFFFFFF;
     if (look == OwnColorLook::AsChosen) return c;
-    if (look == OwnColorLook::Plain) return c == 0 ? 0 : 0xAAAAAA;
+    if (look == OwnColorLook::Plain) return background ? 0 : 0xAAAAAA;
     const uint32_t y = (((c >> 16) & 255) * 77 + ((c >> 8) & 255) * 150 + (c & 255) * 29) >> 8;
     return (y << 16) | (y << 8) | y;
 }
@@ -66,8 +67,8 @@ void renderTextLine(const TextLineSource& s, uint32_t rowCell, int glyphLine, in
         uint32_t fg = colors[attr & 15];
         if (s.own != nullptr) {
             const uint32_t ownFg = s.own[cell * 2], ownBg = s.own[cell * 2 + 1];
-            if (ownFg != 0) fg = ownColor(ownFg, s.look);
-            if (ownBg != 0) bg = ownColor(ownBg, s.look);
+            if (ownFg != 0) fg = ownColor(ownFg, s.look, false);
+            if (ownBg != 0) bg = ownColor(ownBg, s.look, true);
         }
         if (s.blinkMode && (attr & 0x80) && s.blinkHidden) fg = bg;
         const uint32_t* mask = kGlyphRowMasks[font[ch * 32 + glyphLine]].data();

@@ -26,7 +26,7 @@ struct VideoModeInfo {
 };
 
 // How text cells with colours of their own (24-bit art) look: as chosen, turned grey, or
-// plain (grey on black, as the Ascii colour type shows every colour).
+// plain (light grey letters on black).
 enum class OwnColorLook : uint8_t { AsChosen, Grey, Plain };
 
 // How the screen memory is interpreted by the renderer.

@@ -35,6 +35,10 @@ void ScreenTarget::putColors(const AnsiState& s, int64_t cell) {
     own[1] = ascii_ ? 0 : s.backgroundRgb;
 }
 
+void ScreenTarget::clearRowColors(uint32_t row) {
+    std::memset(p_.pc.video().cellColors() + size_t{row} * columns_ * 2, 0, size_t(columns_) * 8);
+}
+
 void ScreenTarget::clearScreen() {
     std::memset(screen_, 0, static_cast<size_t>(cells_) * 2);
     if (ownColors_) std::memset(p_.pc.video().cellColors(), 0, static_cast<size_t>(cells_) * 8);

@@ -48,8 +48,9 @@ class ScreenTarget {
     void formFeed() { clearScreen(); }
     void clearScreen();
     void clearRow(uint32_t row) {
-        if (row < static_cast<uint32_t>(rows_))
-            std::memset(screen_ + size_t{row} * columns_ * 2, 0, size_t(columns_) * 2);
+        if (row >= static_cast<uint32_t>(rows_)) return;
+        std::memset(screen_ + size_t{row} * columns_ * 2, 0, size_t(columns_) * 2);
+        if (ownColors_) clearRowColors(row);
     }
     uint32_t cursorDown(uint32_t row, int n) const {
         uint16_t r = static_cast<uint16_t>(row + n);
@@ -61,6 +62,7 @@ class ScreenTarget {
   private:
     void scrollUp();
     void putColors(const AnsiState& s, int64_t cell);
+    void clearRowColors(uint32_t row);
 
     Program& p_;
     const ViewerKeys& keys_;
