@@ -336,6 +336,31 @@ TEST(SauceExport, OwnColorsAreDrawn) {
     EXPECT_EQ(image.at(18 + 2, 2), 0xAAAAAAu);
 }
 
+TEST(SauceExport, BinIceFlag) {
+    Dir d;
+    // One row of 80 cells, blinking on blue: bright blue with the BinaryText record's iCE flag.
+    std::string cells;
+    for (int c = 0; c < 80; ++c) cells += std::string(" ") + char(0x97);
+    for (uint8_t flags : {0, 1}) {
+        SauceFields f;
+        f.dataType = 5;
+        f.fileType = 40;
+        f.flags = flags;
+        {
+            File out;
+            ASSERT_TRUE(out.open(d / "in.bin", File::Mode::Create));
+            const std::string bytes = cells + sauceTail(f);
+            out.write(bytes.data(), bytes.size());
+        }
+        const test::RunResult run = test::runQuorvane(
+            {"--settings", d / "settings.dat", "--export", d / "out.png", d / "in.bin"}, d.path);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        RgbImage image;
+        ASSERT_TRUE(readPng(d / "out.png", &image));
+        EXPECT_EQ(image.at(2, 2), flags ? 0x5555FFu : 0x0000AAu) << int(flags);
+    }
+}
+
 // --- panning in the viewer ---------------------------------------------------------------
 
 TEST(CanvasPan, WideCanvasGlidesWithLeftAndRight) {

@@ -110,6 +110,7 @@ int exportBin(Program& p, const std::string& path, const std::string& outPath,
     setVideoMode(p, 3);
     Video& video = p.pc.video();
     video.setEightPixelCells(!(bin.width == 80 && bin.rows == 25));
+    if (bin.iceColors) video.biosSetBlink(false);
     uint32_t colors[16];
     textColors(video, colors);
     CellGrid grid = screenGrid(video, style, colors);

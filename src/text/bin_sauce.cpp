@@ -20,6 +20,7 @@ BinSize readBinSize(File& file) {
     // A width of 0 cannot be divided by; it is as unknown as a missing record.
     if (size.width == 0) return size;
     size.found = true;
+    size.iceColors = record.iceColors();
     // The rows the art holds: the comment block and the ^Z before it are not picture.
     size.height = static_cast<uint32_t>(record.dataEnd / (int64_t{size.width} * 2));
     return size;

@@ -107,6 +107,7 @@ int readBinPicture(File& file, BinPicture* out) {
     }
     out->width = size.width;
     out->rows = static_cast<uint32_t>(rows);
+    out->iceColors = size.iceColors;
     out->cells = std::move(cells);
     return kViewOk;
 }
@@ -125,6 +126,7 @@ int viewBinFile(Program& p, const std::string& fileName) {
     }
     loadPicture(p, file);
     file.close();
+    if (size.iceColors) setBlink(p, false);
     if (size.width == 80 && size.height == 25) {
         while (p.pc.biosWaitKey() != kKeyEsc) {
         }
