@@ -336,6 +336,21 @@ TEST(SauceExport, OwnColorsAreDrawn) {
     EXPECT_EQ(image.at(18 + 2, 2), 0xAAAAAAu);
 }
 
+TEST(SauceExport, AspectValuesAreChecked) {
+    Dir d;
+    const test::RunResult bad = test::runQuorvane(
+        {"--export-aspect", "tall", "--export", d / "out.png", d / "in.ans"}, d.path);
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("bad --export-aspect value 'tall' (legacy or square)"),
+              std::string::npos)
+        << bad.err;
+    // Square is the default: the same picture as without the option.
+    const RgbImage plain = exported(d, "square\r\n");
+    const RgbImage square = exported(d, "square\r\n", {"--export-aspect", "square"});
+    EXPECT_EQ(square.height, plain.height);
+    EXPECT_EQ(square.pixels, plain.pixels);
+}
+
 TEST(SauceExport, BinIceFlag) {
     Dir d;
     // One row of 80 cells, blinking on blue: bright blue with the BinaryText record's iCE flag.
