@@ -419,6 +419,36 @@ TEST(CanvasPan, WideCanvasGlidesWithLeftAndRight) {
     EXPECT_EQ(left[590], 0);
 }
 
+// With smooth scrolling, a tall wide canvas pans the same way while Down scrolls it.
+TEST(CanvasPan, SmoothViewerPansToo) {
+    Rig rig;
+    rig.p.settings.setAnimation(false);
+    rig.p.settings.setSmoothScroll(true);
+    rig.p.settings.setFontIndex(0);
+    rig.p.settings.setResolution(0);
+    std::string art;
+    for (int r = 0; r < 60; ++r)
+        for (int c = 0; c < 160; ++c) art += static_cast<char>(c < 80 ? 'L' : 'R');
+    rig.write("tall.ans", art + sauceTail(wide(160)));
+    std::vector<std::string> firstCell;
+    bool scanLineMoves = false;  // only the smooth viewer moves by scan lines
+    rig.host.onFrame = [&](Pc& pc) {
+        firstCell.push_back(rig.rowText(0, 0, 1) + rig.rowText(0, 79, 1));
+        scanLineMoves = scanLineMoves || pc.video().presetRowScan() != 0;
+    };
+    rig.host.press(rig.host.frameTime(10), kScRight);
+    rig.host.release(rig.host.frameTime(150), kScRight);
+    rig.host.press(rig.host.frameTime(160), kScDown);
+    rig.host.release(rig.host.frameTime(170), kScDown);
+    rig.host.tap(rig.host.frameTime(260), kScEsc);
+    ASSERT_EQ(viewTextFile(rig.p, "tall.ans"), kViewOk);
+    ASSERT_GT(firstCell.size(), 250u);
+    EXPECT_EQ(firstCell[5], "LL");
+    EXPECT_EQ(firstCell[150], "RR");  // panned to the last 80 columns
+    EXPECT_EQ(firstCell[250], "RR");
+    EXPECT_TRUE(scanLineMoves);
+}
+
 // --- fonts ---------------------------------------------------------------------------------
 
 TEST(SauceFonts, NamesAndFallbacks) {

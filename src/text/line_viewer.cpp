@@ -22,7 +22,8 @@ bool wide(const TextViewing& v) {
     return v.buffer.width() > v.screen.columns;
 }
 
-// Left and Right: one frame of the glide across a canvas wider than the screen.
+}  // namespace
+
 void panByKeys(TextViewing& v) {
     if (!wide(v)) {
         v.pan = GlideAxis{};
@@ -35,6 +36,8 @@ void panByKeys(TextViewing& v) {
     v.panTick ^= 1;
     glideScroll(v.pan, k.left, k.right, k.arrowUsed != 0, false, v.panTick, kPanTopSpeed);
 }
+
+namespace {
 
 void moveByKeys(TextViewing& v, int32_t& top) {
     const ViewerKeys& k = v.p.viewerKeys;
@@ -161,8 +164,7 @@ void runLineViewer(Program& p, ScrollbackBuffer& buffer, const ViewerPalettes& p
     TextViewing v{p, buffer, pals, lines, {}, false, {}, 0, art};
     enterViewingScreen(v, true);
     v.autoscroll = p.settings.autoScroll();
-    if (p.settings.smoothScroll() && movable(v) && v.screen.rows == 25 && v.screen.columns == 80 &&
-        !wide(v)) {
+    if (p.settings.smoothScroll() && movable(v) && v.screen.rows == 25 && v.screen.columns == 80) {
         runSmoothViewer(v);
     } else {
         int32_t top = 0;

@@ -1,8 +1,8 @@
 // The line viewer: shows the filled scroll-back buffer one screenful per frame in the text
 // size of the settings and moves through it by whole lines while keys are held. A canvas
 // wider than the screen pans by columns with Left and Right, gliding while they are held as
-// the BIN viewer does. With smooth scrolling chosen, an 80x25 screen, a canvas no wider than
-// it and a text longer than the screen, the smooth viewer runs instead.
+// the BIN viewer does. With smooth scrolling chosen, an 80x25 screen and a text longer than
+// the screen, the smooth viewer runs instead (and pans the same way).
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,8 @@ constexpr int kPanTopSpeed = 16;  // pixels a frame: two columns
 
 // The first canvas column on the screen.
 int panColumn(const TextViewing& v);
+// Left and Right: one frame of the glide across a canvas wider than the screen.
+void panByKeys(TextViewing& v);
 
 // Returns when Esc, Space or Enter has been pressed and released.
 void runLineViewer(Program& p, ScrollbackBuffer& buffer, const ViewerPalettes& pals, uint32_t lines,

@@ -75,6 +75,7 @@ void runSmoothViewer(TextViewing& v) {
         int32_t shown = std::clamp(s.axis.position, 0, s.axis.maxPosition);
         s.top = (shown / kScanLinesPerRow) * line;
         pageKeys(v, s);
+        panByKeys(v);
         shown = std::clamp(s.axis.position, 0, s.axis.maxPosition);
         copyScreenful(v, static_cast<uint32_t>(s.top), 26);
         p.pc.video().setPresetRowScan(static_cast<uint8_t>(shown % kScanLinesPerRow));
