@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "text/glide.h"
 #include "text/line_viewer.h"
 #include "text/smooth_viewer.h"
+#include "text/text_canvas.h"
 
 namespace {
 
@@ -73,13 +75,58 @@ void BM_InterpretOneMegabyte(benchmark::State& state) {
 }
 BENCHMARK(BM_InterpretOneMegabyte)->Unit(benchmark::kMillisecond);
 
+// 1 MB of art where every cell has 24-bit colours of its own, in the xterm and the t forms,
+// and a 256-colour foreground every other row.
+std::string trueColorFile() {
+    std::string bytes;
+    char cell[96];
+    for (int i = 0; bytes.size() < (1u << 20); ++i) {
+        const int r = i * 7 & 255, g = i * 13 & 255, b = i * 29 & 255;
+        if (i % 3 == 0)
+            std::snprintf(cell, sizeof cell, "\x1b[1;38;2;%d;%d;%d;48;2;%d;%d;%dm\xdb", r, g, b, b,
+                          r, g);
+        else if (i % 3 == 1)
+            std::snprintf(cell, sizeof cell, "\x1b[31m\x1b[1;%d;%d;%dt\xb1", r, g, b);
+        else
+            std::snprintf(cell, sizeof cell, "\x1b[38;5;%dm\xb2", 16 + i % 216);
+        bytes += cell;
+        if (i % 80 == 79) bytes += "\x1b[0m\r\n";
+    }
+    bytes.resize(1u << 20);
+    std::string path = (std::filesystem::temp_directory_path() / "qv_text_bench_rgb.ans").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+// The same through the export's canvas, which keeps every line of a file this long.
+void BM_InterpretTrueColorMegabyte(benchmark::State& state) {
+    std::string path = trueColorFile();
+    Machine m;
+    uint32_t lines = 0;
+    for (auto _ : state) {
+        qv::File file;
+        file.open(path, qv::File::Mode::Read);
+        qv::TextCanvas canvas;
+        qv::ByteReader reader(file);
+        qv::BufferTarget target(canvas, m.p.viewerKeys, m.pc, 0);
+        qv::AnsiInterpreter<qv::BufferTarget<qv::TextCanvas>> interpreter(reader, target);
+        interpreter.run();
+        lines = target.lineCount(interpreter.state());
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (1 << 20));
+    state.counters["lines"] = lines;
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_InterpretTrueColorMegabyte)->Unit(benchmark::kMillisecond);
+
 void BM_SmoothScrollFrame(benchmark::State& state) {
     std::string path = megabyteFile();
     Machine m;
     qv::ScrollbackBuffer buffer;
     uint32_t lines = fill(m, path, buffer);
     qv::ViewerPalettes pals;
-    qv::TextViewing v{m.p, buffer, pals, lines, {25, 80}, false};
+    qv::TextViewing v{m.p, buffer, pals, lines, {25, 80}, false, {}, 0, nullptr};
     qv::GlideAxis axis{0, 0, (static_cast<int32_t>(v.lines) - 25) * qv::kScanLinesPerRow};
     int tick = 0;
     for (auto _ : state) {

@@ -33,6 +33,13 @@ def ansi_seeds():
         "mac": b"one\rtwo\r" + e + b"?33hice" + e + b"?33l\r",
         "strings": b"\x1bPq#0;2;0;0;0#0~~\x1b\\\x1b]0;title\x07\x1b7ab\x1b8" + e + b"0;40 D" + e + b"2*r",
         "margin": b"row" + e + b"77Cnext" + e + b"79C" + e + b"C" + e + b"31m" + e + b"5Cx\r\n",
+        "truecolor": e + b"1;38;2;255;128;0;48;2;1;2;3mA" + e + b"38:2::9:8:7mB" + e + b"48;5;200mC"
+        + e + b"31m" + e + b"1;10;20;30tD" + e + b"0;1;2;3tE" + e + b"8;25;80t" + e + b"0mF",
+        "wide": (b"x" * 300) + e + b"500C\ty\r\n\x1a" + sauce(width=160, flags=0x0B),
+        "narrow": (b"n" * 50) + b"\r\n\x1a" + sauce(width=7, flags=1),
+        "utf8": "\ufeff\u2588\u2591\u2554\u00e9\u20ac\u4e2d\x1b[31m\u2592".encode() + b"\xe2",
+        "font": b"font\r\n\x1a" + sauce()[:106] + b"IBM EGA43 866".ljust(22, b"\0"),
+        "comments": b"c\x1aCOMNT" + b"comment".ljust(64, b" ") + sauce()[:104] + bytes([1]) + sauce()[105:],
     }
 
 

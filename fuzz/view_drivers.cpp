@@ -7,6 +7,8 @@
 #include "frame/sauce.h"
 #include "fuzz_rig.h"
 #include "text/bin_sauce.h"
+#include "text/sauce_box.h"
+#include "text/text_font.h"
 
 namespace qv::fuzz {
 
@@ -56,7 +58,7 @@ int fuzzPng(const uint8_t* data, size_t size) {
     return dispatchInput(data, size, "in.png");
 }
 
-// Both SAUCE readers: the browser's title and author, and the BIN viewer's size.
+// The SAUCE reader as the browser, the BIN viewer and the SAUCE box use it.
 int fuzzSauce(const uint8_t* data, size_t size) {
     const std::string path = writeScratchFile("in.sauce", data, size);
     std::string title, author;
@@ -66,6 +68,9 @@ int fuzzSauce(const uint8_t* data, size_t size) {
         // The height is worked out only for a usable width, as the BIN viewer does.
         const BinSize s = readBinSize(file);
         if (s.found) binHeightFromLength(file.length(), s.width);
+        const SauceRecord record = readSauce(file);
+        sauceBoxLines(record, file.length());
+        textFontNamed(record.font);
     }
     return 0;
 }

@@ -106,7 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"ESC swallows ^Z, reading goes on", "\x1b\x1aX", 0, 0, cell('X', 0x07)},
         CellCase{"K ignored in the buffer", "ab" + E + "KX", 0, 2, cell('X', 0x07)},
         CellCase{"unknown final ignored", "a" + E + "5;5zX", 0, 1, cell('X', 0x07)},
-        CellCase{"seventh parameter dropped", E + "0;0;0;0;0;0;31mX", 0, 0, cell('X', 0x07)},
+        // Sixteen parameters hold an SGR with two 24-bit colours; those past them are dropped.
+        CellCase{"seventeenth parameter dropped", E + "0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;31mX", 0, 0,
+                 cell('X', 0x07)},
+        CellCase{"sixteenth parameter kept", E + "0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;31mX", 0, 0,
+                 cell('X', 0x04)},
         CellCase{"wrap at 80", std::string(80, 'a') + "X", 1, 0, cell('X', 0x07)},
         CellCase{"NUL and control bytes are printable", std::string("\x00\x01", 2) + "X", 0, 2,
                  cell('X', 0x07)},

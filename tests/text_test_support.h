@@ -38,6 +38,7 @@ enum : uint8_t {
     kScHome = 0x47,
     kScEnd = 0x4F,
     kScF3 = 0x3D,
+    kScF2 = 0x3C,
     kScF4 = 0x3E,
     kScAlt = 0x38,
     kScI = 0x17,

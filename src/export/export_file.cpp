@@ -12,6 +12,7 @@
 #include "text/bin_sauce.h"
 #include "text/bin_viewer.h"
 #include "text/buffer_target.h"
+#include "text/text_art.h"
 #include "text/text_canvas.h"
 #include "text/text_modes.h"
 
@@ -23,12 +24,18 @@ int written(bool ok) {
     return ok ? int{kViewOk} : int{kExportWriteFailed};
 }
 
-constexpr uint32_t kLineBytes = ScrollbackBuffer::kLineBytes;
 // A thumbnail shows the first screen of text: reading stops once the text goes past it.
 constexpr uint32_t kFirstScreenRows = 25;
 
 bool nineDotCells(const Video& video, const ExportStyle& style) {
     return style.cellWidth == 0 ? video.cellWidth() == 9 : style.cellWidth == 9;
+}
+
+CellPngOptions pngOptions(const Video& video, const ExportStyle& style) {
+    CellPngOptions options;
+    if (style.legacyAspect)
+        options.rowStretch = legacyRowStretch(video.pixelWidth(), video.pixelHeight());
+    return options;
 }
 
 // The grid as the text screen now shows it: font, colours and blink of the current mode.
@@ -40,6 +47,7 @@ CellGrid screenGrid(const Video& video, const ExportStyle& style, const uint32_t
     grid.colors = colors;
     grid.blinkMode = video.blink();
     grid.blinkHidden = false;  // blinking characters as they are first shown
+    grid.ownColorLook = video.ownColorLook();
     return grid;
 }
 
@@ -76,17 +84,19 @@ class FirstRowsTarget : public BufferTarget<TextCanvas> {
 };
 
 // Text art: the file interpreted as the viewer reads it into its scroll-back buffer, but
-// onto a canvas with no line limit of the machine's, then every line in the text size,
-// colour type and iCE setting of the settings, written a band at a time.
+// onto a canvas of the file's width with no line limit of the machine's, then every line in
+// the text size, colour type and iCE setting of the settings and the file, written a band at
+// a time.
 int exportText(Program& p, const std::string& path, const std::string& outPath,
                const ExportStyle& style) {
     File file;
     if (!file.open(path, File::Mode::Read)) return kViewOpenFailed;
-    TextCanvas canvas;
     ByteReader reader(file);
+    const TextArt art = prepareTextArt(reader);
+    TextCanvas canvas(art.width);
     const bool thumbnail = style.thumbnailSize != 0;
     FirstRowsTarget target(canvas, p.viewerKeys, p.pc, thumbnail ? kFirstScreenRows : UINT32_MAX);
-    AnsiInterpreter<FirstRowsTarget> interpreter(reader, target);
+    AnsiInterpreter<FirstRowsTarget> interpreter(reader, target, art.width);
     interpreter.run();
     // An empty text is one blank line: a picture needs at least one row.
     uint32_t lines = std::max<uint32_t>(target.lineCount(interpreter.state()), 1);
@@ -94,31 +104,42 @@ int exportText(Program& p, const std::string& path, const std::string& outPath,
 
     ViewerPalettes pals;
     buildViewerPalettes(pals);
-    FileIceScope ice(p, target.fileIce());
+    FileIceScope ice(p, fileIceOf(art, target.fileIce()));
     const int resolution = p.settings.resolution();
     enterViewerTextMode(p, resolution, p.settings.fontIndex());
     Video& video = p.pc.video();
+    applyTextArtLook(video, art, true);
     // The palette the viewer's fade ends on.
     if (resolution == 0)
         video.setDacBlock(0, 64, colorTypePalette(p, pals, p.settings.colorType()));
     uint32_t colors[16];
     textColors(video, colors);
     CellGrid grid = screenGrid(video, style, colors);
-    grid.columns = 80;
+    grid.columns = canvas.width();
     grid.rows = static_cast<int>(lines);
     std::vector<uint8_t> band;
     if (thumbnail) {
-        band.resize(size_t{lines} * kLineBytes);
+        band.resize(size_t{lines} * canvas.lineBytes());
         canvas.copyLines(0, lines, band.data());
         grid.cells = band.data();
         return written(writeGrid(grid, outPath, style));
     }
     auto cellsOf = [&canvas, &band](int firstRow, int rows) {
-        band.resize(static_cast<size_t>(rows) * kLineBytes);
+        band.resize(static_cast<size_t>(rows) * canvas.lineBytes());
         canvas.copyLines(static_cast<uint32_t>(firstRow), static_cast<uint32_t>(rows), band.data());
         return band.data();
     };
-    return written(writeCellGridPng(grid, cellsOf, outPath));
+    CellPngOptions options = pngOptions(video, style);
+    std::vector<uint32_t> colorBand;
+    if (!canvas.colors().empty()) {
+        options.colors = [&canvas, &colorBand](int firstRow, int rows) {
+            colorBand.resize(static_cast<size_t>(rows) * canvas.lineBytes());
+            canvas.colors().copyLines(static_cast<uint32_t>(firstRow), static_cast<uint32_t>(rows),
+                                      colorBand.data());
+            return colorBand.data();
+        };
+    }
+    return written(writeCellGridPng(grid, cellsOf, outPath, options));
 }
 
 // A BIN dump whole, in the 8x16 font and colours of the screen the BIN viewer sets. Like
@@ -136,13 +157,15 @@ int exportBin(Program& p, const std::string& path, const std::string& outPath,
     setVideoMode(p, 3);
     Video& video = p.pc.video();
     video.setEightPixelCells(!(bin.width == 80 && wholeRows == 25));
+    if (bin.iceColors) video.biosSetBlink(false);
     uint32_t colors[16];
     textColors(video, colors);
     CellGrid grid = screenGrid(video, style, colors);
     grid.cells = bin.cells.data();
     grid.columns = bin.width;
     grid.rows = static_cast<int>(bin.rows);
-    return written(writeGrid(grid, outPath, style));
+    if (style.thumbnailSize != 0) return written(writeGrid(grid, outPath, style));
+    return written(writeCellGridPng(grid, outPath, pngOptions(video, style)));
 }
 
 int exportRip(Program& p, const std::string& path, const std::string& outPath,

@@ -17,9 +17,9 @@ enum ExportResult : int {
     kExportBinTooLarge = 103,  // a BIN dump past the 64 MB read at once
 };
 
-// 0: the cell width the screen would use; 8 or 9 to choose.
 struct ExportStyle {
-    int cellWidth = 0;
+    int cellWidth = 0;          // 0: what the screen and the file's SAUCE choose; 8 or 9
+    bool legacyAspect = false;  // text rows stretched to the 4:3 screen of a CRT
     // 0: the whole picture at its own size. Else a thumbnail: text art and BIN dumps from
     // their first screen only, and every picture scaled so its longer side is at most this.
     int thumbnailSize = 0;

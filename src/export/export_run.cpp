@@ -239,6 +239,7 @@ int runExport(Pc& pc, const HostOptions& options) {
     ExportStyle style;
     style.cellWidth = options.exportCells;
     style.thumbnailSize = options.thumbnailSize;
+    style.legacyAspect = options.exportLegacyAspect;
     Process& process = pc.process();
     const bool many = !options.exportDir.empty();
     ExportProgress progress(process, jobs.size(),

@@ -1,18 +1,16 @@
-// SAUCE records: the last 128 bytes of a file, starting with "SAUCE". The browser uses the
-// title and the author, copied as they stand (blank padding included).
+// The browser's title column: the title and author of a file's SAUCE record.
 #pragma once
 
 #include <string>
 
+#include "text/sauce_record.h"
+
 namespace qv {
 
-constexpr size_t kSauceRecordBytes = 128;
-constexpr size_t kSauceTitleBytes = 35;
-constexpr size_t kSauceAuthorBytes = 20;
-
-// Opens the file and, when it is longer than one record and ends in a SAUCE record, sets the
-// title and author from it. Returns false when the file cannot be opened (the fields stay as
-// they were); files of a record's length or less are not examined.
+// Reads the file's SAUCE record and, when it has one, sets the title and author from it,
+// padded with blanks to their field widths as the column shows them. Returns false when the
+// file cannot be opened (the fields stay as they were); files of a record's length or less
+// are not examined.
 bool readSauceFields(const std::string& path, std::string* title, std::string* author);
 
 }  // namespace qv

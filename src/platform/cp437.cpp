@@ -38,19 +38,20 @@ char cp437ByteOf(char32_t c) {
     return '?';
 }
 
+// Continuation bytes after a lead byte; -1 for a byte that leads nothing.
+int utf8Extra(uint8_t lead) {
+    if (lead < 0x80) return 0;
+    if (lead >= 0xC2 && lead < 0xE0) return 1;
+    if (lead >= 0xE0 && lead < 0xF0) return 2;
+    if (lead >= 0xF0 && lead < 0xF5) return 3;
+    return -1;
+}
+
 // Decodes one UTF-8 sequence at text[i]; false (and one byte used) when it is not one.
 bool decodeUtf8(const std::string& text, size_t* i, char32_t* c) {
     const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
     const uint8_t lead = byte(*i);
-    int extra = -1;  // continuation bytes after the lead; -1 for a byte that leads nothing
-    if (lead < 0x80)
-        extra = 0;
-    else if (lead >= 0xC2 && lead < 0xE0)
-        extra = 1;
-    else if (lead >= 0xE0 && lead < 0xF0)
-        extra = 2;
-    else if (lead >= 0xF0 && lead < 0xF5)
-        extra = 3;
+    const int extra = utf8Extra(lead);
     if (extra < 0 || *i + static_cast<size_t>(extra) >= text.size()) {
         ++*i;
         return false;
@@ -80,6 +81,34 @@ std::string utf8ToCp437(const std::string& utf8) {
             out.push_back(c < 0x80 ? static_cast<char>(c) : cp437ByteOf(c));
     }
     return out;
+}
+
+uint8_t unicodeToCp437(char32_t c) {
+    return c < 0x80 ? static_cast<uint8_t>(c) : static_cast<uint8_t>(cp437ByteOf(c));
+}
+
+bool validUtf8(const uint8_t* bytes, size_t size, size_t* lead, bool* multiByte) {
+    size_t i = 0;
+    while (i < size) {
+        if (bytes[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const int extra = utf8Extra(bytes[i]);
+        if (extra < 0) return false;
+        if (i + static_cast<size_t>(extra) >= size) {
+            for (size_t k = i + 1; k < size; ++k)
+                if ((bytes[k] & 0xC0) != 0x80) return false;
+            *lead = i;
+            return true;
+        }
+        for (int k = 1; k <= extra; ++k)
+            if ((bytes[i + static_cast<size_t>(k)] & 0xC0) != 0x80) return false;
+        *multiByte = true;
+        i += static_cast<size_t>(extra) + 1;
+    }
+    *lead = size;
+    return true;
 }
 
 char32_t cp437ToUnicode(uint8_t c) {

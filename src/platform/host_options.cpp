@@ -113,6 +113,13 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
                 return false;
             }
             out->exportCells = value[0] - '0';
+        } else if (a == "--export-aspect") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            if (value != "legacy" && value != "square") {
+                *error = "bad --export-aspect value '" + value + "' (legacy or square)";
+                return false;
+            }
+            out->exportLegacyAspect = value == "legacy";
         } else if (a == "--jobs") {
             if (!takeValue(args, &i, &value, error)) return false;
             char* end = nullptr;
@@ -189,6 +196,8 @@ std::string hostOptionsHelp() {
            "  --export-dir DIR FILE...    a PNG for each FILE in DIR, named FILE.png\n"
            "  --export-cells 8|9          text cell width of the pictures (default: the text\n"
            "                              size's own, 9 in the 80-column sizes)\n"
+           "  --export-aspect legacy|square  legacy stretches text rows to the 4:3 screen of a\n"
+           "                              CRT (default: square pixels)\n"
            "  --jobs N                    --export-dir: N files at once (default: every core)\n"
            "  --export-list FILE|-        --export-dir: also the names in FILE, one a line\n"
            "  --null                      the list's names end with NUL (find -print0)\n"

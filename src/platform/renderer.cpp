@@ -37,7 +37,19 @@ struct TextLineSource {
     bool blinkMode;        // attribute bit 7 blinks instead of brightening the background
     bool blinkHidden;      // blinking characters are in their hidden phase
     const uint32_t* colors;
+    const uint32_t* own;  // colours of the cells' own, or null
+    OwnColorLook look;
 };
+
+// A colour of a cell's own as the colour type shows it: as chosen, grey of the same
+// brightness, or plain (light grey letters on black, as text without colours).
+uint32_t ownColor(uint32_t c, OwnColorLook look, bool background) {
+    c &= 0xFFFFFF;
+    if (look == OwnColorLook::AsChosen) return c;
+    if (look == OwnColorLook::Plain) return background ? 0 : 0xAAAAAA;
+    const uint32_t y = (((c >> 16) & 255) * 77 + ((c >> 8) & 255) * 150 + (c & 255) * 29) >> 8;
+    return (y << 16) | (y << 8) | y;
+}
 
 // Writes the cells of one scan line. The ninth pixel of a 9-pixel cell is the background,
 // except for the line-drawing characters C0h-DFh, which repeat their eighth pixel so that
@@ -53,6 +65,11 @@ void renderTextLine(const TextLineSource& s, uint32_t rowCell, int glyphLine, in
         uint8_t attr = mem[cell * 2 + 1];
         uint32_t bg = colors[s.blinkMode ? (attr >> 4) & 7 : attr >> 4];
         uint32_t fg = colors[attr & 15];
+        if (s.own != nullptr) {
+            const uint32_t ownFg = s.own[cell * 2], ownBg = s.own[cell * 2 + 1];
+            if (ownFg != 0) fg = ownColor(ownFg, s.look, false);
+            if (ownBg != 0) bg = ownColor(ownBg, s.look, true);
+        }
         if (s.blinkMode && (attr & 0x80) && s.blinkHidden) fg = bg;
         const uint32_t* mask = kGlyphRowMasks[font[ch * 32 + glyphLine]].data();
         uint32_t diff = fg ^ bg;
@@ -70,8 +87,9 @@ void renderText(const Video& v, uint64_t frame, RgbImage* out) {
     uint32_t colors[16];
     textColors(v, colors);
     const bool blinkHidden = (frame / 16) & 1;
-    const TextLineSource source{v.textMemory(), kTextCells - 1, v.font(), v.cellWidth() == 9,
-                                v.blink(),      blinkHidden,    colors};
+    const TextLineSource source{v.textMemory(),  kTextCells - 1, v.font(), v.cellWidth() == 9,
+                                v.blink(),       blinkHidden,    colors,   v.cellColorsOrNull(),
+                                v.ownColorLook()};
     const int cw = v.cellWidth(), chh = v.charHeight(), cols = v.textColumns();
     const int w = out->width;
     std::vector<uint32_t> line(static_cast<size_t>((cols + 2) * cw));
@@ -165,8 +183,9 @@ void renderCellGrid(const CellGrid& grid, RgbImage* out) {
     out->width = grid.columns * cw;
     out->height = grid.rows * grid.charHeight;
     out->pixels.resize(static_cast<size_t>(out->width) * out->height);
-    const TextLineSource source{grid.cells,     UINT32_MAX,       grid.font,  grid.nineDotCells,
-                                grid.blinkMode, grid.blinkHidden, grid.colors};
+    const TextLineSource source{grid.cells,        UINT32_MAX,      grid.font,
+                                grid.nineDotCells, grid.blinkMode,  grid.blinkHidden,
+                                grid.colors,       grid.cellColors, grid.ownColorLook};
     for (int y = 0; y < out->height; ++y) {
         uint32_t rowCell = static_cast<uint32_t>(y / grid.charHeight * grid.columns);
         renderTextLine(source, rowCell, y % grid.charHeight, grid.columns,

@@ -35,6 +35,9 @@ struct CellGrid {
     const uint32_t* colors = nullptr;  // the 16 text colours as 0x00RRGGBB
     bool blinkMode = true;             // attribute bit 7 blinks instead of brightening
     bool blinkHidden = false;          // blinking characters in their hidden phase
+    // Colours of the cells' own, two words a cell as Video::cellColors(), or none.
+    const uint32_t* cellColors = nullptr;
+    OwnColorLook ownColorLook = OwnColorLook::AsChosen;
 };
 
 // Draws the grid as one picture, columns x cell width by rows x charHeight pixels, with the

@@ -36,6 +36,16 @@ void Video::resetDisplayState() {
     pixelPan_ = 0;
     eightPixelCells_ = false;
     windowBase_ = 0;
+    cellColorsOn_ = false;
+}
+
+uint32_t* Video::cellColors() {
+    if (!cellColorsOn_) {
+        cellColors_.assign(kTextMemoryBytes, 0);  // two words for each of the cells
+        cellColorsOn_ = true;
+    }
+    ++changes_;
+    return cellColors_.data();
 }
 
 void Video::loadFontGlyphs(const uint8_t* glyphs, int height) {

@@ -25,6 +25,10 @@ struct VideoModeInfo {
     uint8_t memoryModel = 0;  // 0 text, 3 planar, 4 packed pixel, 6 direct colour
 };
 
+// How text cells with colours of their own (24-bit art) look: as chosen, turned grey, or
+// plain (light grey letters on black).
+enum class OwnColorLook : uint8_t { AsChosen, Grey, Plain };
+
 // How the screen memory is interpreted by the renderer.
 enum class ScreenKind : uint8_t {
     Text,      // cells in textMemory
@@ -115,6 +119,15 @@ class Video {
         return graphicsMemory_.data();
     }
     const uint8_t* graphicsMemory() const { return graphicsMemory_.data(); }
+    // Beside text memory, a layer of colours of their own for text cells: two words a cell
+    // (foreground, background), each 0x01RRGGBB or 0 for the attribute's colour. It does
+    // not exist until asked for (the first call makes it, cleared) and a mode set removes it.
+    uint32_t* cellColors();
+    const uint32_t* cellColorsOrNull() const {
+        return cellColorsOn_ ? cellColors_.data() : nullptr;
+    }
+    void setOwnColorLook(OwnColorLook look) { ownColorLook_ = look, ++changes_; }
+    OwnColorLook ownColorLook() const { return ownColorLook_; }
 
     // --- state the renderer and the dumps read -----------------------------------------
     uint16_t mode() const { return mode_; }
@@ -177,6 +190,9 @@ class Video {
     bool vesaPresent_ = true;
     uint8_t displayCode_ = 8;
     uint64_t changes_ = 0;
+    std::vector<uint32_t> cellColors_;
+    bool cellColorsOn_ = false;
+    OwnColorLook ownColorLook_ = OwnColorLook::AsChosen;
 };
 
 }  // namespace qv

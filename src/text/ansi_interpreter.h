@@ -12,6 +12,8 @@
 //   void clearRow(uint32_t row)             ESC [ K
 //   uint32_t cursorDown(uint32_t row, int n)   the row after ESC [ n B
 //   void iceColors(bool on)                 ESC [ ? 33 h (on) and ESC [ ? 33 l (off)
+//
+// Lines are AnsiState::width cells long (80 unless the file's SAUCE record sets another).
 #pragma once
 
 #include <cstdint>
@@ -25,10 +27,15 @@ namespace qv {
 // The ANSI colour numbers 0-7 as PC text colours.
 inline constexpr uint8_t ansiColorMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-struct AnsiState {
-    static constexpr int kParams = 6;
+// A cell colour of its own (24-bit or 256-colour) is 0x01RRGGBB; 0 means the attribute's.
+constexpr uint32_t kOwnColor = 0x01000000;
 
-    uint32_t row = 0;  // wide enough for any file: line feeds never wrap it round
+struct AnsiState {
+    // Enough for the longest SGR art writes: bold, blink and both colours in 24 bits.
+    static constexpr int kParams = 16;
+
+    uint16_t width = 80;  // cells a line
+    uint32_t row = 0;     // wide enough for any file: line feeds never wrap it round
     uint16_t column = 0;
     uint8_t foreground = 7;
     uint8_t background = 0;
@@ -44,7 +51,7 @@ struct AnsiState {
     bool brightBeforeInverse[2] = {};
     uint32_t savedRow = 0;
     uint16_t savedColumn = 0;
-    // After a cursor right to just past the last column: column is 79 for every other
+    // After a cursor right to just past the last column: column is the last for every other
     // purpose, but the next character or cursor right starts the next row.
     bool pastMargin = false;
     int16_t params[kParams] = {};
@@ -53,12 +60,18 @@ struct AnsiState {
     // The attribute a printable gets now: bold sets bit 3 of the foreground and blink bit 3
     // of the background, and the stored colours keep those bits.
     uint8_t attribute = 0x07;
+    // Colours of the cell's own beside the attribute, kOwnColor | 0xRRGGBB or 0.
+    uint32_t foregroundRgb = 0, backgroundRgb = 0;
+    uint32_t rgbBeforeInverse[2] = {};
+    // The parameters were written with colons (38:2::r:g:b).
+    bool colonParams = false;
 
     // The colours of FF and ESC [ 2 J: light grey on black, bold and blink kept.
     void resetColors() {
         foreground = 7;
         background = 0;
         brightForeground = brightBackground = inverse = false;
+        foregroundRgb = backgroundRgb = 0;
         updateAttribute();
     }
 
@@ -73,12 +86,18 @@ enum class ReadEnd { Finished, KeyPressed };
 
 // Applies the SGR parameters params[0] .. params[paramIndex].
 void applySgr(AnsiState& s);
+// ESC [ 1 ; r ; g ; b t (foreground) and ESC [ 0 ; r ; g ; b t (background), written after
+// an ordinary SGR by editors with 24-bit colours; other t sequences (window operations) are
+// ignored.
+void applyRgbT(AnsiState& s);
 
 template <class Target>
 class AnsiInterpreter {
   public:
     // The reader must not have been read from: the file's line ends are looked at first.
-    AnsiInterpreter(ByteReader& reader, Target& target) : in_(reader), t_(target) {
+    // width is the canvas width, 1 to 255 cells a line.
+    AnsiInterpreter(ByteReader& reader, Target& target, int width = 80) : in_(reader), t_(target) {
+        s_.width = static_cast<uint16_t>(width >= 1 && width <= 255 ? width : 80);
         const LineEnds ends = lineEndsOf(reader.file());
         lfReturns_ = ends == LineEnds::LfNewLine;
         crFeeds_ = ends == LineEnds::CrNewLine;
@@ -104,7 +123,7 @@ class AnsiInterpreter {
             case 9:
                 s_.pastMargin = false;
                 s_.column = static_cast<uint16_t>(s_.column + 8 - s_.column % 8);
-                if (s_.column >= 80) s_.column = 0;
+                if (s_.column >= s_.width) s_.column = 0;
                 break;
             case 10:
                 s_.pastMargin = false;
@@ -164,6 +183,7 @@ class AnsiInterpreter {
     void controlSequence() {
         for (int16_t& v : s_.params) v = 0;
         s_.paramIndex = 0;
+        s_.colonParams = false;
         int b = in_.next();
         // A leading ?, =, < or > marks a private mode, which only ESC [ ? 33 h/l acts on.
         const bool privateMode = b == '?' || b == '=' || b == '<' || b == '>';
@@ -183,8 +203,9 @@ class AnsiInterpreter {
                     int16_t& v = s_.params[s_.paramIndex];
                     v = static_cast<int16_t>(static_cast<uint16_t>(v) * 10u + (b - '0'));
                 }
-            } else if (b == ';') {
+            } else if (b == ';' || b == ':') {
                 parameters = true;
+                if (b == ':') s_.colonParams = true;
                 ++s_.paramIndex;
             } else if (b >= 0x20 && b <= 0x2F) {
                 skipIntermediates();
@@ -285,7 +306,7 @@ class AnsiInterpreter {
         s_.column = s_.savedColumn;
     }
 
-    // Cursor right: a move past the last column stops at column 79, as on the DOS console,
+    // Cursor right: a move past the last column stops there, as on the DOS console,
     // except one that ends exactly one past it. That one, written by editors that skip the
     // blank end of a row instead of ending the line, leaves the cursor past the margin: the
     // next character starts the next row, and a further move right goes on into it.
@@ -293,11 +314,12 @@ class AnsiInterpreter {
         if (s_.pastMargin) nextRow();
         // Counted in 16 bits like the other moves: a count past 32767 wraps.
         uint16_t c = static_cast<uint16_t>(s_.column + count);
-        if (c == 80) {
-            s_.column = 79;
+        const uint16_t last = static_cast<uint16_t>(s_.width - 1);
+        if (c == s_.width) {
+            s_.column = last;
             s_.pastMargin = true;
         } else {
-            s_.column = c > 79 ? 79 : c;
+            s_.column = c > last ? last : c;
         }
     }
 
@@ -347,6 +369,9 @@ class AnsiInterpreter {
                 break;
             case 'm':
                 applySgr(s_);
+                break;
+            case 't':
+                applyRgbT(s_);
                 break;
             case 's':
                 saveCursor();

@@ -1,5 +1,7 @@
 #include "text/bin_sauce.h"
 
+#include "text/sauce_record.h"
+
 namespace qv {
 
 uint32_t binHeightFromLength(int64_t length, uint16_t width) {
@@ -9,19 +11,18 @@ uint32_t binHeightFromLength(int64_t length, uint16_t width) {
 
 BinSize readBinSize(File& file) {
     BinSize size;
-    uint8_t id[3] = {};
-    if (!file.seekEnd(-128) || file.read(id, 3) != 3) return size;
-    if (id[0] != 'S' || id[1] != 'A' || id[2] != 'U') return size;
-    uint8_t fields[3] = {};  // FileType, TInfo1 low, TInfo1 high
-    if (!file.seekEnd(-33) || file.read(fields, 3) != 3) return size;
-    if (fields[0] * 2 >= 80)
-        size.width = static_cast<uint16_t>(fields[0] * 2);
+    const SauceRecord record = readSauce(file);
+    if (!record.present) return size;
+    if (record.fileType * 2 >= 80)
+        size.width = static_cast<uint16_t>(record.fileType * 2);
     else
-        size.width = static_cast<uint16_t>(fields[1] | (fields[2] << 8));
+        size.width = record.tInfo[0];
     // A width of 0 cannot be divided by; it is as unknown as a missing record.
     if (size.width == 0) return size;
     size.found = true;
-    size.height = binHeightFromLength(file.length(), size.width);
+    size.iceColors = record.iceColors();
+    // The rows the art holds: the comment block and the ^Z before it are not picture.
+    size.height = static_cast<uint32_t>(record.dataEnd / (int64_t{size.width} * 2));
     return size;
 }
 

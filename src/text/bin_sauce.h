@@ -13,6 +13,7 @@ struct BinSize {
     bool found = false;  // a SAUCE record with a usable width
     uint16_t width = 80;
     uint32_t height = 25;
+    bool iceColors = false;  // the record's iCE flag: bright backgrounds, no blinking
 };
 
 // Reads the record of an open file; the file position is left anywhere.

@@ -93,10 +93,9 @@ int readBinPicture(File& file, BinPicture* out, uint32_t maxRows) {
     BinSize size = readBinSize(file);
     if (!size.found) return kViewBinWidthUnknown;
     // The height comes from the whole length, so that dumps longer than 64 KB keep all
-    // their rows; the record and the end-of-file byte before it are not picture.
-    const int64_t length = file.length();
+    // their rows; the record, its comments and the end-of-file byte are not picture.
     const int64_t rowBytes = int64_t{size.width} * 2;
-    const int64_t rows = std::min<int64_t>(length > 129 ? (length - 129) / rowBytes : 0, maxRows);
+    const int64_t rows = std::min<int64_t>(size.height, maxRows);
     if (rows == 0) return kViewReadFailed;
     if (rows * rowBytes > kMaxBinPictureBytes) return kViewOutOfMemory;
     std::vector<uint8_t> cells;
@@ -110,6 +109,7 @@ int readBinPicture(File& file, BinPicture* out, uint32_t maxRows) {
     }
     out->width = size.width;
     out->rows = static_cast<uint32_t>(rows);
+    out->iceColors = size.iceColors;
     out->cells = std::move(cells);
     return kViewOk;
 }
@@ -128,6 +128,7 @@ int viewBinFile(Program& p, const std::string& fileName) {
     }
     loadPicture(p, file);
     file.close();
+    if (size.iceColors) setBlink(p, false);
     if (size.width == 80 && size.height == 25) {
         while (p.pc.biosWaitKey() != kKeyEsc) {
         }

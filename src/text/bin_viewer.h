@@ -20,6 +20,7 @@ struct BinPicture {
     uint16_t width = 80;         // columns, from the SAUCE record
     uint32_t rows = 0;           // every whole row the file holds
     std::vector<uint8_t> cells;  // character and attribute bytes, row after row
+    bool iceColors = false;      // the SAUCE record's iCE flag
 };
 
 // Reads an open file, its first maxRows rows at most: kViewBinWidthUnknown without a usable

@@ -14,7 +14,8 @@
 namespace qv {
 
 // Store is the scroll-back buffer for viewing, or a TextCanvas for the export; both take
-// cells by index (row * 80 + column) and drop those past their line limit.
+// cells by index (row * width + column) and drop those past their line limit. Their width
+// is the interpreter's.
 template <class Store = ScrollbackBuffer>
 class BufferTarget {
   public:
@@ -32,10 +33,17 @@ class BufferTarget {
             cutShort_ = true;  // a character with no line left for it
             return true;
         }
-        // A column past 79 (from ESC [ H) lands on the following line; put() drops what
-        // would fall past the last line.
-        buffer_.put(s.row * 80 + s.column, ch, s.attribute);
-        if (++s.column >= 80) {
+        // A column past the last (from ESC [ H) lands on the following line; put() drops
+        // what would fall past the last line.
+        const uint64_t cell = uint64_t{s.row} * s.width + s.column;
+        buffer_.put(cell, ch, s.attribute);
+        // Colours of their own are kept once a file has chosen one; from then on every cell
+        // says whether it has them, so that a plain cell written later over one loses them.
+        if ((s.foregroundRgb | s.backgroundRgb) != 0 || ownColors_) {
+            ownColors_ = true;
+            buffer_.putColors(cell, s.foregroundRgb, s.backgroundRgb);
+        }
+        if (++s.column >= s.width) {
             s.column = 0;
             ++s.row;
         }
@@ -79,6 +87,7 @@ class BufferTarget {
     int delayMs_;
     FileIce ice_ = FileIce::Unset;
     bool cutShort_ = false;
+    bool ownColors_ = false;
 };
 
 }  // namespace qv

@@ -5,36 +5,15 @@
 #include <memory>
 #include <string_view>
 
+#include "text/sauce_record.h"
+
 namespace qv {
-
-namespace {
-
-constexpr int64_t kSauceBytes = 128;
-constexpr int64_t kCommentLineBytes = 64;
-
-// Where the art's bytes end: before a SAUCE record and its comment block, when present.
-int64_t artEnd(File& file, int64_t length) {
-    if (length < kSauceBytes || !file.seekStart(length - kSauceBytes)) return length;
-    char sauce[kSauceBytes];
-    if (file.read(sauce, sizeof sauce) != sizeof sauce) return length;
-    if (std::string_view(sauce, 7) != "SAUCE00") return length;
-    int64_t end = length - kSauceBytes;
-    const int64_t comments = 5 + kCommentLineBytes * static_cast<uint8_t>(sauce[104]);
-    char id[5];
-    if (sauce[104] != 0 && end >= comments && file.seekStart(end - comments) &&
-        file.read(id, sizeof id) == sizeof id && std::string_view(id, 5) == "COMNT") {
-        end -= comments;
-    }
-    return end;
-}
-
-}  // namespace
 
 LineEnds lineEndsOf(File& file) {
     const int64_t start = file.tell();
     const int64_t length = file.length();
     if (start < 0 || length <= 0) return LineEnds::AsWritten;
-    int64_t left = artEnd(file, length) - start;
+    int64_t left = readSauce(file).dataEnd - start;
     bool cr = false, lf = false;
     if (file.seekStart(start)) {
         constexpr size_t kChunk = 65536;

@@ -1,31 +1,57 @@
 #include "text/line_viewer.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "text/sauce_box.h"
 #include "text/smooth_viewer.h"
 
 namespace qv {
 
 namespace {
 
-constexpr int32_t kLine = ScrollbackBuffer::kLineBytes;
-
 bool movable(const TextViewing& v) {
     return v.lines > static_cast<uint32_t>(v.screen.rows);
 }
 int32_t lastTop(const TextViewing& v) {
-    return (static_cast<int32_t>(v.lines) - v.screen.rows) * kLine;
+    return (static_cast<int32_t>(v.lines) - v.screen.rows) *
+           static_cast<int32_t>(v.buffer.lineBytes());
 }
+
+bool wide(const TextViewing& v) {
+    return v.buffer.width() > v.screen.columns;
+}
+
+}  // namespace
+
+void panByKeys(TextViewing& v) {
+    if (!wide(v)) {
+        v.pan = GlideAxis{};
+        return;
+    }
+    const ViewerKeys& k = v.p.viewerKeys;
+    // The last position still shows the last column, so a glide that stops short of the
+    // end by a pixel is there all the same.
+    v.pan.maxPosition = (v.buffer.width() - v.screen.columns) * 8 + 7;
+    v.panTick ^= 1;
+    glideScroll(v.pan, k.left, k.right, k.arrowUsed != 0, false, v.panTick, kPanTopSpeed);
+}
+
+namespace {
 
 void moveByKeys(TextViewing& v, int32_t& top) {
     const ViewerKeys& k = v.p.viewerKeys;
+    panByKeys(v);
     if (!movable(v)) return;
-    int32_t page = (v.screen.rows - 1) * kLine;
+    const int32_t line = static_cast<int32_t>(v.buffer.lineBytes());
+    int32_t page = (v.screen.rows - 1) * line;
     if (k.up) {
-        if (top >= kLine) top -= kLine;
+        if (top >= line) top -= line;
         v.autoscroll = false;
     }
     if (v.autoscroll || k.down) {
-        top += kLine;
-        if (top > lastTop(v)) top -= kLine;
+        top += line;
+        if (top > lastTop(v)) top -= line;
     }
     if (k.pageUp) {
         v.p.pc.waitRetrace();
@@ -51,7 +77,7 @@ void nextTextSize(TextViewing& v, int32_t& top) {
     int size = p.settings.fontIndex() + 1;
     if (size > largestTextSize(p)) size = 0;
     p.settings.setFontIndex(size);
-    v.screen = setViewerTextMode(p, v.pals, p.settings.resolution(), size);
+    enterViewingScreen(v, false);
     top = 0;
 }
 
@@ -81,26 +107,62 @@ void actOnToggleKeys(TextViewing& v) {
         waitKeyUp(p, k.altI);
         toggleIceColor(p);
     }
+    if (k.f2) {
+        waitKeyUp(p, k.f2);
+        const SauceRecord none;
+        showSauceBox(p, v.art ? v.art->sauce : none, v.art ? v.art->fileLength : 0);
+        // Cells the art does not cover are blank again; the next frame draws the art.
+        Video& video = p.pc.video();
+        std::memset(video.textMemory(), 0, Video::kTextMemoryBytes);
+        if (video.cellColorsOrNull() != nullptr)
+            std::memset(video.cellColors(), 0, Video::kTextMemoryBytes * 4);
+    }
+}
+
+int panColumn(const TextViewing& v) {
+    if (v.buffer.width() <= v.screen.columns) return 0;
+    return std::clamp(v.pan.position, 0, v.pan.maxPosition) / 8;
 }
 
 void copyScreenful(TextViewing& v, uint32_t top, int lineCount) {
-    uint8_t* screen = v.p.pc.video().textMemory();
-    int columns = v.screen.columns;
-    if (columns == 80) {
-        v.buffer.copyOut(top, static_cast<uint32_t>(lineCount) * kLine, screen);
+    Video& video = v.p.pc.video();
+    uint8_t* screen = video.textMemory();
+    const int columns = v.screen.columns, width = v.buffer.width();
+    const uint32_t line = v.buffer.lineBytes();
+    const bool own = !v.buffer.colors().empty();
+    if (width == 80 && columns == 80 && !own) {
+        v.buffer.copyOut(top, static_cast<uint32_t>(lineCount) * line, screen);
         return;
     }
-    if (columns < 80 || lineCount * columns * 2 > static_cast<int>(Video::kTextMemoryBytes)) return;
-    int margin = (columns - 80) / 2;
+    if (columns < 1 || lineCount * columns * 2 > static_cast<int>(Video::kTextMemoryBytes)) return;
+    const int left = std::min(panColumn(v), std::max(width - columns, 0));
+    const int shown = std::min(width - left, columns);
+    const int margin = width >= columns ? 0 : std::max((columns - std::max(width, 80)) / 2, 0);
     for (int r = 0; r < lineCount; ++r)
-        v.buffer.copyOut(top + static_cast<uint32_t>(r) * kLine, kLine,
-                         screen + (r * columns + margin) * 2);
+        v.buffer.copyOut(top + static_cast<uint32_t>(r) * line + static_cast<uint32_t>(left) * 2,
+                         static_cast<uint32_t>(shown) * 2, screen + (r * columns + margin) * 2);
+    if (!own) return;
+    uint32_t* layer = video.cellColors();
+    for (int r = 0; r < lineCount; ++r)
+        v.buffer.colors().copyCells(top / line + static_cast<uint32_t>(r),
+                                    static_cast<uint32_t>(left), static_cast<uint32_t>(shown),
+                                    layer + (r * columns + margin) * 2);
 }
 
-void runLineViewer(Program& p, ScrollbackBuffer& buffer, const ViewerPalettes& pals,
-                   uint32_t lines) {
-    TextViewing v{p, buffer, pals, lines, {}, false};
-    v.screen = setViewerTextMode(p, pals, p.settings.resolution(), p.settings.fontIndex());
+void enterViewingScreen(TextViewing& v, bool firstScreen) {
+    Program& p = v.p;
+    v.screen = setViewerTextMode(p, v.pals, p.settings.resolution(), p.settings.fontIndex());
+    Video& video = p.pc.video();
+    if (v.art == nullptr || !video.isText()) return;
+    applyTextArtLook(video, *v.art, firstScreen);
+    // A font of another height gives the screen another number of rows.
+    v.screen.rows = video.textRows();
+}
+
+void runLineViewer(Program& p, ScrollbackBuffer& buffer, const ViewerPalettes& pals, uint32_t lines,
+                   const TextArt* art) {
+    TextViewing v{p, buffer, pals, lines, {}, false, {}, 0, art};
+    enterViewingScreen(v, true);
     v.autoscroll = p.settings.autoScroll();
     if (p.settings.smoothScroll() && movable(v) && v.screen.rows == 25 && v.screen.columns == 80) {
         runSmoothViewer(v);

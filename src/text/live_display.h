@@ -21,15 +21,17 @@ class ScreenTarget {
     bool stopRequested() const { return endKeyDown(keys_); }
 
     bool store(AnsiState& s, uint8_t ch) {
-        // Cells that fall outside the screen (rows past the bottom through ESC [ H) are
-        // dropped.
-        int64_t cell = int64_t{s.row} * columns_ + margin_ + s.column;
-        if (cell >= 0 && cell < cells_) {
+        // Cells that fall outside the screen (rows past the bottom through ESC [ H, columns
+        // of a canvas wider than the screen) are dropped.
+        const int margin = s.width <= 80 ? margin_ : std::max((columns_ - s.width) / 2, 0);
+        int64_t cell = int64_t{s.row} * columns_ + margin + s.column;
+        if (cell >= 0 && cell < cells_ && margin + s.column < std::max(columns_, 80)) {
             uint8_t* q = screen_ + cell * 2;
             q[0] = ch;
             q[1] = ascii_ ? 0x07 : s.attribute;
+            if ((s.foregroundRgb | s.backgroundRgb) != 0 || ownColors_) putColors(s, cell);
         }
-        if (++s.column >= 80) {
+        if (++s.column >= s.width) {
             s.column = 0;
             lineFeed(s);
         }
@@ -44,10 +46,11 @@ class ScreenTarget {
         }
     }
     void formFeed() { clearScreen(); }
-    void clearScreen() { std::memset(screen_, 0, static_cast<size_t>(cells_) * 2); }
+    void clearScreen();
     void clearRow(uint32_t row) {
-        if (row < static_cast<uint32_t>(rows_))
-            std::memset(screen_ + size_t{row} * columns_ * 2, 0, size_t(columns_) * 2);
+        if (row >= static_cast<uint32_t>(rows_)) return;
+        std::memset(screen_ + size_t{row} * columns_ * 2, 0, size_t(columns_) * 2);
+        if (ownColors_) clearRowColors(row);
     }
     uint32_t cursorDown(uint32_t row, int n) const {
         uint16_t r = static_cast<uint16_t>(row + n);
@@ -58,6 +61,8 @@ class ScreenTarget {
 
   private:
     void scrollUp();
+    void putColors(const AnsiState& s, int64_t cell);
+    void clearRowColors(uint32_t row);
 
     Program& p_;
     const ViewerKeys& keys_;
@@ -65,6 +70,7 @@ class ScreenTarget {
     int rows_, columns_, margin_;
     int64_t cells_;
     bool ascii_;
+    bool ownColors_ = false;  // the layer of colours of the cells' own is in use
     int delayMs_;
 };
 

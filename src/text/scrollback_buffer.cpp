@@ -5,12 +5,16 @@
 
 namespace qv {
 
-bool ScrollbackBuffer::create(Program& p) {
+bool ScrollbackBuffer::create(Program& p, int width) {
+    width_ = static_cast<uint32_t>(width >= 1 && width <= 255 ? width : 80);
+    colors_ = CellColors(static_cast<int>(width_));
     if (p.ems.present && p.ems.allocatedPages > 0) {
         ems_ = &p.pc.ems();
         handle_ = p.ems.handle;
         pages_ = p.ems.allocatedPages;
-        lineLimit_ = kLinesPerPage * pages_;
+        // 102 lines of 80 cells a page, as many whole lines of other widths as the pages hold.
+        lineLimit_ = width_ == 80 ? kLinesPerPage * pages_
+                                  : uint32_t{pages_} * EmsStore::kPageBytes / lineBytes();
         // Logical pages 0 and 1 on physical pages 0 and 1, as every viewing starts.
         clearThrough(pages_ > 1 ? 1 : 0);
         ems_->map(0, 0, handle_);
@@ -22,9 +26,9 @@ bool ScrollbackBuffer::create(Program& p) {
         block_.reset(new (std::nothrow) uint8_t[kConventionalBytes]);
         if (!block_) return false;
         std::memset(block_.get(), 0, kConventionalBytes);
-        lineLimit_ = kConventionalLines;
+        lineLimit_ = kConventionalBytes / lineBytes();
     }
-    limitCells_ = lineLimit_ * 80;
+    limitCells_ = lineLimit_ * width_;
     return true;
 }
 
@@ -76,7 +80,7 @@ void ScrollbackBuffer::copyOut(uint32_t top, uint32_t bytes, uint8_t* dest) {
 
 uint16_t ScrollbackBuffer::cellAt(uint32_t row, uint32_t column) {
     uint8_t cell[2];
-    copyOut((row * 80 + column) * 2, 2, cell);
+    copyOut((row * width_ + column) * 2, 2, cell);
     return static_cast<uint16_t>(cell[0] | (cell[1] << 8));
 }
 

@@ -1,6 +1,10 @@
-// The scroll-back buffer: lines of 80 cells (160 bytes) one after the other, held either in
-// the expanded-memory pages the program took at start-up or in one 64,000-byte block of
-// ordinary memory. Cell (row, column) lies at byte (row * 80 + column) * 2.
+// The scroll-back buffer: lines of width cells (80, 160 bytes, unless the file's SAUCE record
+// sets another width) one after the other, held either in the expanded-memory pages the
+// program took at start-up or in one 64,000-byte block of ordinary memory. Cell (row,
+// column) lies at byte (row * width + column) * 2.
+//
+// Colours of their own (24-bit art) are kept beside it in ordinary memory, only for files
+// that choose them.
 //
 // Expanded memory is reused from one viewing to the next, so pages are cleared the first
 // time a viewing touches them: every cell reads as zero until it is written.
@@ -10,6 +14,7 @@
 #include <memory>
 
 #include "frame/program.h"
+#include "text/cell_colors.h"
 
 namespace qv {
 
@@ -21,15 +26,18 @@ class ScrollbackBuffer {
     static constexpr uint32_t kLinesPerPage = 102;
 
     // Chooses the store: the program's expanded memory when it has some, else a block of
-    // 64,000 zero bytes. False when that block cannot be had.
-    bool create(Program& p);
+    // 64,000 zero bytes, for lines of width cells (1-255). False when that block cannot be
+    // had.
+    bool create(Program& p, int width = 80);
     bool inExpandedMemory() const { return ems_ != nullptr; }
     uint32_t lineLimit() const { return lineLimit_; }
+    int width() const { return static_cast<int>(width_); }
+    uint32_t lineBytes() const { return width_ * 2; }
 
     // Stores one cell; cells at or past lineLimit lines are dropped, never written.
-    void put(uint32_t cellIndex, uint8_t ch, uint8_t attr) {
+    void put(uint64_t cellIndex, uint8_t ch, uint8_t attr) {
         if (cellIndex >= limitCells_) return;
-        uint32_t offset = cellIndex * 2;
+        uint32_t offset = static_cast<uint32_t>(cellIndex) * 2;
         uint8_t* cell;
         if (ems_ == nullptr) {
             cell = block_.get() + offset;
@@ -41,6 +49,11 @@ class ScrollbackBuffer {
         cell[0] = ch;
         cell[1] = attr;
     }
+    void putColors(uint64_t cellIndex, uint32_t foreground, uint32_t background) {
+        if (cellIndex < limitCells_) colors_.put(cellIndex, foreground, background);
+    }
+    // Empty unless the file chose colours of its own.
+    const CellColors& colors() const { return colors_; }
 
     // Copies `bytes` bytes from byte offset `top` (at most 32 KB minus a page) to dest, the
     // way the viewers see the buffer: in expanded memory the page holding top and the next
@@ -64,6 +77,8 @@ class ScrollbackBuffer {
     std::unique_ptr<uint8_t[]> block_;
     uint32_t lineLimit_ = 0;
     uint32_t limitCells_ = 0;
+    uint32_t width_ = 80;
+    CellColors colors_;
 };
 
 }  // namespace qv

@@ -6,21 +6,21 @@ namespace qv {
 
 namespace {
 
-constexpr int32_t kLine = ScrollbackBuffer::kLineBytes;
-
 struct SmoothState {
+    int32_t line = 0;  // bytes a buffer line
     GlideAxis axis;
     int tick = 0;
     int32_t top = 0;
 };
 
 int32_t lastTop(const TextViewing& v) {
-    return (static_cast<int32_t>(v.lines) - 25) * kLine;
+    return (static_cast<int32_t>(v.lines) - 25) * static_cast<int32_t>(v.buffer.lineBytes());
 }
 
 void stopAt(SmoothState& s, Program& p, int32_t top) {
+    const int32_t line = s.line;
     s.top = top;
-    s.axis.position = (top / kLine) * kScanLinesPerRow;
+    s.axis.position = (top / line) * kScanLinesPerRow;
     s.axis.velocity = 0;
     s.tick = 0;
     p.viewerKeys.arrowUsed = 0;
@@ -30,16 +30,17 @@ void stopAt(SmoothState& s, Program& p, int32_t top) {
 void pageKeys(TextViewing& v, SmoothState& s) {
     Program& p = v.p;
     const ViewerKeys& k = p.viewerKeys;
+    const int32_t line = s.line;
     if (k.pageUp) {
         waitKeyUp(p, k.pageUp);
-        s.top = s.top >= 24 * kLine ? s.top - 24 * kLine : 0;
-        s.axis.position = (s.top / kLine) * kScanLinesPerRow;
+        s.top = s.top >= 24 * line ? s.top - 24 * line : 0;
+        s.axis.position = (s.top / line) * kScanLinesPerRow;
         v.autoscroll = false;
     }
     if (k.pageDown) {
         waitKeyUp(p, k.pageDown);
-        s.top = s.top + 24 * kLine < lastTop(v) ? s.top + 24 * kLine : lastTop(v);
-        s.axis.position = (s.top / kLine) * kScanLinesPerRow;
+        s.top = s.top + 24 * line < lastTop(v) ? s.top + 24 * line : lastTop(v);
+        s.axis.position = (s.top / line) * kScanLinesPerRow;
         v.autoscroll = false;
     }
     if (k.home) {
@@ -56,6 +57,8 @@ void runSmoothViewer(TextViewing& v) {
     Program& p = v.p;
     ViewerKeys& k = p.viewerKeys;
     SmoothState s;
+    s.line = static_cast<int32_t>(v.buffer.lineBytes());
+    const int32_t line = s.line;
     s.axis.maxPosition = (static_cast<int32_t>(v.lines) - 25) * kScanLinesPerRow;
     const bool bounceAllowed = p.settings.bouncing();
     k.arrowUsed = 0;
@@ -70,8 +73,9 @@ void runSmoothViewer(TextViewing& v) {
         // A bounce off a short text can leave the position outside the text for a frame;
         // the picture shows the nearest end meanwhile.
         int32_t shown = std::clamp(s.axis.position, 0, s.axis.maxPosition);
-        s.top = (shown / kScanLinesPerRow) * kLine;
+        s.top = (shown / kScanLinesPerRow) * line;
         pageKeys(v, s);
+        panByKeys(v);
         shown = std::clamp(s.axis.position, 0, s.axis.maxPosition);
         copyScreenful(v, static_cast<uint32_t>(s.top), 26);
         p.pc.video().setPresetRowScan(static_cast<uint8_t>(shown % kScanLinesPerRow));

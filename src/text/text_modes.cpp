@@ -28,6 +28,12 @@ void setLevel(Palette& pal, int textColor, uint8_t level) {
     pal[reg * 3] = pal[reg * 3 + 1] = pal[reg * 3 + 2] = level;
 }
 
+OwnColorLook ownColorLookOf(int colorType) {
+    return colorType == 1   ? OwnColorLook::Grey
+           : colorType == 2 ? OwnColorLook::Plain
+                            : OwnColorLook::AsChosen;
+}
+
 }  // namespace
 
 void buildViewerPalettes(ViewerPalettes& pals) {
@@ -78,6 +84,7 @@ ScreenSize enterViewerTextMode(Program& p, int resolution, int fontIndex) {
         screen = ScreenSize{25, 80};
     }
     hideCursor(p);
+    video.setOwnColorLook(ownColorLookOf(p.settings.colorType()));
     if (p.settings.iceColor()) setBlink(p, false);
     saveTextPalette(p);
     return screen;
@@ -87,6 +94,7 @@ void nextColorType(Program& p, const ViewerPalettes& pals) {
     int next = p.settings.colorType() + 1;
     if (next >= 3) next = 0;
     p.settings.setColorType(next);
+    p.pc.video().setOwnColorLook(ownColorLookOf(next));
     const uint8_t* from = colorTypePalette(p, pals, (next + 2) % 3);
     crossFadePalette(p, 1, 64, from, colorTypePalette(p, pals, next));
 }

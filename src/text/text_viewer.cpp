@@ -6,6 +6,7 @@
 #include "text/buffer_target.h"
 #include "text/line_viewer.h"
 #include "text/live_display.h"
+#include "text/text_art.h"
 #include "text/viewer_path.h"
 
 namespace qv {
@@ -35,14 +36,15 @@ int viewTextFile(Program& p, const std::string& fileName) {
         playLive(p, file, pals);
         return kViewOk;
     }
+    ByteReader reader(file);
+    const TextArt art = prepareTextArt(reader);
     ScrollbackBuffer buffer;
-    if (!buffer.create(p)) {
+    if (!buffer.create(p, art.width)) {
         showBufferFailure(p, hook);
         return kViewOk;
     }
-    ByteReader reader(file);
     BufferTarget target(buffer, p.viewerKeys, p.pc, p.charDelay);
-    AnsiInterpreter<BufferTarget<>> interpreter(reader, target);
+    AnsiInterpreter<BufferTarget<>> interpreter(reader, target, art.width);
     if (interpreter.run() == ReadEnd::KeyPressed) {
         waitEndKeysUp(p);
         return kViewOk;
@@ -50,8 +52,8 @@ int viewTextFile(Program& p, const std::string& fileName) {
     const uint32_t lines = target.lineCount(interpreter.state());
     if (target.cutShort())
         showCenteredNotice(p, "The text goes on past line " + std::to_string(lines));
-    FileIceScope ice(p, target.fileIce());
-    runLineViewer(p, buffer, pals, lines);
+    FileIceScope ice(p, fileIceOf(art, target.fileIce()));
+    runLineViewer(p, buffer, pals, lines, &art);
     return kViewOk;
 }
 

@@ -32,6 +32,8 @@ volatile uint8_t* flagFor(ViewerKeys& k, uint8_t pressCode) {
             return &k.space;
         case 0x37:
             return &k.padStar;
+        case 0x3C:
+            return &k.f2;
         case 0x3D:
             return &k.f3;
         case 0x3E:

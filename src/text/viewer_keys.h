@@ -12,7 +12,7 @@ struct ViewerKeys {
     volatile uint8_t up = 0, down = 0, left = 0, right = 0;
     volatile uint8_t pageUp = 0, pageDown = 0, home = 0, end = 0;
     volatile uint8_t escape = 0, enter = 0, space = 0, padStar = 0;
-    volatile uint8_t f3 = 0, f4 = 0, altI = 0, altA = 0;
+    volatile uint8_t f2 = 0, f3 = 0, f4 = 0, altI = 0, altA = 0;
     volatile uint8_t altDown = 0;
     volatile uint8_t arrowUsed = 0;
 };
