@@ -166,6 +166,27 @@ TEST(Export, BinIsWholeAtItsSauceWidthAsTheViewerShowsIt) {
             ASSERT_EQ(view.at(x, y), whole.at(x, y)) << x << "," << y;
 }
 
+// The record's letter spacing chooses the cells: 8 pixels for an 80x25 dump that asks for
+// them, 9 for a tall 80-column one that asks (nothing pans sideways there).
+TEST(Export, BinLetterSpacingFromTheRecord) {
+    Dir d;
+    struct Case {
+        int rows;
+        int flags;
+        int width;
+    } cases[] = {{25, 0, 720}, {25, 2, 640}, {50, 0, 640}, {50, 4, 720}};
+    for (const Case& c : cases) {
+        std::string bin(static_cast<size_t>(c.rows) * 160, '\x07');
+        std::string sauce = "SAUCE00" + std::string(83, ' ') + std::string(4, '\0') + "\x05\x28";
+        sauce.resize(128, '\0');
+        sauce[105] = static_cast<char>(c.flags);
+        test::writeFile(d / "b.bin", bin + "\x1a" + sauce);
+        test::RunResult r = exportTo(d, {"--export", d / "b.png", d / "b.bin"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(loadPng(d / "b.png").width, c.width) << c.rows << " rows, flags " << c.flags;
+    }
+}
+
 TEST(Export, RipIsTheFinishedScreen) {
     Dir d;
     test::RunResult r = exportTo(d, {"--export", d / "rip.png", example("night_harbour.rip")});

@@ -142,8 +142,9 @@ int exportText(Program& p, const std::string& path, const std::string& outPath,
     return written(writeCellGridPng(grid, cellsOf, outPath, options));
 }
 
-// A BIN dump whole, in the 8x16 font and colours of the screen the BIN viewer sets. Like
-// the viewer, an 80x25 dump keeps 9-pixel cells and larger ones get 8-pixel cells.
+// A BIN dump whole, in the 8x16 font and colours of the screen the BIN viewer sets, in the
+// viewer's cells (9 pixels for 80x25, 8 for larger dumps, or what the record's letter
+// spacing asks for).
 int exportBin(Program& p, const std::string& path, const std::string& outPath,
               const ExportStyle& style) {
     File file;
@@ -156,7 +157,7 @@ int exportBin(Program& p, const std::string& path, const std::string& outPath,
     file.close();
     setVideoMode(p, 3);
     Video& video = p.pc.video();
-    video.setEightPixelCells(!(bin.width == 80 && wholeRows == 25));
+    video.setEightPixelCells(BinPicture::eightPixelCells(bin.width, wholeRows, bin.letterSpacing));
     if (bin.iceColors) video.biosSetBlink(false);
     uint32_t colors[16];
     textColors(video, colors);

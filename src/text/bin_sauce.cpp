@@ -21,6 +21,7 @@ BinSize readBinSize(File& file) {
     if (size.width == 0) return size;
     size.found = true;
     size.iceColors = record.iceColors();
+    size.letterSpacing = record.letterSpacing();
     // The rows the art holds: the comment block and the ^Z before it are not picture.
     size.height = static_cast<uint32_t>(record.dataEnd / (int64_t{size.width} * 2));
     return size;

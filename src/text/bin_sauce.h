@@ -14,6 +14,7 @@ struct BinSize {
     uint16_t width = 80;
     uint32_t height = 25;
     bool iceColors = false;  // the record's iCE flag: bright backgrounds, no blinking
+    int letterSpacing = 0;   // the record's letter spacing: 8 or 9 pixel cells, 0 for none
 };
 
 // Reads the record of an open file; the file position is left anywhere.

@@ -22,6 +22,7 @@ constexpr int64_t kMaxBinPictureBytes = int64_t{64} << 20;  // a whole dump read
 struct BinPan {
     uint16_t width;
     bool wide, tall;
+    bool eightPixelCells;
     GlideAxis x, y;
     int tick = 0;
 };
@@ -41,7 +42,7 @@ void loadPicture(Program& p, File& file) {
 
 void prepareScreen(Program& p, const BinPan& pan) {
     Video& video = p.pc.video();
-    video.setEightPixelCells(true);
+    video.setEightPixelCells(pan.eightPixelCells);
     hideCursor(p);
     if (pan.wide) video.setLineOffset(pan.width);
 }
@@ -110,6 +111,7 @@ int readBinPicture(File& file, BinPicture* out, uint32_t maxRows) {
     out->width = size.width;
     out->rows = static_cast<uint32_t>(rows);
     out->iceColors = size.iceColors;
+    out->letterSpacing = size.letterSpacing;
     out->cells = std::move(cells);
     return kViewOk;
 }
@@ -130,11 +132,18 @@ int viewBinFile(Program& p, const std::string& fileName) {
     file.close();
     if (size.iceColors) setBlink(p, false);
     if (size.width == 80 && size.height == 25) {
+        if (size.letterSpacing == 8) p.pc.video().setEightPixelCells(true);
         while (p.pc.biosWaitKey() != kKeyEsc) {
         }
         return kViewOk;
     }
-    BinPan pan{size.width, size.width > 80, size.height > 25, {}, {}, 0};
+    BinPan pan{size.width,
+               size.width > 80,
+               size.height > 25,
+               BinPicture::eightPixelCells(size.width, size.height, size.letterSpacing),
+               {},
+               {},
+               0};
     pan.x.maxPosition = (int32_t{size.width} - 80) * 8 - 1;
     pan.y.maxPosition = (static_cast<int32_t>(size.height) - 25) * 16 - 1;
     panLoop(p, pan);
