@@ -13,16 +13,17 @@
 #include "frame/view_files.h"
 #include "fuzz_rig.h"
 #include "platform/host_options.h"
+#include "platform/key_codes.h"
 #include "session.h"
 
 namespace qv::fuzz {
 
 namespace {
 
-constexpr uint8_t kScanSpace = 0x39;
-constexpr uint8_t kScanEnter = 0x1C;
-constexpr uint8_t kScanDown = 0x50;
-constexpr uint8_t kScanEnd = 0x4F;
+constexpr uint8_t kScanSpace = scan::kSpace;
+constexpr uint8_t kScanEnter = scan::kEnter;
+constexpr uint8_t kScanDown = scan::kDown;
+constexpr uint8_t kScanEnd = scan::kEnd;
 
 // A small piece of ANSI art with a SAUCE record, for runs that need a file to show.
 std::string artWithSauce() {

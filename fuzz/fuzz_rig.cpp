@@ -11,12 +11,13 @@
 #include "frame/startup.h"
 #include "frame/toolkit.h"
 #include "picture/display/video_modes.h"
+#include "platform/key_codes.h"
 
 namespace qv::fuzz {
 
 namespace {
 
-constexpr uint8_t kScanEsc = 0x01;
+constexpr uint8_t kScanEsc = scan::kEsc;
 
 [[noreturn]] void finding(const char* what) {
     std::fprintf(stderr, "fuzz finding: %s\n", what);

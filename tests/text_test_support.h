@@ -20,34 +20,34 @@
 #include "frame/startup.h"
 #include "frame/toolkit.h"
 #include "picture/display/video_modes.h"
+#include "platform/key_codes.h"
 #include "platform/pc.h"
 
 namespace qv::texttest {
 
 // Scan codes the viewers' hook knows.
 enum : uint8_t {
-    kScEsc = 0x01,
-    kScEnter = 0x1C,
-    kScSpace = 0x39,
-    kScUp = 0x48,
-    kScDown = 0x50,
-    kScLeft = 0x4B,
-    kScRight = 0x4D,
-    kScPgUp = 0x49,
-    kScPgDn = 0x51,
-    kScHome = 0x47,
-    kScEnd = 0x4F,
-    kScF3 = 0x3D,
-    kScF2 = 0x3C,
-    kScF4 = 0x3E,
-    kScAlt = 0x38,
-    kScI = 0x17,
-    kScA = 0x1E,
+    kScEsc = scan::kEsc,
+    kScEnter = scan::kEnter,
+    kScSpace = scan::kSpace,
+    kScUp = scan::kUp,
+    kScDown = scan::kDown,
+    kScLeft = scan::kLeft,
+    kScRight = scan::kRight,
+    kScPgUp = scan::kPgUp,
+    kScPgDn = scan::kPgDn,
+    kScHome = scan::kHome,
+    kScEnd = scan::kEnd,
+    kScF3 = scan::kF3,
+    kScF2 = scan::kF2,
+    kScF4 = scan::kF4,
+    kScAlt = scan::kAlt,
+    kScI = scan::kI,
+    kScA = scan::kA,
 };
 
 class FrameHost : public Host {
   public:
-
     // Key events at virtual times; they arrive at the first pause or frame at or after it.
     void press(double atMs, uint8_t code) { add(atMs, code); }
     void release(double atMs, uint8_t code) { add(atMs, static_cast<uint8_t>(code | 0x80)); }

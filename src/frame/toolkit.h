@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/program.h"
+#include "platform/key_codes.h"
 
 namespace qv {
 
@@ -46,20 +47,5 @@ uint16_t waitKey(Program& p);
 bool keyWaiting(Program& p);
 void flushKeys(Program& p);
 void waitAnyKey(Program& p);
-
-// Key codes used throughout.
-constexpr uint16_t kKeyEsc = 0x011B;
-constexpr uint16_t kKeyEnter = 0x1C0D;
-constexpr uint16_t kKeySpace = 0x3920;
-constexpr uint16_t kKeyBackspace = 0x0E08;
-constexpr uint16_t kKeyUp = 0x4800;
-constexpr uint16_t kKeyDown = 0x5000;
-constexpr uint16_t kKeyLeft = 0x4B00;
-constexpr uint16_t kKeyRight = 0x4D00;
-constexpr uint16_t kKeyPgUp = 0x4900;
-constexpr uint16_t kKeyPgDn = 0x5100;
-constexpr uint16_t kKeyHome = 0x4700;
-constexpr uint16_t kKeyEnd = 0x4F00;
-constexpr uint16_t kKeyAltS = 0x1F00;
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "text/viewer_keys.h"
 
+#include "platform/key_codes.h"
 #include "platform/pc.h"
 
 namespace qv {
@@ -8,35 +9,35 @@ namespace {
 
 volatile uint8_t* flagFor(ViewerKeys& k, uint8_t pressCode) {
     switch (pressCode) {
-        case 0x48:
+        case scan::kUp:
             return &k.up;
-        case 0x50:
+        case scan::kDown:
             return &k.down;
-        case 0x4B:
+        case scan::kLeft:
             return &k.left;
-        case 0x4D:
+        case scan::kRight:
             return &k.right;
-        case 0x49:
+        case scan::kPgUp:
             return &k.pageUp;
-        case 0x51:
+        case scan::kPgDn:
             return &k.pageDown;
-        case 0x47:
+        case scan::kHome:
             return &k.home;
-        case 0x4F:
+        case scan::kEnd:
             return &k.end;
-        case 0x01:
+        case scan::kEsc:
             return &k.escape;
-        case 0x1C:
+        case scan::kEnter:
             return &k.enter;
-        case 0x39:
+        case scan::kSpace:
             return &k.space;
-        case 0x37:
+        case scan::kPadStar:
             return &k.padStar;
-        case 0x3C:
+        case scan::kF2:
             return &k.f2;
-        case 0x3D:
+        case scan::kF3:
             return &k.f3;
-        case 0x3E:
+        case scan::kF4:
             return &k.f4;
         default:
             return nullptr;
@@ -53,18 +54,19 @@ void cancelPair(volatile uint8_t& a, volatile uint8_t& b) {
 }  // namespace
 
 void applyViewerScanCode(ViewerKeys& k, uint8_t c) {
-    if (c == 0x38) k.altDown = 1;
-    if (c == 0xB8) k.altDown = 0;
-    if (c & 0x80) {
-        uint8_t press = c & 0x7F;
+    if (c == scan::kAlt) k.altDown = 1;
+    if (c == (scan::kAlt | scan::kBreakBit)) k.altDown = 0;
+    if (c & scan::kBreakBit) {
+        uint8_t press = c & ~scan::kBreakBit & 0xFF;
         if (volatile uint8_t* f = flagFor(k, press)) *f = 0;
-        if (press == 0x17) k.altI = 0;
-        if (press == 0x1E) k.altA = 0;
+        if (press == scan::kI) k.altI = 0;
+        if (press == scan::kA) k.altA = 0;
     } else {
         if (volatile uint8_t* f = flagFor(k, c)) *f = 1;
-        if (c == 0x48 || c == 0x50 || c == 0x4B || c == 0x4D) k.arrowUsed = 1;
-        if (c == 0x17 && k.altDown) k.altI = 1;
-        if (c == 0x1E && k.altDown) k.altA = 1;
+        if (c == scan::kUp || c == scan::kDown || c == scan::kLeft || c == scan::kRight)
+            k.arrowUsed = 1;
+        if (c == scan::kI && k.altDown) k.altI = 1;
+        if (c == scan::kA && k.altDown) k.altA = 1;
     }
     cancelPair(k.up, k.down);
     cancelPair(k.left, k.right);
