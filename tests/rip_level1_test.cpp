@@ -140,7 +140,7 @@ TEST_F(RipTest, TextWindowTakesRawText) {
 // A bevel of 3 and a recess around (10,190)-(101,209), a sunken (334,118)-(425,137) and a
 // chisel (10,154)-(101,173), each as the classic terminal drew them.
 TEST_F(RipTest, ButtonEdgesPixelByPixel) {
-    run("!" + style("00LS") + "|1U0A5A2T5T0000<><>\r\n");  // plain + bevel + recess
+    run(std::string("!") + style("00LS") + "|1U0A5A2T5T0000<><>\r\n");  // plain + bevel + recess
     EXPECT_EQ(bgi.getpixel(50, 200), 5);
     for (auto [x, y] : {std::pair{6, 195}, {104, 195}, {50, 186}, {50, 212}})
         EXPECT_EQ(bgi.getpixel(x, y), 0) << x << "," << y;
@@ -152,7 +152,7 @@ TEST_F(RipTest, ButtonEdgesPixelByPixel) {
     EXPECT_EQ(bgi.getpixel(50, 211), 8);   // and its bottom
 
     bgi.cleardevice();
-    run("!" + style("0PHC") + "|1U9A3ABT3T0000<><>\r\n");  // plain + sunken, no bevel
+    run(std::string("!") + style("0PHC") + "|1U9A3ABT3T0000<><>\r\n");  // plain + sunken, no bevel
     EXPECT_EQ(bgi.getpixel(340, 118), 8);
     EXPECT_EQ(bgi.getpixel(334, 125), 8);
     EXPECT_EQ(bgi.getpixel(424, 125), 15);
@@ -162,7 +162,7 @@ TEST_F(RipTest, ButtonEdgesPixelByPixel) {
     EXPECT_EQ(bgi.getpixel(380, 127), 5);
 
     bgi.cleardevice();
-    run("!" + style("007C") + "|1U0A4A2T4T0000<><>\r\n");  // plain + chisel
+    run(std::string("!") + style("007C") + "|1U0A4A2T4T0000<><>\r\n");  // plain + chisel
     for (auto [x, y] : {std::pair{50, 156}, {13, 160}, {97, 156}, {13, 170}})
         EXPECT_EQ(bgi.getpixel(x, y), 8) << x << "," << y;
     for (auto [x, y] : {std::pair{50, 170}, {97, 160}, {14, 157}})
@@ -172,7 +172,7 @@ TEST_F(RipTest, ButtonEdgesPixelByPixel) {
 TEST_F(RipTest, ButtonLabelHotkeyAndSelection) {
     // Plain + bevel + drop shadow + mouse + underline; "Plain" with hotkey P at
     // (10,10)-(101,29): the label's cell top at y 16, centred at x 35, underline on row 25.
-    run("!" + style("02ZK") + "|1U0A0A2T0T2800<>Plain<>\r\n");
+    run(std::string("!") + style("02ZK") + "|1U0A0A2T0T2800<>Plain<>\r\n");
     EXPECT_TRUE(glyphAt(bgi, 'P', 35, 16, 15));
     EXPECT_EQ(bgi.getpixel(35, 25), 14);
     EXPECT_EQ(bgi.getpixel(41, 25), 14);
@@ -180,20 +180,20 @@ TEST_F(RipTest, ButtonLabelHotkeyAndSelection) {
     EXPECT_EQ(bgi.getpixel(36, 26), 0);  // the underline's shadow
     // A selected radio button is inverted with its bevel; a selected plain one is not.
     bgi.cleardevice();
-    run("!" + style("0D8G") + "|1U0A0A2T0T0010<><>\r\n");
+    run(std::string("!") + style("0D8G") + "|1U0A0A2T0T0010<><>\r\n");
     EXPECT_EQ(bgi.getpixel(50, 20), 5 ^ 15);
     EXPECT_EQ(bgi.getpixel(50, 8), 15 ^ 15);
     bgi.cleardevice();
-    run("!" + style("00LC") + "|1U0A0A2T0T0010<><>\r\n");
+    run(std::string("!") + style("00LC") + "|1U0A0A2T0T0010<><>\r\n");
     EXPECT_EQ(bgi.getpixel(50, 20), 5);
     // No button kind: nothing is drawn.
     bgi.cleardevice();
-    run("!" + style("00E8") + "|1U0A0A2T0T0000<>None<>\r\n");
+    run(std::string("!") + style("00E8") + "|1U0A0A2T0T0000<>None<>\r\n");
     EXPECT_EQ(countColor(0), Bgi::kWidth * Bgi::kHeight);
 }
 
 TEST_F(RipTest, AutostampFillsTheClipboardAndMakesClipboardButtons) {
-    run("!" + style("00N4") + "|1U0A8A2T8T0000<><>|1U3A0A00000000<><>\r\n");
+    run(std::string("!") + style("00N4") + "|1U0A8A2T8T0000<><>|1U3A0A00000000<><>\r\n");
     const std::vector<uint8_t>& clip = interpreter->clipboard();
     ASSERT_GE(clip.size(), 4u);
     EXPECT_EQ(clip[0] | clip[1] << 8, 96);  // 97 x 25: base and bevel
@@ -213,7 +213,7 @@ TEST_F(RipTest, CopyRegionUsesScreenCoordinates) {
 }
 
 TEST_F(RipTest, ViewportOfZerosAndResetWindows) {
-    run("!|v00000000|" + style("00LS").substr(1) + "|1U0A0A2T0T0000<><>\r\n");
+    run(std::string("!|v00000000|") + style("00LS").substr(1) + "|1U0A0A2T0T0000<><>\r\n");
     EXPECT_EQ(countColor(0), Bgi::kWidth * Bgi::kHeight);
     // |* restores the palette, clears the clipboard and keeps the drawing colour.
     run("!|c04|a010K|1C00000A0A0|*|1P00000000|L00000A00\r\n");
@@ -250,11 +250,11 @@ TEST_F(RipTest, IconsAreLookedUpBesideTheFile) {
     EXPECT_EQ(bgi.getpixel(11, 11), 0);  // a name with a path is refused
     // An icon button takes the icon's size.
     bgi.cleardevice();
-    draw("!" + style("00HS") + "|1U0A0AZZZZ0000MEOW<><>\r\n");
+    draw(std::string("!") + style("00HS") + "|1U0A0AZZZZ0000MEOW<><>\r\n");
     EXPECT_EQ(bgi.getpixel(10, 10), 9);
     EXPECT_EQ(bgi.getpixel(12, 10), 8);  // the bevel's right edge, right after the icon
     // A selected hot icon radio button: the .HIC picture, or the icon inverted without one.
-    const std::string selected = "!" + style("0FWG") + "|1U0A1400000010MEOW<><>\r\n";
+    const std::string selected = std::string("!") + style("0FWG") + "|1U0A1400000010MEOW<><>\r\n";
     draw(selected);
     EXPECT_EQ(bgi.getpixel(10, 40), 9 ^ 15);
     EXPECT_EQ(bgi.getpixel(11, 40), 6 ^ 15);

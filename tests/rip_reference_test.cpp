@@ -100,7 +100,8 @@ bool referencePicture(const fs::path& file, const std::string& stem, RgbImage* o
     const std::string command = "node '" + referenceRenderer().string() + "' --icons '" +
                                 file.parent_path().string() + "' '" + rip + "' '" + png +
                                 "' >/dev/null 2>&1";
-    std::system(command.c_str());
+    // A renderer that fails leaves no picture, which readPng reports.
+    if (std::system(command.c_str()) != 0) return false;
     return readPng(png, out);
 }
 
