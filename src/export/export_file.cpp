@@ -92,11 +92,11 @@ int exportText(Program& p, const std::string& path, const std::string& outPath,
     File file;
     if (!file.open(path, File::Mode::Read)) return kViewOpenFailed;
     ByteReader reader(file);
-    const TextArt art = prepareTextArt(reader);
+    const TextArt art = prepareTextArt(reader, textCodesOfExtension(path));
     TextCanvas canvas(art.width);
     const bool thumbnail = style.thumbnailSize != 0;
     FirstRowsTarget target(canvas, p.viewerKeys, p.pc, thumbnail ? kFirstScreenRows : UINT32_MAX);
-    AnsiInterpreter<FirstRowsTarget> interpreter(reader, target, art.width);
+    AnsiInterpreter<FirstRowsTarget> interpreter(reader, target, art.width, art.codes);
     interpreter.run();
     // An empty text is one blank line: a picture needs at least one row.
     uint32_t lines = std::max<uint32_t>(target.lineCount(interpreter.state()), 1);
