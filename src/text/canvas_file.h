@@ -1,0 +1,29 @@
+// Text pictures of a fixed size that bring their own colours and font (XBin), read whole
+// from a file: which files they are, and their cells.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/video.h"
+#include "text/canvas_picture.h"
+
+namespace qv {
+
+enum class CanvasFormat { None, XBin };
+
+// By the extension (.XB), the SAUCE record's data type (XBin), or the XBin signature.
+CanvasFormat canvasFormatOf(const std::string& path);
+
+// Reads the file's picture, its SAUCE record left out, at most maxRows rows. False, with the
+// reason in *error, when it cannot be opened or read.
+bool readCanvasFile(const std::string& path, CanvasFormat format, CanvasPicture* out,
+                    std::string* error, uint32_t maxRows = UINT32_MAX);
+
+// Sets the text screen just set up for the picture: its font (the first 256 glyphs) into
+// the font memory, its palette into the DAC entries the attribute colours use, iCE colours
+// when it asks for them, and 8-pixel cells.
+void applyCanvasLook(Video& video, const CanvasPicture& pic);
+
+}  // namespace qv
