@@ -111,7 +111,7 @@ void expectAgreement(const std::string& dir, const std::vector<fs::path>& files)
 
 TEST(TextFormatsAnsilove, SamplesAgreeWithAnIndependentRenderer) {
     if (!ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
-    const std::vector<fs::path> files = sampleFiles({".pcb", ".xb"});
+    const std::vector<fs::path> files = sampleFiles({".pcb", ".xb", ".adf", ".idf"});
     if (files.empty()) GTEST_SKIP() << "no samples";
     const std::string dir = test::makeTempDir();
     expectAgreement(dir, files);
@@ -129,12 +129,33 @@ TEST(TextFormatsAnsilove, FixturesAgreeWithAnIndependentRenderer) {
             colors += std::string("@X") + hex[bg] + hex[fg] + (fg % 2 ? "\xDC" : "A");
         colors += "@X07\r\n";
     }
+    // iCE Draw pictures of 80x12: cells and runs in every colour, a font of stripes and
+    // boxes, a palette of their own; the second has cells of character 1 beside the runs.
+    auto idf = [](int lowest) {
+        std::string f = std::string(
+                            "\x04"
+                            "1.4",
+                            4) +
+                        std::string("\0\0\0\0\x4F\0\x0B\0", 8);
+        for (int r = 0; r < 12; ++r) {
+            for (int c = 0; c < 40; ++c) f += {char(lowest + (c * 7 + r) % 200), char(r * 21 + c)};
+            f += std::string("\x01\0", 2) + char(40) + '\0' + char(0xB1) + char(r * 15 + 15);
+        }
+        for (int g = 0; g < 256; ++g)
+            for (int line = 0; line < 16; ++line) f += char(line % 4 == g % 4 ? 0xFF : g ^ line);
+        for (int i = 0; i < 48; ++i) f += char((i * 11) % 64);
+        return f;
+    };
     struct Fixture {
         const char* name;
         std::string bytes;
         const char* difference;  // why the pictures differ; nullptr where they agree
     } fixtures[] = {
         {"colors.pcb", colors, nullptr},
+        {"runs.idf", idf(32), nullptr},
+        {"ones.idf", idf(0),
+         "ansilove starts a run at a cell of character 1 whatever its attribute; only the "
+         "cell 0x0001 (character 1 on black) starts one"},
         {"position.pcb", "@X1Eleft@POS:40@@X4Fmiddle\r\n",
          "ansilove prints POS:40 as text; PCBoard pads with spaces to column 40"},
         {"at_signs.pcb", "@X07@@ at signs @@\r\n",

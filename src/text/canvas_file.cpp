@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "text/adf_decoder.h"
+#include "text/idf_decoder.h"
 #include "text/sauce_record.h"
 #include "text/xbin_decoder.h"
 
@@ -25,6 +27,8 @@ std::string upperExtension(const std::string& path) {
 CanvasFormat canvasFormatOf(const std::string& path) {
     const std::string ext = upperExtension(path);
     if (ext == ".XB") return CanvasFormat::XBin;
+    if (ext == ".ADF") return CanvasFormat::Adf;
+    if (ext == ".IDF") return CanvasFormat::Idf;
     File file;
     if (!file.open(path, File::Mode::Read)) return CanvasFormat::None;
     const SauceRecord sauce = readSauce(file);
@@ -63,6 +67,10 @@ bool readCanvasFile(const std::string& path, CanvasFormat format, CanvasPicture*
     switch (format) {
         case CanvasFormat::XBin:
             return decodeXBin(bytes.data(), bytes.size(), out, error, maxRows);
+        case CanvasFormat::Adf:
+            return decodeAdf(bytes.data(), bytes.size(), out, error, maxRows);
+        case CanvasFormat::Idf:
+            return decodeIdf(bytes.data(), bytes.size(), out, error, maxRows);
         case CanvasFormat::None:
             break;
     }
