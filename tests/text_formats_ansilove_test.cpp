@@ -111,7 +111,7 @@ void expectAgreement(const std::string& dir, const std::vector<fs::path>& files)
 
 TEST(TextFormatsAnsilove, SamplesAgreeWithAnIndependentRenderer) {
     if (!ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
-    const std::vector<fs::path> files = sampleFiles({".pcb", ".xb", ".adf", ".idf"});
+    const std::vector<fs::path> files = sampleFiles({".pcb", ".xb", ".adf", ".idf", ".tnd"});
     if (files.empty()) GTEST_SKIP() << "no samples";
     const std::string dir = test::makeTempDir();
     expectAgreement(dir, files);

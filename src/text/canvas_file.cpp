@@ -6,6 +6,7 @@
 #include "text/adf_decoder.h"
 #include "text/idf_decoder.h"
 #include "text/sauce_record.h"
+#include "text/tnd_decoder.h"
 #include "text/xbin_decoder.h"
 
 namespace qv {
@@ -13,6 +14,7 @@ namespace qv {
 namespace {
 
 constexpr uint8_t kSauceXBin = 6;
+constexpr uint8_t kSauceTundra = 8;  // a Character file type
 // The largest file read at once: far above any real picture, and a bound on memory.
 constexpr int64_t kMaxCanvasFileBytes = int64_t{64} << 20;
 
@@ -29,10 +31,13 @@ CanvasFormat canvasFormatOf(const std::string& path) {
     if (ext == ".XB") return CanvasFormat::XBin;
     if (ext == ".ADF") return CanvasFormat::Adf;
     if (ext == ".IDF") return CanvasFormat::Idf;
+    if (ext == ".TND") return CanvasFormat::Tundra;
     File file;
     if (!file.open(path, File::Mode::Read)) return CanvasFormat::None;
     const SauceRecord sauce = readSauce(file);
     if (sauce.present && sauce.dataType == kSauceXBin) return CanvasFormat::XBin;
+    if (sauce.present && sauce.dataType == kSauceCharacter && sauce.fileType == kSauceTundra)
+        return CanvasFormat::Tundra;
     uint8_t head[5] = {};
     if (file.read(head, sizeof head) == sizeof head && isXBin(head, sizeof head))
         return CanvasFormat::XBin;
@@ -71,6 +76,13 @@ bool readCanvasFile(const std::string& path, CanvasFormat format, CanvasPicture*
             return decodeAdf(bytes.data(), bytes.size(), out, error, maxRows);
         case CanvasFormat::Idf:
             return decodeIdf(bytes.data(), bytes.size(), out, error, maxRows);
+        case CanvasFormat::Tundra: {
+            // The record's width, else 80.
+            const bool hasWidth = sauce.present && sauce.dataType == kSauceCharacter &&
+                                  sauce.fileType == kSauceTundra && sauce.tInfo[0] != 0;
+            return decodeTnd(bytes.data(), bytes.size(), hasWidth ? sauce.tInfo[0] : 80, out, error,
+                             maxRows);
+        }
         case CanvasFormat::None:
             break;
     }

@@ -1,5 +1,5 @@
-// Text pictures of a fixed size that bring their own colours and font (XBin, Artworx, iCE Draw),
-// read whole from a file: which files they are, and their cells.
+// Text pictures of a fixed size that bring their own colours and font (XBin, Artworx, iCE Draw,
+// TundraDraw), read whole from a file: which files they are, and their cells.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,10 @@
 
 namespace qv {
 
-enum class CanvasFormat { None, XBin, Adf, Idf };
+enum class CanvasFormat { None, XBin, Adf, Idf, Tundra };
 
-// By the extension (.XB, .ADF, .IDF), the SAUCE record's data type (XBin), or the XBin signature.
+// By the extension (.XB, .ADF, .IDF, .TND), the SAUCE record's type (XBin, or TundraDraw
+// among Character files), or the XBin signature.
 CanvasFormat canvasFormatOf(const std::string& path);
 
 // Reads the file's picture, its SAUCE record left out, at most maxRows rows. False, with the
