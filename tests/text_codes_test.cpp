@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "text/ansi_interpreter.h"
 #include "text/buffer_target.h"
+#include "text/live_display.h"
 #include "text_test_support.h"
 
 namespace qv {
@@ -160,6 +161,22 @@ INSTANTIATE_TEST_SUITE_P(
                  AVT,
                  "\x16\x0A\x01\x02\x03\x04\x05x\x16\x19\x02pq\x03y",
                  {{0, 0, cell('x', 7)}, {0, 1, cell('y', 7)}}}));
+
+// On the live screen, the clear to the line end on the bottom row ends (the row does not
+// change there when the last cell scrolls) and leaves the cursor where it was.
+TEST(TextCodes, AvatarClearOnTheLiveScreensBottomRow) {
+    Rig rig;
+    rig.write("art.avt", "\x16\x08\x19\x05\x16\x01\x1F\x16\x07x");
+    File file;
+    ASSERT_TRUE(file.open((rig.dir / "art.avt").string(), File::Mode::Read));
+    rig.p.charDelay = 0;
+    ByteReader reader(file);
+    ScreenTarget target(rig.p, ScreenSize{25, 80});
+    AnsiInterpreter<ScreenTarget> interpreter(reader, target, 80, TextCodes::Avatar);
+    EXPECT_EQ(interpreter.run(), ReadEnd::Finished);
+    EXPECT_EQ(interpreter.state().row, 24u);
+    EXPECT_EQ(interpreter.state().column, 5);
+}
 
 TEST(TextCodes, ChosenByTheRecordElseTheExtension) {
     EXPECT_EQ(textCodesOfExtension("DIR/ART.PCB"), TextCodes::PCBoard);

@@ -619,11 +619,13 @@ class AnsiInterpreter {
     }
 
     // Spaces in the colour now from the cursor to the end of its row; the cursor stays.
+    // Counted by cells, not by watching the row: on the live screen's bottom row the last
+    // cell scrolls the screen and the row number stays the same.
     void clearToLineEnd() {
         if (s_.pastMargin) return;
         const uint32_t row = s_.row;
         const uint16_t column = s_.column;
-        while (s_.row == row && !s_.stop) print(' ');
+        for (int c = column; c < s_.width && !s_.stop; ++c) print(' ');
         s_.row = row;
         s_.column = column;
     }
