@@ -251,6 +251,7 @@ int exportFile(Program& p, const std::string& path, const std::string& outPath,
     }
     if (const CanvasFormat canvas = canvasFormatOf(path); canvas != CanvasFormat::None)
         return exportCanvas(p, path, canvas, outPath, style);
+    if (isBinaryTextRecord(path)) return exportBin(p, path, outPath, style);
     return exportText(p, path, outPath, style);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "rip/rip_viewer.h"
 #include "text/bin_viewer.h"
+#include "text/sauce_record.h"
 #include "text/text_viewer.h"
 #include "text/viewer_path.h"
 
@@ -67,10 +68,16 @@ int viewByExtension(Program& p, const std::string& fileName) {
     if (const CanvasFormat canvas = canvasFormatOf(viewerFilePath(p, fileName));
         canvas != CanvasFormat::None)
         return viewCanvasFile(p, fileName, canvas);
+    if (isBinaryTextRecord(viewerFilePath(p, fileName))) return viewBinFile(p, fileName);
     return viewTextFile(p, fileName);
 }
 
 }  // namespace
+
+bool isBinaryTextRecord(const std::string& path) {
+    SauceRecord record;
+    return readSauceFile(path, &record) && record.present && record.dataType == kSauceBinaryText;
+}
 
 int viewPictureFile(Program& p, const std::string& fileName) {
     return viewPictureOfFormat(p, fileName, pictureFormatOfExtension(upperExtension(fileName)));

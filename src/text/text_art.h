@@ -31,6 +31,10 @@ inline TextArt prepareTextArt(ByteReader& reader, TextCodes byExtension = TextCo
     art.sauce = readSauce(reader.file());
     art.codes = textCodesOf(art.sauce, byExtension);
     art.width = art.sauce.characterWidth();
+    // PCBoard and Avatar records give a width as ANSi ones do.
+    if (art.sauce.present && art.sauce.dataType == kSauceCharacter && art.sauce.fileType >= 4 &&
+        art.sauce.fileType <= 5 && art.sauce.tInfo[0] >= 1 && art.sauce.tInfo[0] <= 255)
+        art.width = art.sauce.tInfo[0];
     art.fileLength = reader.file().length();
     if (art.sauce.isCharacterArt()) art.font = textFontNamed(art.sauce.font);
     // Text with a record is UTF-8 only when its font name says so; without one, when all of
