@@ -80,5 +80,32 @@ TEST(TextFormatsDispatch, BadFilesGiveAClearMessage) {
     }
 }
 
+// The viewer loads an XBin's palette into the DAC entries of the attribute colours and its
+// font into the font memory, and shows its cells in text memory, panning them.
+TEST(TextFormatsDispatch, XBinViewerLoadsItsPaletteAndFont) {
+    const std::string dir = test::makeTempDir();
+    std::string palette(48, '\0');
+    palette[3] = 63;           // colour 1: red
+    palette[14 * 3 + 2] = 40;  // colour 14 (DAC entry 62): dark blue
+    std::string font(8 * 256, '\0');
+    for (int line = 0; line < 8; ++line) font['A' * 8 + line] = char(0x81);
+    std::string xb = std::string("XBIN\x1A\x64\0\x1E\0\x08\x03", 11) + palette + font;
+    for (int i = 0; i < 100 * 30; ++i) xb += "A\x1E";
+    test::writeFile(dir + "/pic.xb", xb);
+    const std::string dump = dir + "/shown.json";
+    const test::RunResult run =
+        test::runQuorvane({"--headless", "--settings", dir + "/S", "--keys",
+                           "wait:1500 dump:" + dump + " Esc wait:400 Esc", "-V", "pic.xb"},
+                          dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    test::ScreenDump d;
+    ASSERT_TRUE(test::loadDump(dump, &d));
+    EXPECT_EQ(d.mode, 3);
+    EXPECT_EQ(d.dac[1], "ff0000");
+    EXPECT_EQ(d.dac[62], "0000a2");
+    EXPECT_EQ(d.attrAt(1, 1), 0x1E);
+    EXPECT_EQ(d.rows, 400 / 8);  // the font's 8 lines a row
+}
+
 }  // namespace
 }  // namespace qv
