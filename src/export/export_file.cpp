@@ -249,9 +249,10 @@ int exportFile(Program& p, const std::string& path, const std::string& outPath,
         case FileKind::Text:
             break;
     }
-    if (const CanvasFormat canvas = canvasFormatOf(path); canvas != CanvasFormat::None)
-        return exportCanvas(p, path, canvas, outPath, style);
-    if (isBinaryTextRecord(path)) return exportBin(p, path, outPath, style);
+    const ContentKind content = contentKindOf(path);
+    if (content.canvas != CanvasFormat::None)
+        return exportCanvas(p, path, content.canvas, outPath, style);
+    if (content.binaryText) return exportBin(p, path, outPath, style);
     return exportText(p, path, outPath, style);
 }
 

@@ -7,7 +7,6 @@
 #include "platform/files.h"
 #include "rip/rip_viewer.h"
 #include "text/bin_viewer.h"
-#include "text/sauce_record.h"
 #include "text/text_viewer.h"
 #include "text/viewer_path.h"
 
@@ -63,21 +62,15 @@ int viewByExtension(Program& p, const std::string& fileName) {
         case FileKind::Text:
             break;
     }
-    // Pictures of a fixed size with their own font and colours, found by extension, SAUCE
-    // data type or signature.
-    if (const CanvasFormat canvas = canvasFormatOf(viewerFilePath(p, fileName));
-        canvas != CanvasFormat::None)
-        return viewCanvasFile(p, fileName, canvas);
-    if (isBinaryTextRecord(viewerFilePath(p, fileName))) return viewBinFile(p, fileName);
+    // Pictures of a fixed size with their own font and colours (by extension, SAUCE type or
+    // signature), and BIN dumps by their record whatever the extension.
+    const ContentKind content = contentKindOf(viewerFilePath(p, fileName));
+    if (content.canvas != CanvasFormat::None) return viewCanvasFile(p, fileName, content.canvas);
+    if (content.binaryText) return viewBinFile(p, fileName);
     return viewTextFile(p, fileName);
 }
 
 }  // namespace
-
-bool isBinaryTextRecord(const std::string& path) {
-    SauceRecord record;
-    return readSauceFile(path, &record) && record.present && record.dataType == kSauceBinaryText;
-}
 
 int viewPictureFile(Program& p, const std::string& fileName) {
     return viewPictureOfFormat(p, fileName, pictureFormatOfExtension(upperExtension(fileName)));

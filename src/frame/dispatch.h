@@ -15,8 +15,6 @@ void dispatchFile(Program& p, const std::string& fileName, const std::string& di
 // Which viewer a file goes to, by its extension.
 enum class FileKind { Text, Bin, Rip, Picture, DosProgram };
 FileKind fileKindOf(const std::string& fileName);
-// True when the file's SAUCE record calls it BinaryText: a BIN dump whatever its extension.
-bool isBinaryTextRecord(const std::string& path);
 // The picture viewer of the file's extension (GIF, BMP, PCX, PNG, else JPEG), or of the
 // format its first bytes show when they do not match that one, without the check for a
 // VESA BIOS.

@@ -26,22 +26,30 @@ std::string upperExtension(const std::string& path) {
 
 }  // namespace
 
-CanvasFormat canvasFormatOf(const std::string& path) {
+ContentKind contentKindOf(const std::string& path) {
+    ContentKind kind;
     const std::string ext = upperExtension(path);
-    if (ext == ".XB") return CanvasFormat::XBin;
-    if (ext == ".ADF") return CanvasFormat::Adf;
-    if (ext == ".IDF") return CanvasFormat::Idf;
-    if (ext == ".TND") return CanvasFormat::Tundra;
+    if (ext == ".XB") kind.canvas = CanvasFormat::XBin;
+    if (ext == ".ADF") kind.canvas = CanvasFormat::Adf;
+    if (ext == ".IDF") kind.canvas = CanvasFormat::Idf;
+    if (ext == ".TND") kind.canvas = CanvasFormat::Tundra;
+    if (kind.canvas != CanvasFormat::None) return kind;
     File file;
-    if (!file.open(path, File::Mode::Read)) return CanvasFormat::None;
+    if (!file.open(path, File::Mode::Read)) return kind;
     const SauceRecord sauce = readSauce(file);
-    if (sauce.present && sauce.dataType == kSauceXBin) return CanvasFormat::XBin;
-    if (sauce.present && sauce.dataType == kSauceCharacter && sauce.fileType == kSauceTundra)
-        return CanvasFormat::Tundra;
-    uint8_t head[5] = {};
-    if (file.read(head, sizeof head) == sizeof head && isXBin(head, sizeof head))
-        return CanvasFormat::XBin;
-    return CanvasFormat::None;
+    if (sauce.present && sauce.dataType == kSauceXBin) {
+        kind.canvas = CanvasFormat::XBin;
+    } else if (sauce.present && sauce.dataType == kSauceCharacter &&
+               sauce.fileType == kSauceTundra) {
+        kind.canvas = CanvasFormat::Tundra;
+    } else {
+        uint8_t head[5] = {};
+        if (file.read(head, sizeof head) == sizeof head && isXBin(head, sizeof head))
+            kind.canvas = CanvasFormat::XBin;
+        else
+            kind.binaryText = sauce.present && sauce.dataType == kSauceBinaryText;
+    }
+    return kind;
 }
 
 bool readCanvasFile(const std::string& path, CanvasFormat format, CanvasPicture* out,
