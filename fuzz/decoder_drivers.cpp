@@ -4,6 +4,7 @@
 // coded data; every row a picture of that shape could have is asked for.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "drivers.h"
@@ -11,6 +12,10 @@
 #include "picture/display/picture_stream.h"
 #include "picture/gif/gif_decoder.h"
 #include "picture/pcx/pcx_reader.h"
+#include "text/adf_decoder.h"
+#include "text/idf_decoder.h"
+#include "text/tnd_decoder.h"
+#include "text/xbin_decoder.h"
 
 namespace qv::fuzz {
 
@@ -70,6 +75,34 @@ int fuzzPcxRows(const uint8_t* data, size_t size) {
     const int width = std::min<int>(header.width(), kMaxWidth);
     PcxRowReader reader(in, header);
     readAllRows(reader, width, (bits * planes + 7) / 8);
+    return 0;
+}
+
+// The text picture decoders, from memory as the viewer hands them a file's bytes. The
+// TundraDraw width comes from the input's first byte, as a record would give it.
+int fuzzXBin(const uint8_t* data, size_t size) {
+    CanvasPicture pic;
+    std::string error;
+    decodeXBin(data, size, &pic, &error);
+    return 0;
+}
+int fuzzAdf(const uint8_t* data, size_t size) {
+    CanvasPicture pic;
+    std::string error;
+    decodeAdf(data, size, &pic, &error);
+    return 0;
+}
+int fuzzIdf(const uint8_t* data, size_t size) {
+    CanvasPicture pic;
+    std::string error;
+    decodeIdf(data, size, &pic, &error);
+    return 0;
+}
+int fuzzTnd(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    CanvasPicture pic;
+    std::string error;
+    decodeTnd(data + 1, size - 1, 1 + data[0], &pic, &error);
     return 0;
 }
 

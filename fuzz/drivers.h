@@ -27,5 +27,11 @@ int fuzzListFile(const uint8_t* data, size_t size);
 int fuzzCommandLine(const uint8_t* data, size_t size);
 int fuzzSettings(const uint8_t* data, size_t size);
 int fuzzDirectory(const uint8_t* data, size_t size);
+int fuzzPcb(const uint8_t* data, size_t size);
+int fuzzAvt(const uint8_t* data, size_t size);
+int fuzzXBin(const uint8_t* data, size_t size);
+int fuzzAdf(const uint8_t* data, size_t size);
+int fuzzIdf(const uint8_t* data, size_t size);
+int fuzzTnd(const uint8_t* data, size_t size);
 
 }  // namespace qv::fuzz

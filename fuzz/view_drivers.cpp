@@ -36,6 +36,12 @@ int fuzzAnsi(const uint8_t* data, size_t size) {
 int fuzzAnsiLive(const uint8_t* data, size_t size) {
     return dispatchInput(data, size, "in.ans", true);
 }
+int fuzzPcb(const uint8_t* data, size_t size) {
+    return dispatchInput(data, size, "in.pcb");
+}
+int fuzzAvt(const uint8_t* data, size_t size) {
+    return dispatchInput(data, size, "in.avt");
+}
 int fuzzBin(const uint8_t* data, size_t size) {
     return dispatchInput(data, size, "in.bin");
 }

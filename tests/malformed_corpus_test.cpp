@@ -363,5 +363,86 @@ TEST(MalformedFiles, NamesWithControlCharacters) {
     }
 }
 
+// Small files of the text formats beside ANSI and BIN, made here: each whole, cut at
+// several lengths, with flipped bytes and with absurd header values, and empty.
+std::vector<Case> textFormatCases() {
+    std::string font(4096, '\x18'), palette(48, '\x2A');
+    std::string cells;
+    for (int i = 0; i < 400; ++i) cells += {char(0xB0 + i % 4), char(i)};
+    std::string xb = std::string("XBIN\x1A\x50\0\x05\0\x10\x0F", 11) + palette + font;
+    for (int r = 0; r < 5; ++r) xb += std::string("\xCF\xDB\x1E", 3) + "\x0F" + cells.substr(0, 32);
+    std::string idf = std::string(
+                          "\x04"
+                          "1.4\0\0\0\0\x4F\0\x04\0",
+                          12) +
+                      cells + std::string("\x01\0\xFF\0\xB1\x4E", 6) + font + palette;
+    std::string tnd = "\x18TUNDRA24";
+    for (int i = 0; i < 100; ++i)
+        tnd += std::string("\x06\xDB\0\x10\x80\xF0\0\x20\x20\x20", 10) + "ab" +
+               std::string("\x01\0\0\0\x03\0\0\0\x05", 9);
+    std::string pcb, avt;
+    for (int i = 0; i < 50; ++i) {
+        pcb += "@X1F@@@POS:70@@CLS@@X" + std::string(1, "0123456789ABCDEF"[i % 16]) + "Ex\r\n";
+        avt += std::string("\x16\x01\x1F\x19\xDB\x50\x16\x08\x05\x05\x16\x07\x0C", 13) + "\r\n";
+    }
+    struct Format {
+        const char* ext;
+        std::string whole;
+        std::vector<std::pair<std::string, Edit>> edits;
+    } formats[] = {
+        {".xb",
+         xb,
+         {{"size_huge", [](std::string& b) { putLe16(b, 5, 0xFFFF), putLe16(b, 7, 0xFFFF); }},
+          {"font_zero", [](std::string& b) { putByte(b, 9, 0); }},
+          {"font_huge", [](std::string& b) { putByte(b, 9, 0xFF), putByte(b, 10, 0x1F); }}}},
+        {".adf", std::string(1, '\x01') + std::string(192, '\x15') + font + cells, {}},
+        {".idf",
+         idf,
+         {{"window_huge", [](std::string& b) { putLe16(b, 8, 0xFFFF); }},
+          {"window_inverted", [](std::string& b) { putLe16(b, 4, 0x50); }}}},
+        {".tnd",
+         tnd,
+         {{"position_huge",
+           [](std::string& b) { b.insert(9, "\x01\x7F\xFF\xFF\xFF\x7F\xFF\xFF\xFF"); }}}},
+        {".pcb",
+         pcb,
+         {{"long_code", [](std::string& b) { b.insert(0, "@" + std::string(5000, 'A')); }}}},
+        {".avt", avt, {{"cut_goto", [](std::string& b) { b += "\x16\x08"; }}}},
+    };
+    std::vector<Case> cases;
+    for (Format& f : formats) {
+        cases.push_back({std::string("whole") + f.ext, f.whole, ""});
+        cases.push_back({std::string("empty") + f.ext, "", ""});
+        for (size_t n : {size_t{5}, size_t{11}, size_t{60}, f.whole.size() / 2, f.whole.size() - 1})
+            if (n < f.whole.size())
+                cases.push_back({"cut" + std::to_string(n) + f.ext, f.whole.substr(0, n), ""});
+        std::mt19937 random(static_cast<uint32_t>(f.whole.size()));
+        std::string flipped = f.whole;
+        for (int i = 0; i < 12; ++i) {
+            const size_t at =
+                i % 2 ? random() % flipped.size() : random() % std::min<size_t>(flipped.size(), 64);
+            flipped[at] = static_cast<char>(flipped[at] ^ (1u << (random() % 8)));
+        }
+        cases.push_back({std::string("flip") + f.ext, flipped, ""});
+        for (auto& [label, edit] : f.edits) {
+            std::string b = f.whole;
+            edit(b);
+            cases.push_back({label + f.ext, b, ""});
+        }
+    }
+    return cases;
+}
+
+TEST(MalformedFiles, TextFormatsBesideAnsiAndBin) {
+    checkLeaksInChildren();
+    const std::string dir = makeTempDir() + "/files";
+    std::filesystem::create_directories(dir);
+    for (const Case& c : textFormatCases()) {
+        writeFile(dir + "/" + c.name, c.bytes);
+        expectSurvived(openHeadless(dir, c.name), c);
+        std::filesystem::remove(dir + "/" + c.name);
+    }
+}
+
 }  // namespace
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include "text/bin_sauce.h"
 #include "text/bin_viewer.h"
 #include "text/buffer_target.h"
+#include "text/canvas_file.h"
 #include "text/text_art.h"
 #include "text/text_canvas.h"
 #include "text/text_modes.h"
@@ -92,11 +93,11 @@ int exportText(Program& p, const std::string& path, const std::string& outPath,
     File file;
     if (!file.open(path, File::Mode::Read)) return kViewOpenFailed;
     ByteReader reader(file);
-    const TextArt art = prepareTextArt(reader);
+    const TextArt art = prepareTextArt(reader, textCodesOfExtension(path));
     TextCanvas canvas(art.width);
     const bool thumbnail = style.thumbnailSize != 0;
     FirstRowsTarget target(canvas, p.viewerKeys, p.pc, thumbnail ? kFirstScreenRows : UINT32_MAX);
-    AnsiInterpreter<FirstRowsTarget> interpreter(reader, target, art.width);
+    AnsiInterpreter<FirstRowsTarget> interpreter(reader, target, art.width, art.codes);
     interpreter.run();
     // An empty text is one blank line: a picture needs at least one row.
     uint32_t lines = std::max<uint32_t>(target.lineCount(interpreter.state()), 1);
@@ -169,6 +170,28 @@ int exportBin(Program& p, const std::string& path, const std::string& outPath,
     return written(writeCellGridPng(grid, outPath, pngOptions(video, style)));
 }
 
+// A picture of fixed size with its own font and colours (XBin), in 8-pixel cells, drawn
+// with the font and palette loaded into the screen as its viewer loads them.
+int exportCanvas(Program& p, const std::string& path, CanvasFormat format,
+                 const std::string& outPath, const ExportStyle& style) {
+    CanvasPicture pic;
+    std::string error;
+    const uint32_t maxRows = style.thumbnailSize != 0 ? kFirstScreenRows : UINT32_MAX;
+    if (!readCanvasFile(path, format, &pic, &error, maxRows) || pic.rows == 0)
+        return kViewReadFailed;
+    setVideoMode(p, 3);
+    Video& video = p.pc.video();
+    applyCanvasLook(video, pic);
+    uint32_t colors[16];
+    textColors(video, colors);
+    CellGrid grid = screenGrid(video, style, colors);
+    grid.cells = pic.cells.data();
+    grid.columns = pic.width;
+    grid.rows = static_cast<int>(pic.rows);
+    if (style.thumbnailSize != 0) return written(writeGrid(grid, outPath, style));
+    return written(writeCellGridPng(grid, outPath, pngOptions(video, style)));
+}
+
 int exportRip(Program& p, const std::string& path, const std::string& outPath,
               const ExportStyle& style) {
     RgbImage image;
@@ -226,6 +249,10 @@ int exportFile(Program& p, const std::string& path, const std::string& outPath,
         case FileKind::Text:
             break;
     }
+    const ContentKind content = contentKindOf(path);
+    if (content.canvas != CanvasFormat::None)
+        return exportCanvas(p, path, content.canvas, outPath, style);
+    if (content.binaryText) return exportBin(p, path, outPath, style);
     return exportText(p, path, outPath, style);
 }
 

@@ -8,6 +8,7 @@
 #include "rip/rip_viewer.h"
 #include "text/bin_viewer.h"
 #include "text/text_viewer.h"
+#include "text/viewer_path.h"
 
 namespace qv {
 
@@ -61,6 +62,11 @@ int viewByExtension(Program& p, const std::string& fileName) {
         case FileKind::Text:
             break;
     }
+    // Pictures of a fixed size with their own font and colours (by extension, SAUCE type or
+    // signature), and BIN dumps by their record whatever the extension.
+    const ContentKind content = contentKindOf(viewerFilePath(p, fileName));
+    if (content.canvas != CanvasFormat::None) return viewCanvasFile(p, fileName, content.canvas);
+    if (content.binaryText) return viewBinFile(p, fileName);
     return viewTextFile(p, fileName);
 }
 
@@ -77,7 +83,8 @@ FileKind fileKindOf(const std::string& fileName) {
     if (ext == ".EXE" || ext == ".COM") return FileKind::DosProgram;
     if (ext == ".GIF" || ext == ".BMP" || ext == ".PCX" || ext == ".JPG" || ext == ".PNG")
         return FileKind::Picture;
-    // .ANS, .ASC, .REL, .ICE, .DIZ, .TXT and every other extension, or none.
+    // .ANS, .ASC, .REL, .ICE, .DIZ, .TXT, .PCB, .AVT and every other extension, or none;
+    // .XB and other text pictures of a fixed size are told apart when they are opened.
     return FileKind::Text;
 }
 

@@ -14,13 +14,18 @@
 //   void iceColors(bool on)                 ESC [ ? 33 h (on) and ESC [ ? 33 l (off)
 //
 // Lines are AnsiState::width cells long (80 unless the file's SAUCE record sets another).
+//
+// Files of PCBoard (@X colours, @CLS@, @POS:nn@) or Avatar (^V, ^Y, ^L codes) are read with
+// their codes as a second set on top of the escape sequences, which work in them too.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "text/byte_reader.h"
 #include "text/line_ends.h"
+#include "text/text_codes.h"
 
 namespace qv {
 
@@ -96,7 +101,9 @@ class AnsiInterpreter {
   public:
     // The reader must not have been read from: the file's line ends are looked at first.
     // width is the canvas width, 1 to 255 cells a line.
-    AnsiInterpreter(ByteReader& reader, Target& target, int width = 80) : in_(reader), t_(target) {
+    AnsiInterpreter(ByteReader& reader, Target& target, int width = 80,
+                    TextCodes codes = TextCodes::Ansi)
+        : in_(reader), t_(target), codes_(codes) {
         s_.width = static_cast<uint16_t>(width >= 1 && width <= 255 ? width : 80);
         const LineEnds ends = lineEndsOf(reader.file());
         lfReturns_ = ends == LineEnds::LfNewLine;
@@ -106,7 +113,7 @@ class AnsiInterpreter {
     ReadEnd run() {
         while (!s_.stop) {
             if (t_.stopRequested()) return ReadEnd::KeyPressed;
-            int b = in_.next();
+            int b = next();
             if (b < 0 || b == 26) break;
             step(static_cast<uint8_t>(b));
         }
@@ -116,7 +123,25 @@ class AnsiInterpreter {
     const AnsiState& state() const { return s_; }
 
   private:
+    // The next byte: first those a code that was not one gave back, then the file's.
+    int next() {
+        if (replayAt_ < replayLength_) {
+            fromReplay_ = true;
+            return replay_[replayAt_++];
+        }
+        fromReplay_ = false;
+        return in_.next();
+    }
+    void unget() {
+        if (fromReplay_)
+            --replayAt_;
+        else
+            in_.unget();
+    }
+
     void step(uint8_t b) {
+        if (codes_ == TextCodes::PCBoard && b == '@' && pcbCode()) return;
+        if (codes_ == TextCodes::Avatar && avatarCode(b)) return;
         switch (b) {
             case 8:
                 break;
@@ -150,7 +175,7 @@ class AnsiInterpreter {
     }
 
     void escape() {
-        int b = in_.next();
+        int b = next();
         if (b < 0) {
             s_.stop = true;
             return;
@@ -184,13 +209,13 @@ class AnsiInterpreter {
         for (int16_t& v : s_.params) v = 0;
         s_.paramIndex = 0;
         s_.colonParams = false;
-        int b = in_.next();
+        int b = next();
         // A leading ?, =, < or > marks a private mode, which only ESC [ ? 33 h/l acts on.
         const bool privateMode = b == '?' || b == '=' || b == '<' || b == '>';
         const int marker = b;
         bool parameters = false;
-        if (privateMode) b = in_.next();
-        for (;; b = in_.next()) {
+        if (privateMode) b = next();
+        for (;; b = next()) {
             if (b < 0) {
                 s_.stop = true;
                 return;
@@ -229,13 +254,13 @@ class AnsiInterpreter {
     // byte that can be neither ends it and is read as art.
     void skipIntermediates() {
         for (;;) {
-            int b = in_.next();
+            int b = next();
             if (b < 0) {
                 s_.stop = true;
                 return;
             }
             if (b >= 0x20 && b <= 0x2F) continue;
-            if (b < 0x40 || b > 0x7E) in_.unget();
+            if (b < 0x40 || b > 0x7E) unget();
             return;
         }
     }
@@ -251,14 +276,14 @@ class AnsiInterpreter {
     // ends it. Any other byte ends it too and is read as art.
     void skipMusic() {
         for (;;) {
-            int b = in_.next();
+            int b = next();
             if (b < 0) {
                 s_.stop = true;
                 return;
             }
             if (b == 14) return;
             if (!isMusicByte(static_cast<uint8_t>(b))) {
-                in_.unget();
+                unget();
                 return;
             }
         }
@@ -274,14 +299,14 @@ class AnsiInterpreter {
     // escape of its own; ^Z ends the art as everywhere else.
     void skipString(bool bellEnds) {
         for (;;) {
-            int b = in_.next();
+            int b = next();
             if (b < 0 || b == 26) {
                 s_.stop = true;
                 return;
             }
             if (b == 7 && bellEnds) return;
             if (b != 27) continue;
-            b = in_.next();
+            b = next();
             if (b < 0) {
                 s_.stop = true;
                 return;
@@ -384,8 +409,251 @@ class AnsiInterpreter {
         }
     }
 
+    // ---- PCBoard ----
+
+    // After an @: a code it starts, acted on or dropped (true), or nothing (false), the @
+    // then being an ordinary character and the bytes after it read again as they come.
+    bool pcbCode() {
+        int length = 0;
+        int b = next();
+        if (b < 0) return false;
+        if (b == '@') {
+            print('@');  // @@ writes one @
+            return true;
+        }
+        replay_[length++] = static_cast<uint8_t>(b);
+        if (b == 'X') {
+            const int high = next(), low = next();
+            if (high >= 0) replay_[length++] = static_cast<uint8_t>(high);
+            if (low >= 0) replay_[length++] = static_cast<uint8_t>(low);
+            if (hexDigit(high) >= 0 && hexDigit(low) >= 0) {
+                if (pcbColors_) pcbColor(hexDigit(high), hexDigit(low));
+                return true;
+            }
+            // @XON@ and @XOFF@ are names like the others; anything else is no code.
+            if (length < 3 || replay_[1] != 'O') return giveBack(length);
+        }
+        // A name up to the closing @.
+        for (;;) {
+            if (length >= kReplayBytes) return giveBack(length);
+            b = next();
+            if (b < 0) return giveBack(length);
+            if (b == '@') break;
+            replay_[length++] = static_cast<uint8_t>(b);
+        }
+        PcbCode code;
+        if (!parsePcbName(replay_, length, &code)) {
+            replay_[length++] = '@';
+            return giveBack(length);
+        }
+        actOn(code);
+        return true;
+    }
+
+    // The bytes after an @ that started no code are read again after it.
+    bool giveBack(int length) {
+        // Bytes still waiting from an earlier give-back go after these. They are left only
+        // when every byte looked at came from there, so both fit where those were.
+        const int rest = replayLength_ - replayAt_;
+        if (rest > 0) std::memmove(replay_ + length, replay_ + replayAt_, size_t(rest));
+        replayAt_ = 0;
+        replayLength_ = length + (rest > 0 ? rest : 0);
+        return false;
+    }
+
+    // @X: the first digit is the background (blink, or bright with iCE colours), the second
+    // the foreground.
+    void pcbColor(int background, int foreground) {
+        s_.inverse = s_.brightForeground = s_.brightBackground = false;
+        s_.foregroundRgb = s_.backgroundRgb = 0;
+        s_.foreground = static_cast<uint8_t>(foreground & 7);
+        s_.bold = (foreground & 8) != 0;
+        s_.background = static_cast<uint8_t>(background & 7);
+        s_.blink = (background & 8) != 0;
+        s_.updateAttribute();
+    }
+
+    void actOn(const PcbCode& code) {
+        switch (code.kind) {
+            case PcbCode::Kind::Clear:
+                clearAndHome();
+                break;
+            case PcbCode::Kind::Position: {
+                // Spaces in the colour now up to the column; a column behind the cursor is
+                // moved back to.
+                const int column = code.value < 1 ? 0 : code.value - 1;
+                const int target = column < s_.width ? column : s_.width - 1;
+                if (s_.pastMargin) nextRow();
+                while (s_.column < target && !s_.stop) print(' ');
+                if (s_.column > target) s_.column = static_cast<uint16_t>(target);
+                break;
+            }
+            case PcbCode::Kind::ColorsOn:
+                pcbColors_ = true;
+                break;
+            case PcbCode::Kind::ColorsOff:
+                pcbColors_ = false;
+                break;
+            case PcbCode::Kind::Drop:
+                break;
+        }
+    }
+
+    // ---- Avatar ----
+
+    // An Avatar control code and its parameters, acted on (true), or a byte that starts
+    // none (false).
+    bool avatarCode(uint8_t b) {
+        switch (b) {
+            case 12:
+                clearAndHome();
+                avatarAttribute(3);  // Avatar's clear leaves cyan on black
+                return true;
+            case 25: {
+                const int ch = next(), count = next();
+                if (ch < 0 || count < 0) {
+                    s_.stop = true;
+                    return true;
+                }
+                for (int i = 0; i < count && !s_.stop; ++i) print(static_cast<uint8_t>(ch));
+                return true;
+            }
+            case 22:
+                avatarCommand();
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    void avatarCommand() {
+        const int c = next();
+        if (c < 0) {
+            s_.stop = true;
+            return;
+        }
+        switch (c) {
+            case 1: {
+                const int attr = next();
+                if (attr >= 0) avatarAttribute(static_cast<uint8_t>(attr & 0x7F));
+                break;
+            }
+            case 2:
+                s_.blink = true;
+                s_.updateAttribute();
+                break;
+            case 3:
+                s_.pastMargin = false;
+                if (s_.row > 0) --s_.row;
+                break;
+            case 4:
+                s_.pastMargin = false;
+                s_.row = t_.cursorDown(s_.row, 1);
+                break;
+            case 5:
+                s_.pastMargin = false;
+                if (s_.column > 0) --s_.column;
+                break;
+            case 6:
+                if (!s_.pastMargin && s_.column + 1 < s_.width) ++s_.column;
+                break;
+            case 7:
+                clearToLineEnd();
+                break;
+            case 8: {
+                const int row = next(), column = next();
+                if (row < 0 || column < 0) break;
+                s_.pastMargin = false;
+                s_.row = static_cast<uint32_t>(row > 0 ? row - 1 : 0);
+                const int col = column > 0 ? column - 1 : 0;
+                s_.column = static_cast<uint16_t>(col < s_.width ? col : s_.width - 1);
+                break;
+            }
+            default:
+                skipAvatarPlus(c);
+                break;
+        }
+    }
+
+    // The area codes of the later Avatar (scroll, clear and fill an area, insert mode,
+    // delete, pattern repeat) have no form in a scroll-back picture: their parameters are
+    // read past. Any other byte after ^V is shown as its character.
+    void skipAvatarPlus(int c) {
+        int skip = -1;
+        switch (c) {
+            case 9:
+            case 14:
+                skip = 0;
+                break;
+            case 10:
+            case 11:
+                skip = 5;
+                break;
+            case 12:
+                skip = 3;
+                break;
+            case 13:
+                skip = 4;
+                break;
+            case 25: {
+                const int n = next();
+                skip = n < 0 ? 0 : n + 1;
+                break;
+            }
+            default:
+                print(static_cast<uint8_t>(c));
+                return;
+        }
+        for (int i = 0; i < skip; ++i)
+            if (next() < 0) return;
+    }
+
+    void avatarAttribute(uint8_t attr) {
+        s_.inverse = s_.brightForeground = s_.brightBackground = false;
+        s_.foregroundRgb = s_.backgroundRgb = 0;
+        s_.foreground = attr & 7;
+        s_.bold = (attr & 8) != 0;
+        s_.background = (attr >> 4) & 7;
+        s_.blink = (attr & 0x80) != 0;
+        s_.updateAttribute();
+    }
+
+    // Spaces in the colour now from the cursor to the end of its row; the cursor stays.
+    // Counted by cells, not by watching the row: on the live screen's bottom row the last
+    // cell scrolls the screen and the row number stays the same.
+    void clearToLineEnd() {
+        if (s_.pastMargin) return;
+        const uint32_t row = s_.row;
+        const uint16_t column = s_.column;
+        for (int c = column; c < s_.width && !s_.stop; ++c) print(' ');
+        s_.row = row;
+        s_.column = column;
+    }
+
+    // ---- shared ----
+
+    void print(uint8_t ch) {
+        if (s_.pastMargin) nextRow();
+        if (t_.store(s_, ch)) s_.stop = true;
+    }
+
+    void clearAndHome() {
+        s_.pastMargin = false;
+        s_.resetColors();
+        s_.row = 0;
+        s_.column = 0;
+        t_.clearScreen();
+    }
+
+    static constexpr int kReplayBytes = 24;
+
     ByteReader& in_;
     Target& t_;
+    TextCodes codes_;
+    bool pcbColors_ = true;  // @XOFF@ turns the @X colours off, @XON@ back on
+    uint8_t replay_[kReplayBytes + 1] = {};
+    int replayLength_ = 0, replayAt_ = 0;
+    bool fromReplay_ = false;
     AnsiState s_;
     bool lfReturns_ = false;  // a file with LF line ends: LF also returns the cursor
     bool crFeeds_ = false;    // a file with CR line ends: CR also feeds a line

@@ -7,6 +7,7 @@
 #include "picture/display/video_modes.h"
 #include "platform/files.h"
 #include "text/bin_sauce.h"
+#include "text/canvas_file.h"
 #include "text/glide.h"
 #include "text/text_modes.h"
 #include "text/viewer_path.h"
@@ -25,6 +26,7 @@ struct BinPan {
     bool eightPixelCells;
     GlideAxis x, y;
     int tick = 0;
+    int cellHeight = 16;  // scan lines a row
 };
 
 // Copies the whole file, record included, into the picture area; a longer file is cut at
@@ -70,9 +72,9 @@ void showFrame(Program& p, const BinPan& pan) {
     int32_t x = std::clamp(pan.x.position, 0, std::max(pan.x.maxPosition, 0));
     int32_t y = std::clamp(pan.y.position, 0, std::max(pan.y.maxPosition, 0));
     Video& video = p.pc.video();
-    video.setStartAddress(static_cast<uint16_t>(x / 8 + (y / 16) * pan.width));
+    video.setStartAddress(static_cast<uint16_t>(x / 8 + (y / pan.cellHeight) * pan.width));
     video.setPixelPan(static_cast<uint8_t>(x % 8));
-    video.setPresetRowScan(static_cast<uint8_t>(y % 16));
+    video.setPresetRowScan(static_cast<uint8_t>(y % pan.cellHeight));
     p.pc.waitRetrace();
 }
 
@@ -146,6 +148,37 @@ int viewBinFile(Program& p, const std::string& fileName) {
                0};
     pan.x.maxPosition = (int32_t{size.width} - 80) * 8 - 1;
     pan.y.maxPosition = (static_cast<int32_t>(size.height) - 25) * 16 - 1;
+    panLoop(p, pan);
+    return kViewOk;
+}
+
+int viewCanvasFile(Program& p, const std::string& fileName, CanvasFormat format) {
+    CanvasPicture pic;
+    std::string error;
+    if (!readCanvasFile(viewerFilePath(p, fileName), format, &pic, &error)) {
+        showCenteredNotice(p, "Cannot show " + fileName + ": " + error);
+        return kViewOk;
+    }
+    if (pic.rows == 0) {
+        showCenteredNotice(p, "Cannot show " + fileName + ": it holds no picture");
+        return kViewOk;
+    }
+    setVideoMode(p, 3);
+    Video& video = p.pc.video();
+    applyCanvasLook(video, pic);
+    // Rows past the picture area are not loaded: the view stops at its end, and says so.
+    uint32_t rows = pic.rows;
+    const uint32_t fitting = kPictureBytes / 2 / pic.width;
+    if (rows > fitting) {
+        rows = fitting;
+        showCenteredNotice(p, "The picture goes on past row " + std::to_string(fitting));
+    }
+    std::copy_n(pic.cells.data(), size_t{rows} * pic.width * 2, video.textMemory());
+    const int visibleRows = video.textRows();
+    BinPan pan{pic.width, pic.width > 80,    rows > uint32_t(visibleRows), true, {}, {},
+               0,         video.charHeight()};
+    pan.x.maxPosition = (int32_t{pic.width} - 80) * 8 - 1;
+    pan.y.maxPosition = (static_cast<int32_t>(rows) - visibleRows) * pan.cellHeight - 1;
     panLoop(p, pan);
     return kViewOk;
 }

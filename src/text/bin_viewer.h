@@ -8,12 +8,18 @@
 
 #include "frame/program.h"
 #include "platform/files.h"
+#include "text/canvas_file.h"
 
 namespace qv {
 
 // Opens p.currentDirectory followed by fileName. Returns kViewOpenFailed when the file
 // cannot be opened, kViewBinWidthUnknown when the width cannot be found, else kViewOk.
 int viewBinFile(Program& p, const std::string& fileName);
+
+// A picture of fixed size with its own font and colours (XBin), shown as a BIN dump is, in
+// 8-pixel cells, after its font is loaded into the VGA's font memory and its palette into
+// the DAC. A file that cannot be read says why in a box.
+int viewCanvasFile(Program& p, const std::string& fileName, CanvasFormat format);
 
 // A whole BIN dump as cells, without showing it.
 struct BinPicture {

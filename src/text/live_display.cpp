@@ -57,17 +57,17 @@ void ScreenTarget::scrollUp() {
     }
 }
 
-void playLive(Program& p, File& file, const ViewerPalettes& pals) {
+void playLive(Program& p, File& file, const ViewerPalettes& pals, TextCodes codes) {
     ScreenSize screen = setViewerTextMode(p, pals, p.settings.resolution(), p.settings.fontIndex());
     ByteReader reader(file);
-    const TextArt art = prepareTextArt(reader);
+    const TextArt art = prepareTextArt(reader, codes);
     if (p.pc.video().isText()) {
         applyTextArtLook(p.pc.video(), art, true);
         screen.rows = p.pc.video().textRows();
     }
     if (art.sauce.iceColors()) setBlink(p, false);
     ScreenTarget target(p, screen);
-    AnsiInterpreter<ScreenTarget> interpreter(reader, target, art.width);
+    AnsiInterpreter<ScreenTarget> interpreter(reader, target, art.width, art.codes);
     if (interpreter.run() == ReadEnd::Finished) {
         while (!endKeyDown(p.viewerKeys)) p.pc.waitRetrace();
     }

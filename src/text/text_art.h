@@ -5,6 +5,7 @@
 #include "platform/video.h"
 #include "text/byte_reader.h"
 #include "text/sauce_record.h"
+#include "text/text_codes.h"
 #include "text/text_font.h"
 #include "text/text_modes.h"
 
@@ -14,8 +15,9 @@ struct TextArt {
     SauceRecord sauce;
     int width = 80;  // cells a line
     int64_t fileLength = 0;
-    TextFont font;      // the record's font name
-    bool utf8 = false;  // read as UTF-8 text
+    TextFont font;                      // the record's font name
+    bool utf8 = false;                  // read as UTF-8 text
+    TextCodes codes = TextCodes::Ansi;  // the codes read beside ANSI's
 };
 
 // True when the art's bytes from the file's position to `end` (or a ^Z) are all UTF-8 with
@@ -23,11 +25,16 @@ struct TextArt {
 bool isUtf8Text(File& file, int64_t end);
 
 // Reads the record of the reader's file (at the position reading starts from) and ends the
-// reader where the art ends.
-inline TextArt prepareTextArt(ByteReader& reader) {
+// reader where the art ends. byExtension is the set of codes the file's name says it has.
+inline TextArt prepareTextArt(ByteReader& reader, TextCodes byExtension = TextCodes::Ansi) {
     TextArt art;
     art.sauce = readSauce(reader.file());
+    art.codes = textCodesOf(art.sauce, byExtension);
     art.width = art.sauce.characterWidth();
+    // PCBoard and Avatar records give a width as ANSi ones do.
+    if (art.sauce.present && art.sauce.dataType == kSauceCharacter && art.sauce.fileType >= 4 &&
+        art.sauce.fileType <= 5 && art.sauce.tInfo[0] >= 1 && art.sauce.tInfo[0] <= 255)
+        art.width = art.sauce.tInfo[0];
     art.fileLength = reader.file().length();
     if (art.sauce.isCharacterArt()) art.font = textFontNamed(art.sauce.font);
     // Text with a record is UTF-8 only when its font name says so; without one, when all of

@@ -33,18 +33,18 @@ int viewTextFile(Program& p, const std::string& fileName) {
     buildViewerPalettes(pals);
     ViewerKeyboardHook hook(p.pc, p.viewerKeys);
     if (p.settings.animation()) {
-        playLive(p, file, pals);
+        playLive(p, file, pals, textCodesOfExtension(fileName));
         return kViewOk;
     }
     ByteReader reader(file);
-    const TextArt art = prepareTextArt(reader);
+    const TextArt art = prepareTextArt(reader, textCodesOfExtension(fileName));
     ScrollbackBuffer buffer;
     if (!buffer.create(p, art.width)) {
         showBufferFailure(p, hook);
         return kViewOk;
     }
     BufferTarget target(buffer, p.viewerKeys, p.pc, p.charDelay);
-    AnsiInterpreter<BufferTarget<>> interpreter(reader, target, art.width);
+    AnsiInterpreter<BufferTarget<>> interpreter(reader, target, art.width, art.codes);
     if (interpreter.run() == ReadEnd::KeyPressed) {
         waitEndKeysUp(p);
         return kViewOk;

@@ -1,0 +1,114 @@
+#include "text/canvas_file.h"
+
+#include <cctype>
+#include <vector>
+
+#include "text/adf_decoder.h"
+#include "text/idf_decoder.h"
+#include "text/sauce_record.h"
+#include "text/tnd_decoder.h"
+#include "text/xbin_decoder.h"
+
+namespace qv {
+
+namespace {
+
+constexpr uint8_t kSauceXBin = 6;
+constexpr uint8_t kSauceTundra = 8;  // a Character file type
+// The largest file read at once: far above any real picture, and a bound on memory.
+constexpr int64_t kMaxCanvasFileBytes = int64_t{64} << 20;
+
+std::string upperExtension(const std::string& path) {
+    std::string ext = splitPath(path).extension;
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+}  // namespace
+
+ContentKind contentKindOf(const std::string& path) {
+    ContentKind kind;
+    const std::string ext = upperExtension(path);
+    if (ext == ".XB") kind.canvas = CanvasFormat::XBin;
+    if (ext == ".ADF") kind.canvas = CanvasFormat::Adf;
+    if (ext == ".IDF") kind.canvas = CanvasFormat::Idf;
+    if (ext == ".TND") kind.canvas = CanvasFormat::Tundra;
+    if (kind.canvas != CanvasFormat::None) return kind;
+    File file;
+    if (!file.open(path, File::Mode::Read)) return kind;
+    const SauceRecord sauce = readSauce(file);
+    if (sauce.present && sauce.dataType == kSauceXBin) {
+        kind.canvas = CanvasFormat::XBin;
+    } else if (sauce.present && sauce.dataType == kSauceCharacter &&
+               sauce.fileType == kSauceTundra) {
+        kind.canvas = CanvasFormat::Tundra;
+    } else {
+        uint8_t head[5] = {};
+        if (file.read(head, sizeof head) == sizeof head && isXBin(head, sizeof head))
+            kind.canvas = CanvasFormat::XBin;
+        else
+            kind.binaryText = sauce.present && sauce.dataType == kSauceBinaryText;
+    }
+    return kind;
+}
+
+bool readCanvasFile(const std::string& path, CanvasFormat format, CanvasPicture* out,
+                    std::string* error, uint32_t maxRows) {
+    File file;
+    if (!file.open(path, File::Mode::Read)) {
+        *error = "the file cannot be opened";
+        return false;
+    }
+    const SauceRecord sauce = readSauce(file);
+    const int64_t end = sauce.present ? sauce.dataEnd : file.length();
+    if (end < 0 || end > kMaxCanvasFileBytes) {
+        *error = "larger than the 64 MB read at once";
+        return false;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(end));
+    size_t total = 0;
+    if (!file.seekStart(0)) {
+        *error = "the file cannot be read";
+        return false;
+    }
+    while (total < bytes.size()) {
+        const size_t n = file.read(bytes.data() + total, bytes.size() - total);
+        if (n == 0) break;
+        total += n;
+    }
+    bytes.resize(total);
+    switch (format) {
+        case CanvasFormat::XBin:
+            return decodeXBin(bytes.data(), bytes.size(), out, error, maxRows);
+        case CanvasFormat::Adf:
+            return decodeAdf(bytes.data(), bytes.size(), out, error, maxRows);
+        case CanvasFormat::Idf:
+            return decodeIdf(bytes.data(), bytes.size(), out, error, maxRows);
+        case CanvasFormat::Tundra: {
+            // The record's width, else 80.
+            const bool hasWidth = sauce.present && sauce.dataType == kSauceCharacter &&
+                                  sauce.fileType == kSauceTundra && sauce.tInfo[0] != 0;
+            return decodeTnd(bytes.data(), bytes.size(), hasWidth ? sauce.tInfo[0] : 80, out, error,
+                             maxRows);
+        }
+        case CanvasFormat::None:
+            break;
+    }
+    *error = "not a picture of a known kind";
+    return false;
+}
+
+void applyCanvasLook(Video& video, const CanvasPicture& pic) {
+    video.setEightPixelCells(true);
+    if (pic.fontHeight >= 1 && pic.fontHeight <= 32 &&
+        pic.font.size() >= size_t(pic.fontHeight) * 256)
+        video.biosLoadUserFont(pic.font.data(), pic.fontHeight);
+    if (pic.hasPalette) {
+        for (int i = 0; i < 16; ++i)
+            video.setDacRegister(video.attributePalette(i), pic.palette[i * 3],
+                                 pic.palette[i * 3 + 1], pic.palette[i * 3 + 2]);
+    }
+    if (pic.iceColors) video.biosSetBlink(false);
+}
+
+}  // namespace qv

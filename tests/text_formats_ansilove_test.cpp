@@ -1,0 +1,184 @@
+// Text-art formats other than ANSI and BIN, exported by the program and drawn by ansilove,
+// an independent renderer, the same way: 8-pixel cells and iCE colours. Over the rows both
+// pictures have, fewer than 2% of the pixels may differ, apart from the files listed with
+// the reason. The samples were made by others; the fixtures here are our own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/screen_capture.h"
+#include "support/run_program.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ansiloveAvailable() {
+    return std::system("command -v ansilove >/dev/null 2>&1") == 0;
+}
+
+// The samples of the formats ansilove reads, by extension (any case).
+std::vector<fs::path> sampleFiles(const std::vector<std::string>& extensions) {
+    std::vector<fs::path> files;
+    const fs::path dir = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "samples" / "formats";
+    if (!fs::is_directory(dir)) return files;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
+        std::string ext = e.path().extension().string();
+        for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (std::find(extensions.begin(), extensions.end(), ext) != extensions.end())
+            files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Where the program and ansilove differ on purpose, and why.
+const std::map<std::string, const char*>& knownDifferences() {
+    static const std::map<std::string, const char*> known = {};
+    return known;
+}
+
+// The share of the pixels of the rows and columns both pictures have that agree; the
+// colours may differ by a few steps of 8-bit scaling.
+double agreement(const RgbImage& a, const RgbImage& b) {
+    const int height = std::min(a.height, b.height);
+    const int width = std::min(a.width, b.width);
+    if (height == 0 || width == 0) return 0;
+    size_t same = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = a.at(x, y), q = b.at(x, y);
+            bool close = true;
+            for (int shift : {16, 8, 0})
+                close = close && std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) <= 8;
+            same += close;
+        }
+    }
+    return double(same) / (double(height) * width);
+}
+
+// Exports the files with the program and draws them with ansilove, both into dir: the share
+// of agreeing pixels of each (0 where either drew nothing), with a line for each in report.
+std::vector<double> compare(const std::string& dir, const std::vector<fs::path>& files,
+                            std::string& report) {
+    std::vector<std::string> args = {"--settings", dir + "/settings.dat", "-C:NI", "--export-cells",
+                                     "8",          "--export-dir",        dir};
+    std::vector<std::string> links;
+    for (size_t n = 0; n < files.size(); ++n) {
+        links.push_back(dir + "/" + std::to_string(n) + "_" + files[n].filename().string());
+        fs::create_symlink(fs::absolute(files[n]), links.back());
+        args.push_back(links.back());
+    }
+    const test::RunResult run = test::runQuorvane(args, dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::vector<double> shares;
+    for (size_t n = 0; n < files.size(); ++n) {
+        const std::string theirs = links[n] + ".ansilove.png";
+        const std::string command =
+            "ansilove -q -i -o '" + theirs + "' '" + links[n] + "' >/dev/null 2>&1";
+        RgbImage ours, reference;
+        const bool drawn = std::system(command.c_str()) == 0 && readPng(theirs, &reference);
+        const bool exported = readPng(links[n] + ".png", &ours);
+        EXPECT_TRUE(exported) << files[n];
+        shares.push_back(drawn && exported ? agreement(ours, reference) : 0);
+        report += files[n].filename().string() + ": " +
+                  std::to_string(int(shares.back() * 1000) / 10.0) + "% of " +
+                  std::to_string(std::min(ours.height, reference.height)) + " rows (" +
+                  std::to_string(ours.height) + " / " + std::to_string(reference.height) + ")\n";
+    }
+    return shares;
+}
+
+void expectAgreement(const std::string& dir, const std::vector<fs::path>& files) {
+    std::string report;
+    const std::vector<double> shares = compare(dir, files, report);
+    ASSERT_EQ(shares.size(), files.size());
+    for (size_t n = 0; n < files.size(); ++n) {
+        const std::string name = files[n].filename().string();
+        if (shares[n] < 0.98 && knownDifferences().count(name) == 0)
+            ADD_FAILURE() << name << " agrees on " << shares[n] * 100 << "% only";
+    }
+    std::printf("%s", report.c_str());
+}
+
+TEST(TextFormatsAnsilove, SamplesAgreeWithAnIndependentRenderer) {
+    if (!ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
+    const std::vector<fs::path> files = sampleFiles({".pcb", ".xb", ".adf", ".idf", ".tnd"});
+    if (files.empty()) GTEST_SKIP() << "no samples";
+    const std::string dir = test::makeTempDir();
+    expectAgreement(dir, files);
+    fs::remove_all(dir);
+}
+
+// Fixtures of our own: where ansilove reads a code otherwise than the program on purpose,
+// the pictures must differ, and the reason is given.
+TEST(TextFormatsAnsilove, FixturesAgreeWithAnIndependentRenderer) {
+    if (!ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
+    std::string colors;  // every @X colour over blocks and letters
+    const char* hex = "0123456789ABCDEF";
+    for (int bg = 0; bg < 16; ++bg) {
+        for (int fg = 0; fg < 16; ++fg)
+            colors += std::string("@X") + hex[bg] + hex[fg] + (fg % 2 ? "\xDC" : "A");
+        colors += "@X07\r\n";
+    }
+    // iCE Draw pictures of 80x12: cells and runs in every colour, a font of stripes and
+    // boxes, a palette of their own; the second has cells of character 1 beside the runs.
+    auto idf = [](int lowest) {
+        std::string f = std::string(
+                            "\x04"
+                            "1.4",
+                            4) +
+                        std::string("\0\0\0\0\x4F\0\x0B\0", 8);
+        for (int r = 0; r < 12; ++r) {
+            for (int c = 0; c < 40; ++c) f += {char(lowest + (c * 7 + r) % 200), char(r * 21 + c)};
+            f += std::string("\x01\0", 2) + char(40) + '\0' + char(0xB1) + char(r * 15 + 15);
+        }
+        for (int g = 0; g < 256; ++g)
+            for (int line = 0; line < 16; ++line) f += char(line % 4 == g % 4 ? 0xFF : g ^ line);
+        for (int i = 0; i < 48; ++i) f += char((i * 11) % 64);
+        return f;
+    };
+    struct Fixture {
+        const char* name;
+        std::string bytes;
+        const char* difference;  // why the pictures differ; nullptr where they agree
+    } fixtures[] = {
+        {"colors.pcb", colors, nullptr},
+        {"runs.idf", idf(32), nullptr},
+        {"ones.idf", idf(0),
+         "ansilove starts a run at a cell of character 1 whatever its attribute; only the "
+         "cell 0x0001 (character 1 on black) starts one"},
+        {"position.pcb", "@X1Eleft@POS:40@@X4Fmiddle\r\n",
+         "ansilove prints POS:40 as text; PCBoard pads with spaces to column 40"},
+        {"at_signs.pcb", "@X07@@ at signs @@\r\n",
+         "ansilove drops @@; PCBoard writes one @ for it"},
+    };
+    const std::string dir = test::makeTempDir();
+    std::vector<fs::path> files;
+    for (const Fixture& f : fixtures) {
+        test::writeFile(dir + "/" + f.name, f.bytes);
+        files.push_back(dir + "/" + f.name);
+    }
+    std::string report;
+    const std::vector<double> shares = compare(dir, files, report);
+    ASSERT_EQ(shares.size(), files.size());
+    for (size_t n = 0; n < files.size(); ++n) {
+        if (fixtures[n].difference == nullptr)
+            EXPECT_GE(shares[n], 0.98) << fixtures[n].name;
+        else
+            EXPECT_LT(shares[n], 0.98) << fixtures[n].name << ": " << fixtures[n].difference;
+    }
+    std::printf("%s", report.c_str());
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace qv
