@@ -406,7 +406,7 @@ std::vector<Case> textFormatCases() {
            [](std::string& b) { b.insert(9, "\x01\x7F\xFF\xFF\xFF\x7F\xFF\xFF\xFF"); }}}},
         {".pcb",
          pcb,
-         {{"long_code", [](std::string& b) { b.insert(0, "@" + std::string(5000, 'A')); }}}},
+         {{"long_code", [](std::string& b) { b.insert(0, std::string("@").append(5000, 'A')); }}}},
         {".avt", avt, {{"cut_goto", [](std::string& b) { b += "\x16\x08"; }}}},
     };
     std::vector<Case> cases;

@@ -2,6 +2,8 @@
 // at the width, and the nearest of the 16 text colours for 24-bit ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,12 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes tnd(const Bytes& body) {
-    Bytes b = {0x18, 'T', 'U', 'N', 'D', 'R', 'A', '2', '4'};
-    b.insert(b.end(), body.begin(), body.end());
+    // Sized first and filled, not grown by insert: GCC 12 warns falsely (-Werror=array-bounds)
+    // on an insert after a list of nine bytes in a release build.
+    static const uint8_t kHeader[9] = {0x18, 'T', 'U', 'N', 'D', 'R', 'A', '2', '4'};
+    Bytes b(sizeof kHeader + body.size());
+    std::copy(std::begin(kHeader), std::end(kHeader), b.begin());
+    std::copy(body.begin(), body.end(), b.begin() + sizeof kHeader);
     return b;
 }
 
