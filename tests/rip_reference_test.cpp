@@ -20,6 +20,7 @@
 #include "platform/renderer.h"
 #include "platform/screen_capture.h"
 #include "rip/rip_interpreter.h"
+#include "support/pixel_agreement.h"
 #include "support/run_program.h"
 
 namespace qv {
@@ -76,17 +77,10 @@ const std::map<std::string, const char*>& knownDifferences() {
     return known;
 }
 
+// Both pictures are the whole 640x350 screen: a picture of another size agrees nowhere.
 double agreement(const RgbImage& a, const RgbImage& b) {
-    if (a.width != b.width || a.height != b.height || a.width == 0) return 0;
-    size_t same = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i) {
-        const uint32_t p = a.pixels[i], q = b.pixels[i];
-        bool close = true;
-        for (int shift : {16, 8, 0})
-            close = close && std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) <= 8;
-        same += close;
-    }
-    return double(same) / double(a.pixels.size());
+    if (a.width != b.width || a.height != b.height) return 0;
+    return test::pixelAgreement(a, b);
 }
 
 // The reference picture of a file. The reference renderer reads on past ^Z, where files keep

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/screen_capture.h"
+#include "support/pixel_agreement.h"
 #include "support/run_program.h"
 
 namespace qv {
@@ -60,24 +61,10 @@ const std::map<std::string, const char*>& knownDifferences() {
     return known;
 }
 
-// The share of the pixels of the rows both pictures have that agree; the colours of the two
-// renderers may differ by a few steps of 8-bit scaling. ansilove cuts a .DIZ picture to its
-// longest line, so the columns too are those both have.
+// The share of agreeing pixels of the area both pictures have: ansilove cuts a .DIZ picture
+// to its longest line, so the columns too are those both have.
 double agreement(const RgbImage& a, const RgbImage& b) {
-    const int height = std::min(a.height, b.height);
-    const int width = std::min(a.width, b.width);
-    if (height == 0 || width == 0) return 0;
-    size_t same = 0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = a.at(x, y), q = b.at(x, y);
-            bool close = true;
-            for (int shift : {16, 8, 0})
-                close = close && std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) <= 8;
-            same += close;
-        }
-    }
-    return double(same) / (double(height) * width);
+    return test::pixelAgreement(a, b);
 }
 
 // Exports every file with the program and draws it with ansilove, both into dir; the share
