@@ -98,7 +98,7 @@ std::unique_ptr<qv::RowReader> makeBmp(qv::PictureStream& in, int* width, int* h
 std::unique_ptr<qv::RowReader> makePcx(qv::PictureStream& in, int* width, int* height,
                                        int* bytesPerPixel) {
     qv::PCXHEADER header;
-    if (in.read(&header, sizeof header) != sizeof header) return nullptr;
+    if (!qv::readPcxHeader(in, &header)) return nullptr;
     *width = header.width();
     *height = header.height();
     *bytesPerPixel = header.planes();

@@ -6,11 +6,8 @@
 #include <filesystem>
 
 #include "frame/program.h"
-#include "picture/bmp/bmp_viewer.h"
 #include "picture/display/video_modes.h"
-#include "picture/gif/gif_viewer.h"
-#include "picture/jpeg/jpeg_viewer.h"
-#include "picture/pcx/pcx_viewer.h"
+#include "picture/picture_viewer.h"
 #include "platform/host.h"
 #include "platform/pc.h"
 
@@ -18,7 +15,7 @@ namespace {
 
 // A backend whose user presses Space whenever the program waits for a key.
 class KeyPressingHost : public qv::Host {
-public:
+  public:
     double nowMs() const override { return 0; }
     void pause(qv::Pc&, double) override {}
     void waitRetrace(qv::Pc&) override {}

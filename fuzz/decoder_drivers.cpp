@@ -1,17 +1,22 @@
-// Drivers of the picture row decoders on their own, straight from memory: no file, screen,
-// keyboard or dispatcher in the way, so each input costs microseconds. The input's first
-// bytes choose what the picture's headers would (the row width, the coding), the rest is the
-// coded data; every row a picture of that shape could have is asked for.
+// Drivers of the decoders on their own, straight from memory: no file, screen, keyboard or
+// dispatcher in the way, so each input costs microseconds. The whole-file picture decoders
+// get the input as a file's bytes and hand their rows to a sink that checks every row lies
+// inside the picture they announced. The row decoders get a shape from the input's first
+// bytes (the row width, the coding) and the rest as coded data; every row a picture of that
+// shape could have is asked for.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "drivers.h"
 #include "picture/bmp/bmp_reader.h"
+#include "picture/display/picture_fit.h"
 #include "picture/display/picture_stream.h"
 #include "picture/gif/gif_decoder.h"
 #include "picture/pcx/pcx_reader.h"
+#include "picture/picture_decoder.h"
 #include "text/adf_decoder.h"
 #include "text/idf_decoder.h"
 #include "text/tnd_decoder.h"
@@ -36,7 +41,63 @@ void readAllRows(RowReader& reader, int width, int bytesPerPixel) {
     reader.finish();
 }
 
+// A sink that refuses what the program's sinks refuse (more pixels than a picture may
+// keep), and stops the run when a row falls outside the picture or the pixel type given.
+class CheckingSink : public PictureSink {
+  public:
+    int open(int width, int height, PixelType type) override {
+        if (uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)) > kLargestScaledPixels)
+            return kViewOutOfMemory;
+        width_ = width, height_ = height;
+        bytes_ = type == kPixelDirect24 ? 3 : type == kPixelPalette ? 1 : 2;
+        return kViewOk;
+    }
+    void setPalette(const uint8_t* rgb, int count) override {
+        const int n = count == 0 ? 256 : count;
+        if (n < 0 || n > 256) std::abort();
+        for (int i = 0; i < 3 * n; ++i) sum_ += rgb[i];
+    }
+    void putRow(const uint8_t* pixels, int count, int x, int y) override {
+        if (width_ < 0 || x < 0 || y < 0 || y >= height_ || count < 0 || x + count > width_)
+            std::abort();
+        for (int i = 0; i < count * bytes_; ++i) sum_ += pixels[i];
+    }
+    void finish() override {}
+    bool stopRequested(bool) override { return false; }
+    bool pauseStops(int) override { return false; }
+    bool replayStops() override { return true; }
+
+  private:
+    int width_ = -1, height_ = 0, bytes_ = 1;
+    unsigned sum_ = 0;  // every byte handed over is read, so that a read past a row shows
+};
+
+int decodeFromMemory(PictureFormat format, const uint8_t* data, size_t size) {
+    PictureStream in;
+    in.openMemory(data, size);
+    CheckingSink sink;
+    std::string reason;
+    decodePicture(format, in, sink, &reason);
+    return 0;
+}
+
 }  // namespace
+
+int fuzzGifFile(const uint8_t* data, size_t size) {
+    return decodeFromMemory(PictureFormat::Gif, data, size);
+}
+int fuzzBmpFile(const uint8_t* data, size_t size) {
+    return decodeFromMemory(PictureFormat::Bmp, data, size);
+}
+int fuzzPcxFile(const uint8_t* data, size_t size) {
+    return decodeFromMemory(PictureFormat::Pcx, data, size);
+}
+int fuzzJpegFile(const uint8_t* data, size_t size) {
+    return decodeFromMemory(PictureFormat::Jpeg, data, size);
+}
+int fuzzPngFile(const uint8_t* data, size_t size) {
+    return decodeFromMemory(PictureFormat::Png, data, size);
+}
 
 int fuzzGifRows(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
@@ -61,11 +122,11 @@ int fuzzBmpRows(const uint8_t* data, size_t size) {
 }
 
 int fuzzPcxRows(const uint8_t* data, size_t size) {
-    PCXHEADER header;
-    if (size < sizeof header) return 0;
-    std::memcpy(&header, data, sizeof header);
+    if (size < PCXHEADER::kBytes) return 0;
+    const PCXHEADER header = pcxHeaderFrom(data);
+    // The reader starts its rows after the header.
     PictureStream in;
-    in.openMemory(data + sizeof header, size - sizeof header);
+    in.openMemory(data, size);
     // The depths the viewer hands to the reader: 1, 2 or 4 bits in planes that fill at
     // most a byte, 8 bits in one or three planes.
     const int bits = header.bits(), planes = header.planes();

@@ -2,10 +2,9 @@
 
 #include "frame/toolkit.h"
 #include "picture/bmp/bmp_reader.h"
-#include "picture/bmp/bmp_viewer.h"
 #include "picture/display/picture_stream.h"
 #include "picture/pcx/pcx_reader.h"
-#include "picture/pcx/pcx_viewer.h"
+#include "picture/picture_viewer.h"
 #include "picture_support.h"
 
 namespace qv {
@@ -304,7 +303,7 @@ std::vector<Bytes> pcxRows(Machine& m, const Bytes& file, int rows, int width) {
     PictureStream in;
     EXPECT_TRUE(in.open(m.p.currentDirectory + "p.pcx"));
     PCXHEADER header;
-    in.read(&header, sizeof header);
+    readPcxHeader(in, &header);
     PcxRowReader reader(in, header);
     reader.start();
     std::vector<Bytes> out;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "formats/format_table.h"
 #include "frame/dispatch.h"
 #include "picture/picture_viewer.h"
 #include "picture_support.h"
@@ -50,8 +51,8 @@ TEST(PictureFormat, AFileIsShownByTheReaderOfItsContent) {
     EXPECT_EQ(m.mode(), 0x13);
     const Bytes text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
     EXPECT_EQ(viewPictureFile(m.p, m.write("text.gif", text)), kViewReadFailed);
-    EXPECT_EQ(fileKindOf("GIF.TXT"), FileKind::Text);
-    EXPECT_EQ(fileKindOf("PICTURE.PNG"), FileKind::Picture);
+    EXPECT_EQ(formatOfName("GIF.TXT").presentation, Presentation::TextStream);
+    EXPECT_EQ(formatOfName("PICTURE.PNG").presentation, Presentation::Picture);
     const std::string script =
         "/usr/bin/python3 -c \"from PIL import Image; Image.new('RGB', "
         "(8, 8), (0, 0, 255)).save('" +

@@ -7,8 +7,9 @@
 #include "frame/toolkit.h"
 #include "picture/display/picture_stream.h"
 #include "picture/gif/gif_decoder.h"
+#include "picture/gif/gif_file.h"
 #include "picture/gif/gif_records.h"
-#include "picture/gif/gif_viewer.h"
+#include "picture/picture_viewer.h"
 #include "picture_support.h"
 
 namespace qv {

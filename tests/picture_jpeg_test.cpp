@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "frame/toolkit.h"
-#include "picture/jpeg/jpeg_viewer.h"
+#include "picture/picture_viewer.h"
 #include "picture_support.h"
 #include "support/run_program.h"
 

@@ -10,11 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "picture/bmp/bmp_viewer.h"
-#include "picture/gif/gif_viewer.h"
-#include "picture/jpeg/jpeg_viewer.h"
-#include "picture/pcx/pcx_viewer.h"
-#include "picture/png/png_viewer.h"
+#include "picture/picture_viewer.h"
 #include "picture_support.h"
 #include "platform/screen_capture.h"
 #include "support/run_program.h"

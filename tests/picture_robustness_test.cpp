@@ -4,10 +4,7 @@
 
 #include <random>
 
-#include "picture/bmp/bmp_viewer.h"
-#include "picture/gif/gif_viewer.h"
-#include "picture/jpeg/jpeg_viewer.h"
-#include "picture/pcx/pcx_viewer.h"
+#include "picture/picture_viewer.h"
 #include "picture_support.h"
 
 namespace qv {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "formats/format_table.h"
 #include "platform/files.h"
 #include "text/ansi_interpreter.h"
 #include "text/buffer_target.h"
@@ -179,9 +180,9 @@ TEST(TextCodes, AvatarClearOnTheLiveScreensBottomRow) {
 }
 
 TEST(TextCodes, ChosenByTheRecordElseTheExtension) {
-    EXPECT_EQ(textCodesOfExtension("DIR/ART.PCB"), TextCodes::PCBoard);
-    EXPECT_EQ(textCodesOfExtension("art.avt"), TextCodes::Avatar);
-    EXPECT_EQ(textCodesOfExtension("art.ans"), TextCodes::Ansi);
+    EXPECT_EQ(formatOfName("DIR/ART.PCB").codes, TextCodes::PCBoard);
+    EXPECT_EQ(formatOfName("art.avt").codes, TextCodes::Avatar);
+    EXPECT_EQ(formatOfName("art.ans").codes, TextCodes::Ansi);
     SauceRecord sauce;
     sauce.present = true;
     sauce.dataType = kSauceCharacter;

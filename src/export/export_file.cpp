@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "export/export_cells.h"
+#include "export/picture_image.h"
 #include "export/thumbnail.h"
-#include "frame/dispatch.h"
+#include "formats/format_table.h"
 #include "picture/display/video_modes.h"
 #include "platform/files.h"
 #include "platform/screen_capture.h"
@@ -88,12 +89,12 @@ class FirstRowsTarget : public BufferTarget<TextCanvas> {
 // onto a canvas of the file's width with no line limit of the machine's, then every line in
 // the text size, colour type and iCE setting of the settings and the file, written a band at
 // a time.
-int exportText(Program& p, const std::string& path, const std::string& outPath,
+int exportText(Program& p, const std::string& path, TextCodes codes, const std::string& outPath,
                const ExportStyle& style) {
     File file;
     if (!file.open(path, File::Mode::Read)) return kViewOpenFailed;
     ByteReader reader(file);
-    const TextArt art = prepareTextArt(reader, textCodesOfExtension(path));
+    const TextArt art = prepareTextArt(reader, codes);
     TextCanvas canvas(art.width);
     const bool thumbnail = style.thumbnailSize != 0;
     FirstRowsTarget target(canvas, p.viewerKeys, p.pc, thumbnail ? kFirstScreenRows : UINT32_MAX);
@@ -200,34 +201,18 @@ int exportRip(Program& p, const std::string& path, const std::string& outPath,
     return written(writeImage(image, outPath, style));
 }
 
-// The rectangle of the screen the picture's rows went to, at the picture's own size.
-bool cropPicture(const RgbImage& screen, const PictureArea& area, RgbImage* out) {
-    const int left = std::max(area.left, 0), top = std::max(area.top, 0);
-    const int right = std::min(area.right, screen.width);
-    const int bottom = std::min(area.bottom, screen.height);
-    if (right <= left || bottom <= top) return false;
-    out->width = right - left;
-    out->height = bottom - top;
-    out->pixels.resize(static_cast<size_t>(out->width) * out->height);
-    for (int y = 0; y < out->height; ++y)
-        for (int x = 0; x < out->width; ++x)
-            out->pixels[static_cast<size_t>(y) * out->width + x] = screen.at(left + x, top + y);
-    return true;
-}
-
-// A picture through its viewer, which places it on the screen in the mode it chooses; the
-// rendered screen is cut back to the picture, so its pixels are exactly the screen's.
-int exportPicture(Program& p, const std::string& path, const std::string& outPath,
-                  const ExportStyle& style) {
+// A picture read by its decoder straight into memory, in the colours and at the size its
+// viewer shows it (a picture no mode holds at its own size).
+int exportPicture(Program& p, const std::string& path, PictureFormat named,
+                  const std::string& outPath, const ExportStyle& style) {
     if (!p.vesaPresent) return kExportNeedsVesa;
-    p.pictureArea = PictureArea{};
-    p.fullPicture.reset();
-    const int result = viewPictureFile(p, path);
+    PictureStream in;
+    if (!in.open(path)) return kViewOpenFailed;
+    PictureImage image(p);
+    const int result = decodePictureFile(in, named, image, &p.pictureReason);
     if (result != kViewOk) return result;
-    if (p.fullPicture) return written(writePng(*p.fullPicture, outPath));
-    RgbImage screen, picture;
-    renderScreen(p.pc.video(), 0, &screen);
-    if (!cropPicture(screen, p.pictureArea, &picture)) return kViewReadFailed;
+    RgbImage picture;
+    if (!image.take(&picture)) return kViewReadFailed;
     return written(writeImage(picture, outPath, style));
 }
 
@@ -237,23 +222,22 @@ int exportFile(Program& p, const std::string& path, const std::string& outPath,
                const ExportStyle& style) {
     p.currentDirectory.clear();
     p.pictureReason.clear();
-    switch (fileKindOf(path)) {
-        case FileKind::Bin:
+    const FileFormat& format = formatOfFile(path);
+    switch (format.presentation) {
+        case Presentation::BinDump:
             return exportBin(p, path, outPath, style);
-        case FileKind::Rip:
+        case Presentation::Canvas:
+            return exportCanvas(p, path, format.canvas, outPath, style);
+        case Presentation::Rip:
             return exportRip(p, path, outPath, style);
-        case FileKind::Picture:
-            return exportPicture(p, path, outPath, style);
-        case FileKind::DosProgram:
+        case Presentation::Picture:
+            return exportPicture(p, path, format.picture, outPath, style);
+        case Presentation::Program:
             return kExportNotAPicture;
-        case FileKind::Text:
+        case Presentation::TextStream:
             break;
     }
-    const ContentKind content = contentKindOf(path);
-    if (content.canvas != CanvasFormat::None)
-        return exportCanvas(p, path, content.canvas, outPath, style);
-    if (content.binaryText) return exportBin(p, path, outPath, style);
-    return exportText(p, path, outPath, style);
+    return exportText(p, path, format.codes, outPath, style);
 }
 
 std::string exportResultText(int result) {

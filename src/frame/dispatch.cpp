@@ -1,5 +1,6 @@
 #include "frame/dispatch.h"
 
+#include "formats/format_table.h"
 #include "frame/browser.h"
 #include "frame/external_programs.h"
 #include "frame/message_box.h"
@@ -22,12 +23,6 @@ void setCharDelay(Program& p) {
     if (baud >= 0 && baud <= 9) p.charDelay = kCharDelayMs[baud];
 }
 
-std::string upperExtension(const std::string& fileName) {
-    std::string ext = splitPath(fileName).extension;
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return ext;
-}
-
 // Pictures need a VESA BIOS; without one the box says so and the result is 0.
 int viewPicture(Program& p, const std::string& fileName) {
     if (!p.vesaPresent) {
@@ -47,45 +42,34 @@ bool memberReadable(Program& p, const std::string& fileName) {
     return false;
 }
 
-int viewByExtension(Program& p, const std::string& fileName) {
+int viewByFormat(Program& p, const std::string& fileName) {
     if (!memberReadable(p, fileName)) return kViewOk;
-    switch (fileKindOf(fileName)) {
-        case FileKind::Bin:
+    // The name decides, except that a name that says text is looked into: pictures of a
+    // fixed size with their own font and colours (by SAUCE type or signature), and BIN
+    // dumps by their record, whatever the extension.
+    const FileFormat& format = formatOfFile(viewerFilePath(p, fileName));
+    switch (format.presentation) {
+        case Presentation::BinDump:
             return viewBinFile(p, fileName);
-        case FileKind::Rip:
+        case Presentation::Canvas:
+            return viewCanvasFile(p, fileName, format.canvas);
+        case Presentation::Rip:
             return viewRip(p, fileName);
-        case FileKind::DosProgram:
+        case Presentation::Program:
             runProgram(p, fileName);
             return kViewOk;
-        case FileKind::Picture:
+        case Presentation::Picture:
             return viewPicture(p, fileName);
-        case FileKind::Text:
+        case Presentation::TextStream:
             break;
     }
-    // Pictures of a fixed size with their own font and colours (by extension, SAUCE type or
-    // signature), and BIN dumps by their record whatever the extension.
-    const ContentKind content = contentKindOf(viewerFilePath(p, fileName));
-    if (content.canvas != CanvasFormat::None) return viewCanvasFile(p, fileName, content.canvas);
-    if (content.binaryText) return viewBinFile(p, fileName);
     return viewTextFile(p, fileName);
 }
 
 }  // namespace
 
 int viewPictureFile(Program& p, const std::string& fileName) {
-    return viewPictureOfFormat(p, fileName, pictureFormatOfExtension(upperExtension(fileName)));
-}
-
-FileKind fileKindOf(const std::string& fileName) {
-    const std::string ext = upperExtension(fileName);
-    if (ext == ".BIN") return FileKind::Bin;
-    if (ext == ".RIP") return FileKind::Rip;
-    if (ext == ".EXE" || ext == ".COM") return FileKind::DosProgram;
-    if (ext == ".GIF" || ext == ".BMP" || ext == ".PCX" || ext == ".JPG" || ext == ".PNG")
-        return FileKind::Picture;
-    // .ANS, .ASC, .REL, .ICE, .DIZ, .TXT, .PCB, .AVT and every other extension, or none;
-    // .XB and other text pictures of a fixed size are told apart when they are opened.
-    return FileKind::Text;
+    return viewPictureOfFormat(p, fileName, formatOfName(fileName).picture);
 }
 
 void dispatchFile(Program& p, const std::string& fileName, const std::string& directory) {
@@ -93,13 +77,13 @@ void dispatchFile(Program& p, const std::string& fileName, const std::string& di
     int result = kViewOk;
     p.pc.host().showingFile(fileName);
     if (directory.empty()) {
-        result = viewByExtension(p, fileName);
+        result = viewByFormat(p, fileName);
     } else {
         // The viewers read from the list's directory: it names the file's own while it is
         // viewed, then the list's again for the browser.
         const std::string listDirectory = p.currentDirectory;
         p.currentDirectory = directory;
-        result = viewByExtension(p, fileName);
+        result = viewByFormat(p, fileName);
         p.currentDirectory = listDirectory;
     }
     p.pc.host().showingFile("");

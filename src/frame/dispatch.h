@@ -1,4 +1,4 @@
-// Hands one file to its viewer by extension, sets the per-character pause from the baud
+// Hands one file to the viewer its format's entry names, sets the per-character pause from the baud
 // setting, redraws the browser when the viewer returns and shows the box of its result.
 #pragma once
 
@@ -12,9 +12,6 @@ namespace qv {
 // currentDirectory followed by it, or the directory given for a file listed from elsewhere.
 void dispatchFile(Program& p, const std::string& fileName, const std::string& directory = "");
 
-// Which viewer a file goes to, by its extension.
-enum class FileKind { Text, Bin, Rip, Picture, DosProgram };
-FileKind fileKindOf(const std::string& fileName);
 // The picture viewer of the file's extension (GIF, BMP, PCX, PNG, else JPEG), or of the
 // format its first bytes show when they do not match that one, without the check for a
 // VESA BIOS.

@@ -8,22 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/view_result.h"
 #include "frame/settings.h"
 #include "platform/pc.h"
 #include "text/viewer_keys.h"
 
 namespace qv {
-
-// What every viewer returns.
-enum ViewResult : int {
-    kViewOk = 0,
-    kViewModeNotSupported = 1,
-    kViewOpenFailed = 2,
-    kViewReadFailed = 3,
-    kViewEgaFailed = 4,
-    kViewBinWidthUnknown = 5,
-    kViewOutOfMemory = 8,
-};
 
 // One entry of the browser's file list.
 struct FileEntry {
@@ -61,26 +51,6 @@ struct EmsState {
     uint16_t allocatedPages = 0;
 };
 
-struct RgbImage;
-
-// The screen rectangle the rows of a picture were given for (before clipping), so that the
-// picture can be found on the screen again; right and bottom are exclusive.
-struct PictureArea {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool empty() const { return right <= left || bottom <= top; }
-    void add(int x, int y, int count) {
-        if (count <= 0) return;
-        if (empty()) {
-            *this = {x, y, x + count, y + 1};
-            return;
-        }
-        left = x < left ? x : left;
-        top = y < top ? y : top;
-        right = x + count > right ? x + count : right;
-        bottom = y + 1 > bottom ? y + 1 : bottom;
-    }
-};
-
 struct Program {
     explicit Program(Pc& machine) : pc(machine) {}
 
@@ -115,10 +85,7 @@ struct Program {
     // Shared by the viewers.
     int charDelay = 0;
     ViewerKeys viewerKeys;
-    uint8_t ripColor = 0;     // the RIPscrip drawing colour, kept across viewings
-    PictureArea pictureArea;  // where the picture viewers put their rows
-    // A picture shown reduced, as it is at its own size: what the export writes.
-    std::shared_ptr<const RgbImage> fullPicture;
+    uint8_t ripColor = 0;  // the RIPscrip drawing colour, kept across viewings
     // Why a picture's library refused it, in its own words; empty when it did not.
     std::string pictureReason;
 

@@ -1,95 +1,108 @@
 #include "picture/picture_viewer.h"
 
-#include <cstring>
+#include <algorithm>
 
-#include "picture/bmp/bmp_viewer.h"
-#include "picture/display/picture_stream.h"
-#include "picture/gif/gif_viewer.h"
-#include "picture/jpeg/jpeg_viewer.h"
-#include "picture/pcx/pcx_viewer.h"
-#include "picture/png/png_viewer.h"
+#include "frame/toolkit.h"
+#include "picture/display/picture_screen.h"
 
 namespace qv {
 
 namespace {
 
-constexpr size_t kHeadBytes = 32;
+// The screen as a decoder's sink: rows go to the picture's mode, the keyboard answers
+// between rows and during an animation's pauses.
+class ScreenSink : public PictureSink {
+  public:
+    explicit ScreenSink(Program& p) : p_(p), screen_(p) {}
 
-uint32_t le32(const uint8_t* b) {
-    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-}
+    bool stopped() const { return stopped_; }
 
-bool carries(PictureFormat format, const uint8_t* head, size_t n) {
-    switch (format) {
-        case PictureFormat::Gif:
-            return n >= 6 &&
-                   (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0);
-        case PictureFormat::Jpeg:
-            return n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
-        case PictureFormat::Png:
-            return hasPngSignature(head, n);
-        case PictureFormat::Bmp: {
-            // "BM" alone is common in text; the header size behind it must be one of the
-            // bitmap headers.
-            if (n < 18 || head[0] != 'B' || head[1] != 'M') return false;
-            const uint32_t size = le32(head + 14);
-            return size == 12 || (size >= 16 && size <= 64) || size == 108 || size == 124;
+    int open(int width, int height, PixelType type) override {
+        return screen_.open(width, height, type);
+    }
+    void setPalette(const uint8_t* rgb, int count) override { screen_.setPalette(rgb, count); }
+    void putRow(const uint8_t* pixels, int count, int x, int y) override {
+        screen_.putRow(pixels, count, x, y);
+    }
+    void finish() override { screen_.finish(); }
+
+    // Any key waiting is taken; Esc (or any key, for an animation's frames) ends the view.
+    bool stopRequested(bool anyKey) override {
+        if (!keyWaiting(p_)) return false;
+        const int key = waitKey(p_);
+        stopped_ = anyKey ? key != 0 : key == kKeyEsc;
+        return stopped_;
+    }
+
+    // Lets the pause pass; a key meanwhile is taken and ends the animation. Pauses of 0 and
+    // 1 hundredths are read as 10, as browsers do.
+    bool pauseStops(int hundredths) override {
+        const double ms = (hundredths <= 1 ? 10 : hundredths) * 10.0;
+        const double end = p_.pc.nowMs() + ms;
+        for (double now = p_.pc.nowMs(); now < end; now = p_.pc.nowMs()) {
+            if (keyWaiting(p_)) break;
+            p_.pc.pauseMs(std::min(end - now, 10.0));
         }
-        case PictureFormat::Pcx:
-            // Manufacturer 10, a known version, run-length encoding, a known depth.
-            return n >= 4 && head[0] == 10 && (head[1] <= 5 && head[1] != 1) && head[2] == 1 &&
-                   (head[3] == 1 || head[3] == 2 || head[3] == 4 || head[3] == 8);
-        case PictureFormat::Unknown:
-            break;
+        return takeKey();
     }
-    return false;
-}
 
-int viewAs(Program& p, const std::string& fileName, PictureFormat format) {
-    switch (format) {
-        case PictureFormat::Gif:
-            return viewGif(p, fileName);
-        case PictureFormat::Bmp:
-            return viewBmp(p, fileName);
-        case PictureFormat::Pcx:
-            return viewPcx(p, fileName);
-        case PictureFormat::Png:
-            return viewPng(p, fileName);
-        case PictureFormat::Jpeg:
-        case PictureFormat::Unknown:
-            break;
+    // The host delivers keys while it idles once between plays.
+    bool replayStops() override {
+        p_.pc.idle();
+        return takeKey();
     }
-    return viewJpeg(p, fileName);
-}
+
+  private:
+    bool takeKey() {
+        if (!keyWaiting(p_)) return false;
+        waitKey(p_);
+        stopped_ = true;
+        return true;
+    }
+
+    Program& p_;
+    PictureScreen screen_;
+    bool stopped_ = false;
+};
 
 }  // namespace
 
-PictureFormat pictureFormatOfExtension(const std::string& ext) {
-    if (ext == ".GIF") return PictureFormat::Gif;
-    if (ext == ".BMP") return PictureFormat::Bmp;
-    if (ext == ".PCX") return PictureFormat::Pcx;
-    if (ext == ".PNG") return PictureFormat::Png;
-    if (ext == ".JPG" || ext == ".JPEG") return PictureFormat::Jpeg;
-    return PictureFormat::Unknown;
-}
-
-PictureFormat sniffPictureFormat(const uint8_t* head, size_t count) {
-    for (PictureFormat format : {PictureFormat::Gif, PictureFormat::Jpeg, PictureFormat::Png,
-                                 PictureFormat::Bmp, PictureFormat::Pcx}) {
-        if (carries(format, head, count)) return format;
-    }
-    return PictureFormat::Unknown;
+int viewPictureAs(Program& p, const std::string& fileName, PictureFormat format) {
+    PictureStream in;
+    if (!in.open(p.currentDirectory + fileName)) return kViewOpenFailed;
+    ScreenSink sink(p);
+    p.pictureReason.clear();
+    const int result = decodePicture(format, in, sink, &p.pictureReason);
+    in.close();
+    if (result != kViewOk || sink.stopped()) return result;
+    flushKeys(p);
+    waitAnyKey(p);
+    return kViewOk;
 }
 
 int viewPictureOfFormat(Program& p, const std::string& fileName, PictureFormat named) {
     PictureStream in;
-    if (!in.open(p.currentDirectory + fileName)) return viewAs(p, fileName, named);
-    uint8_t head[kHeadBytes] = {};
+    if (!in.open(p.currentDirectory + fileName)) return kViewOpenFailed;
+    uint8_t head[32] = {};
     const size_t n = in.read(head, sizeof head);
     in.close();
-    if (carries(named, head, n)) return viewAs(p, fileName, named);
-    const PictureFormat sniffed = sniffPictureFormat(head, n);
-    return viewAs(p, fileName, sniffed != PictureFormat::Unknown ? sniffed : named);
+    return viewPictureAs(p, fileName, pictureFormatOf(named, head, n));
+}
+
+int viewGif(Program& p, const std::string& fileName) {
+    return viewPictureAs(p, fileName, PictureFormat::Gif);
+}
+int viewBmp(Program& p, const std::string& fileName) {
+    return viewPictureAs(p, fileName, PictureFormat::Bmp);
+}
+int viewPcx(Program& p, const std::string& fileName) {
+    return viewPictureAs(p, fileName, PictureFormat::Pcx);
+}
+int viewJpeg(Program& p, const std::string& fileName) {
+    return viewPictureAs(p, fileName, PictureFormat::Jpeg);
+}
+int viewPng(Program& p, const std::string& fileName) {
+    return viewPictureAs(p, fileName, PictureFormat::Png);
 }
 
 }  // namespace qv

@@ -1,24 +1,26 @@
-// Choosing the reader of a picture file: the one its extension names, unless the file does
-// not begin with that format's signature and does begin with another's (a JPEG named .GIF
-// is shown as a JPEG).
+// The picture viewer: a picture file full-screen, in the mode that suits it, drawn row by
+// row as its decoder reads it (Esc while drawing returns at once; an animation stops for
+// any key), then a wait for a key. Returns a ViewResult and leaves the screen in the
+// picture's mode.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
 #include "frame/program.h"
+#include "picture/picture_decoder.h"
 
 namespace qv {
 
-enum class PictureFormat { Unknown, Gif, Jpeg, Png, Bmp, Pcx };
-
-// The format an upper-case extension (".GIF") names; Unknown for any other.
-PictureFormat pictureFormatOfExtension(const std::string& upperExtension);
-// The format whose signature the first bytes of a file carry; Unknown when none does.
-PictureFormat sniffPictureFormat(const uint8_t* head, size_t count);
-// Shows the file with the reader of its format as named, or as its first bytes show it.
-// A file of no known signature goes to the named reader, which refuses it in its own way.
+// Shows p.currentDirectory + fileName with the decoder its name says, or the one its first
+// bytes show it needs.
 int viewPictureOfFormat(Program& p, const std::string& fileName, PictureFormat named);
+// Shows the file with this format's decoder whatever its first bytes are.
+int viewPictureAs(Program& p, const std::string& fileName, PictureFormat format);
+
+int viewGif(Program& p, const std::string& fileName);
+int viewBmp(Program& p, const std::string& fileName);
+int viewPcx(Program& p, const std::string& fileName);
+int viewJpeg(Program& p, const std::string& fileName);
+int viewPng(Program& p, const std::string& fileName);
 
 }  // namespace qv

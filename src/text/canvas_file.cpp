@@ -13,44 +13,10 @@ namespace qv {
 
 namespace {
 
-constexpr uint8_t kSauceXBin = 6;
-constexpr uint8_t kSauceTundra = 8;  // a Character file type
 // The largest file read at once: far above any real picture, and a bound on memory.
 constexpr int64_t kMaxCanvasFileBytes = int64_t{64} << 20;
 
-std::string upperExtension(const std::string& path) {
-    std::string ext = splitPath(path).extension;
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return ext;
-}
-
 }  // namespace
-
-ContentKind contentKindOf(const std::string& path) {
-    ContentKind kind;
-    const std::string ext = upperExtension(path);
-    if (ext == ".XB") kind.canvas = CanvasFormat::XBin;
-    if (ext == ".ADF") kind.canvas = CanvasFormat::Adf;
-    if (ext == ".IDF") kind.canvas = CanvasFormat::Idf;
-    if (ext == ".TND") kind.canvas = CanvasFormat::Tundra;
-    if (kind.canvas != CanvasFormat::None) return kind;
-    File file;
-    if (!file.open(path, File::Mode::Read)) return kind;
-    const SauceRecord sauce = readSauce(file);
-    if (sauce.present && sauce.dataType == kSauceXBin) {
-        kind.canvas = CanvasFormat::XBin;
-    } else if (sauce.present && sauce.dataType == kSauceCharacter &&
-               sauce.fileType == kSauceTundra) {
-        kind.canvas = CanvasFormat::Tundra;
-    } else {
-        uint8_t head[5] = {};
-        if (file.read(head, sizeof head) == sizeof head && isXBin(head, sizeof head))
-            kind.canvas = CanvasFormat::XBin;
-        else
-            kind.binaryText = sauce.present && sauce.dataType == kSauceBinaryText;
-    }
-    return kind;
-}
 
 bool readCanvasFile(const std::string& path, CanvasFormat format, CanvasPicture* out,
                     std::string* error, uint32_t maxRows) {

@@ -1,5 +1,5 @@
 // Text pictures of a fixed size that bring their own colours and font (XBin, Artworx, iCE Draw,
-// TundraDraw), read whole from a file: which files they are, and their cells.
+// TundraDraw), read whole from a file.
 #pragma once
 
 #include <cstdint>
@@ -12,16 +12,6 @@
 namespace qv {
 
 enum class CanvasFormat { None, XBin, Adf, Idf, Tundra };
-
-// What a file is beside text art, from one opening of it: a picture of a fixed size by the
-// extension (.XB, .ADF, .IDF, .TND), the SAUCE record's type (XBin, or TundraDraw among
-// Character files) or the XBin signature; or a BIN dump by a BinaryText record, whatever
-// the extension.
-struct ContentKind {
-    CanvasFormat canvas = CanvasFormat::None;
-    bool binaryText = false;
-};
-ContentKind contentKindOf(const std::string& path);
 
 // Reads the file's picture, its SAUCE record left out, at most maxRows rows. False, with the
 // reason in *error, when it cannot be opened or read.

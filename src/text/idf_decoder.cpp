@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/little_endian.h"
+
 namespace qv {
 
 namespace {
@@ -12,10 +14,6 @@ constexpr size_t kFontBytes = 256 * 16;
 constexpr size_t kPaletteBytes = 48;
 // Cells decoded at most: a bound on memory far above any real picture (64 MB of cells).
 constexpr uint64_t kMaxCells = uint64_t{32} << 20;
-
-uint16_t word(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
 
 }  // namespace
 
@@ -29,7 +27,7 @@ bool decodeIdf(const uint8_t* data, size_t size, CanvasPicture* out, std::string
         *error = "no IDF header";
         return false;
     }
-    const int x1 = word(data + 4), x2 = word(data + 8);
+    const int x1 = le16(data + 4), x2 = le16(data + 8);
     if (x2 < x1) {
         *error = "a window of no width";
         return false;
@@ -51,7 +49,7 @@ bool decodeIdf(const uint8_t* data, size_t size, CanvasPicture* out, std::string
     };
     size_t at = kHeaderBytes;
     while (at + 2 <= end && cells.size() / 2 < cellLimit) {
-        const uint16_t cell = word(data + at);
+        const uint16_t cell = le16(data + at);
         at += 2;
         if (cell != 1) {
             put(cell);
@@ -61,7 +59,7 @@ bool decodeIdf(const uint8_t* data, size_t size, CanvasPicture* out, std::string
         // renderers of these files do; a run cut by the end of the data is left out.
         if (at + 4 > end) break;
         const uint32_t count = data[at];
-        const uint16_t repeated = word(data + at + 2);
+        const uint16_t repeated = le16(data + at + 2);
         at += 4;
         for (uint32_t i = 0; i < count && cells.size() / 2 < cellLimit; ++i) put(repeated);
     }

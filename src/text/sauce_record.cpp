@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/little_endian.h"
+
 namespace qv {
 
 namespace {
@@ -13,14 +15,6 @@ std::string field(const uint8_t* bytes, size_t size) {
     while (n < size && bytes[n] != 0) ++n;
     while (n > 0 && bytes[n - 1] == ' ') --n;
     return std::string(reinterpret_cast<const char*>(bytes), n);
-}
-
-uint16_t u16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t u32(const uint8_t* p) {
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
 
 void readComments(File& file, int64_t recordStart, SauceRecord& r) {
@@ -47,10 +41,10 @@ SauceRecord parseSauceRecord(const uint8_t* b) {
     r.author = field(b + 42, kSauceAuthorBytes);
     r.group = field(b + 62, 20);
     r.date = field(b + 82, 8);
-    r.fileSize = u32(b + 90);
+    r.fileSize = le32(b + 90);
     r.dataType = b[94];
     r.fileType = b[95];
-    for (int i = 0; i < 4; ++i) r.tInfo[i] = u16(b + 96 + i * 2);
+    for (int i = 0; i < 4; ++i) r.tInfo[i] = le16(b + 96 + i * 2);
     r.commentLines = b[104];
     r.flags = b[105];
     r.font = field(b + 106, 22);

@@ -17,8 +17,10 @@ constexpr size_t kSauceAuthorBytes = 20;
 constexpr size_t kSauceCommentLineBytes = 64;
 
 // SAUCE data types and the Character file types the text viewers read.
-enum : uint8_t { kSauceCharacter = 1, kSauceBinaryText = 5 };
+enum : uint8_t { kSauceCharacter = 1, kSauceBinaryText = 5, kSauceXBin = 6 };
 enum : uint8_t { kSauceAscii = 0, kSauceAnsi = 1, kSauceAnsiMation = 2 };
+// Character file types of the other text formats.
+enum : uint8_t { kSaucePcBoard = 4, kSauceAvatar = 5, kSauceTundra = 8 };
 
 struct SauceRecord {
     bool present = false;  // a record of version 00 ends the file

@@ -9,21 +9,11 @@ namespace qv {
 
 namespace {
 
-constexpr uint8_t kSaucePcBoard = 4, kSauceAvatar = 5;
-
 bool isNameByte(uint8_t b) {
     return (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == ':' || b == '_';
 }
 
 }  // namespace
-
-TextCodes textCodesOfExtension(const std::string& path) {
-    std::string ext = splitPath(path).extension;
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (ext == ".PCB") return TextCodes::PCBoard;
-    if (ext == ".AVT") return TextCodes::Avatar;
-    return TextCodes::Ansi;
-}
 
 TextCodes textCodesOf(const SauceRecord& sauce, TextCodes byExtension) {
     if (sauce.present && sauce.dataType == kSauceCharacter) {

@@ -11,11 +11,8 @@ namespace qv {
 
 enum class TextCodes : uint8_t { Ansi, PCBoard, Avatar };
 
-// By the file's extension: .PCB for PCBoard, .AVT for Avatar, ANSI for every other.
-TextCodes textCodesOfExtension(const std::string& path);
-
 // The record's Character file type when it names PCBoard or Avatar, whatever the extension;
-// else what the extension says.
+// else what the extension says (the format table's entry for the name).
 TextCodes textCodesOf(const SauceRecord& sauce, TextCodes byExtension);
 
 // A PCBoard @-code: the name between the two @ (or X and two hex digits for a colour).

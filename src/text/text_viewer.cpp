@@ -1,5 +1,6 @@
 #include "text/text_viewer.h"
 
+#include "formats/format_table.h"
 #include "frame/message_box.h"
 #include "frame/toolkit.h"
 #include "platform/files.h"
@@ -33,11 +34,11 @@ int viewTextFile(Program& p, const std::string& fileName) {
     buildViewerPalettes(pals);
     ViewerKeyboardHook hook(p.pc, p.viewerKeys);
     if (p.settings.animation()) {
-        playLive(p, file, pals, textCodesOfExtension(fileName));
+        playLive(p, file, pals, formatOfName(fileName).codes);
         return kViewOk;
     }
     ByteReader reader(file);
-    const TextArt art = prepareTextArt(reader, textCodesOfExtension(fileName));
+    const TextArt art = prepareTextArt(reader, formatOfName(fileName).codes);
     ScrollbackBuffer buffer;
     if (!buffer.create(p, art.width)) {
         showBufferFailure(p, hook);

@@ -147,7 +147,6 @@ void setBank(Program& p, uint16_t bank) {
 }
 
 void putRowBanked(Program& p, const uint8_t* pixels, int count, int x, int y) {
-    p.pictureArea.add(x, y, count);
     const VideoModeInfo& info = p.modeInfo;
     const int bytesPerPixel = (info.bitsPerPixel + 7) / 8;
     if (!clipRow(info, pixels, count, x, y, bytesPerPixel)) return;
@@ -173,7 +172,6 @@ void putRowBanked(Program& p, const uint8_t* pixels, int count, int x, int y) {
 }
 
 void putRow13h(Program& p, const uint8_t* pixels, int count, int x, int y) {
-    p.pictureArea.add(x, y, count);
     VideoModeInfo screen;
     screen.xResolution = 320;
     screen.yResolution = 200;
@@ -201,16 +199,6 @@ void dacSetAll(Program& p, const uint8_t* rgb6) {
     p.pc.video().setDacBlock(0, 256, rgb6);
 }
 
-const uint8_t* greyRampPalette() {
-    static const std::array<uint8_t, 768> ramp = [] {
-        std::array<uint8_t, 768> r{};
-        for (int i = 0; i < 256; ++i)
-            r[3 * i] = r[3 * i + 1] = r[3 * i + 2] = static_cast<uint8_t>(i);
-        return r;
-    }();
-    return ramp.data();
-}
-
 PictureDisplay::PictureDisplay(Program& p, uint16_t mode)
     : p_(p), descriptor_(findModeDescriptor(mode)), routines_(findModeRoutines(mode)) {
     mode_ = descriptor_.mode;
@@ -219,10 +207,6 @@ PictureDisplay::PictureDisplay(Program& p, uint16_t mode)
 
 void PictureDisplay::setPalette(const uint8_t* rgb, int count) {
     if (routines_.setPalette) routines_.setPalette(p_, rgb, count);
-}
-
-void swapRedBlue(uint8_t* row, int count) {
-    for (int i = 0; i < count; ++i, row += 3) std::swap(row[0], row[2]);
 }
 
 }  // namespace qv

@@ -7,16 +7,10 @@
 #include <cstdint>
 
 #include "frame/program.h"
+#include "picture/picture_sink.h"
+#include "picture/pixel_rows.h"
 
 namespace qv {
-
-// What kind of pixels a picture has: 2, 6, 7, 8 and 10 are one byte per pixel through the
-// 256-entry palette; 15, 16 and 24 are direct colour. Any other value has no mode.
-using PixelType = uint8_t;
-constexpr PixelType kPixelPalette = 8;
-constexpr PixelType kPixelDirect15 = 15;
-constexpr PixelType kPixelDirect16 = 16;
-constexpr PixelType kPixelDirect24 = 24;
 
 struct ModeDescriptor {
     uint16_t mode = 0;
@@ -63,10 +57,6 @@ void putRow13h(Program& p, const uint8_t* pixels, int count, int x, int y);
 void setDacPalette(Program& p, const uint8_t* rgb, int count);
 // Writes all 256 DAC registers from 768 bytes of 6-bit values.
 void dacSetAll(Program& p, const uint8_t* rgb6);
-// Red, green, blue triples in place to the blue, green, red of the 24-bit modes.
-void swapRedBlue(uint8_t* row, int count);
-// 256 grey levels, i -> (i, i, i), for pictures that bring no colours of their own.
-const uint8_t* greyRampPalette();
 
 // The display for one picture in one mode. Construction enters the mode.
 class PictureDisplay {

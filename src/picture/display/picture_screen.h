@@ -11,6 +11,7 @@
 
 #include "frame/program.h"
 #include "picture/display/picture_display.h"
+#include "picture/display/picture_fit.h"
 #include "platform/renderer.h"
 
 namespace qv {
@@ -18,8 +19,6 @@ namespace qv {
 class PictureScreen {
   public:
     explicit PictureScreen(Program& p) : p_(p) {}
-    // A reduced picture leaves itself at its own size in Program::fullPicture.
-    ~PictureScreen();
     PictureScreen(const PictureScreen&) = delete;
     PictureScreen& operator=(const PictureScreen&) = delete;
 
@@ -42,8 +41,7 @@ class PictureScreen {
     const RgbImage* fullPicture() const { return scale_ > 1 ? &full_ : nullptr; }
 
   private:
-    int openScaled(int width, int height, PixelType type);
-    void toRgb(const uint8_t* pixels, int count, uint32_t* out) const;
+    int openScaled(const PictureFit& fit);
     void putBand(int band);
 
     Program& p_;

@@ -33,6 +33,22 @@ class PictureStream {
         if (pos_ < end_) return bytes_[pos_++];
         return refillAndGet();
     }
+    // Fields of a record, one at a time, little-endian: past the end they read as 0 and the
+    // end-of-file flag is set, so a cut header gives zeros, never bytes of something else.
+    uint8_t u8() {
+        const int b = getByte();
+        return b < 0 ? 0 : static_cast<uint8_t>(b);
+    }
+    uint16_t u16() {
+        const uint16_t low = u8();
+        return static_cast<uint16_t>(low | (u8() << 8));
+    }
+    uint32_t u32() {
+        const uint32_t low = u16();
+        return low | (static_cast<uint32_t>(u16()) << 16);
+    }
+    int32_t i32() { return static_cast<int32_t>(u32()); }
+
     // Position from the start of the file; false when it cannot be reached.
     bool seek(int64_t offset);
     bool skip(int64_t count) { return seek(tell() + count); }

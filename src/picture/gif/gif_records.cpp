@@ -1,25 +1,26 @@
 #include "picture/gif/gif_records.h"
 
-#include <bit>
 #include <cstring>
+
+#include "core/little_endian.h"
 
 namespace qv {
 
 namespace {
 
-// Reads the tail of a record, from the given field to its end, with one block read.
-template <typename Record>
-int readTail(PictureStream& in, Record* record, const void* firstField) {
-    const auto* base = reinterpret_cast<const uint8_t*>(record);
-    const auto offset = static_cast<size_t>(static_cast<const uint8_t*>(firstField) - base);
-    const size_t n = sizeof(Record) - offset;
-    return in.read(reinterpret_cast<uint8_t*>(record) + offset, n) == n ? 0 : -1;
+// Reads count bytes of a record into bytes; false when the file ends first.
+bool readRecord(PictureStream& in, uint8_t* bytes, size_t count) {
+    return in.read(bytes, count) == count;
 }
 
 }  // namespace
 
 int GIFHEADER::read(PictureStream& in) {
-    return readTail(in, this, sig);
+    uint8_t b[6];
+    if (!readRecord(in, b, sizeof b)) return -1;
+    std::memcpy(sig, b, 3);
+    std::memcpy(ver, b + 3, 3);
+    return 0;
 }
 
 bool GIFHEADER::isValid() const {
@@ -27,22 +28,60 @@ bool GIFHEADER::isValid() const {
            (std::memcmp(ver, "87a", 3) == 0 || std::memcmp(ver, "89a", 3) == 0);
 }
 
-// The records are little-endian in the file and are read straight into memory.
-static_assert(std::endian::native == std::endian::little);
 int GIFSCDESC::read(PictureStream& in) {
-    return readTail(in, this, &scwidth);
+    uint8_t b[7];
+    if (!readRecord(in, b, sizeof b)) return -1;
+    scwidth = le16(b);
+    scheight = le16(b + 2);
+    flags = b[4];
+    bgclr = b[5];
+    pixasp = b[6];
+    return 0;
 }
+
 int GIFIMDESC::read(PictureStream& in) {
-    return readTail(in, this, &xleft);
+    uint8_t b[9];
+    if (!readRecord(in, b, sizeof b)) return -1;
+    xleft = le16(b);
+    ytop = le16(b + 2);
+    imwidth = le16(b + 4);
+    imheight = le16(b + 6);
+    flags = b[8];
+    return 0;
 }
+
 int GIFCTLEXT::read(PictureStream& in) {
-    return readTail(in, this, &size);
+    uint8_t b[5];
+    if (!readRecord(in, b, sizeof b)) return -1;
+    size = b[0];
+    flags = b[1];
+    delay = le16(b + 2);
+    trclr = b[4];
+    return 0;
 }
+
 int GIFTXTEXT::read(PictureStream& in) {
-    return readTail(in, this, &size);
+    uint8_t b[13];
+    if (!readRecord(in, b, sizeof b)) return -1;
+    size = b[0];
+    xleft = le16(b + 1);
+    ytop = le16(b + 3);
+    txwidth = le16(b + 5);
+    txheight = le16(b + 7);
+    cewidth = b[9];
+    ceheight = b[10];
+    fgclr = b[11];
+    bgclr = b[12];
+    return 0;
 }
+
 int GIFAPPEXT::read(PictureStream& in) {
-    return readTail(in, this, &size);
+    uint8_t b[12];
+    if (!readRecord(in, b, sizeof b)) return -1;
+    size = b[0];
+    std::memcpy(apname, b + 1, sizeof apname);
+    std::memcpy(apcode, b + 9, sizeof apcode);
+    return 0;
 }
 
 void skipSubBlocks(PictureStream& in) {

@@ -1,5 +1,5 @@
-// The records of a GIF file, laid out byte for byte as in the file (little-endian, no gaps),
-// each with a read from the stream that returns 0 when all of it was read and -1 otherwise.
+// The records of a GIF file, each with a read from the stream that takes its bytes field by
+// field (little-endian) and returns 0 when all of it was read and -1 otherwise.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +7,6 @@
 #include "picture/display/picture_stream.h"
 
 namespace qv {
-
-#pragma pack(push, 1)
 
 struct GIFHEADER {
     char sig[3] = {'G', 'I', 'F'};
@@ -94,12 +92,6 @@ struct GIFAPPEXT {
 
     int read(PictureStream& in);
 };
-
-#pragma pack(pop)
-
-static_assert(sizeof(GIFHEADER) == 6 && sizeof(GIFSCDESC) == 7 && sizeof(GIFIMDESC) == 10);
-static_assert(sizeof(GIFCTLEXT) == 7 && sizeof(GIFCOMEXT) == 2 && sizeof(GIFTXTEXT) == 15);
-static_assert(sizeof(GIFAPPEXT) == 14);
 
 // What the extensions before an image say about drawing it and the file about playing.
 struct GifControl {

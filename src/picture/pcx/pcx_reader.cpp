@@ -2,7 +2,32 @@
 
 #include <cstring>
 
+#include "core/little_endian.h"
+
 namespace qv {
+
+PCXHEADER pcxHeaderFrom(const uint8_t* bytes) {
+    PCXHEADER h;
+    h.format = bytes[0];
+    h.version = bytes[1];
+    h.rleflag = bytes[2];
+    h.bitpx = static_cast<int8_t>(bytes[3]);
+    h.x1 = le16(bytes + 4);
+    h.y1 = le16(bytes + 6);
+    h.x2 = le16(bytes + 8);
+    h.y2 = le16(bytes + 10);
+    std::memcpy(h.palette16, bytes + 16, sizeof h.palette16);
+    h.nplanes = static_cast<int8_t>(bytes[65]);
+    h.bplin = le16(bytes + 66);
+    return h;
+}
+
+bool readPcxHeader(PictureStream& in, PCXHEADER* header) {
+    uint8_t bytes[PCXHEADER::kBytes];
+    if (in.read(bytes, sizeof bytes) != sizeof bytes) return false;
+    *header = pcxHeaderFrom(bytes);
+    return true;
+}
 
 PcxRowReader::PcxRowReader(PictureStream& in, const PCXHEADER& header)
     : in_(in),
@@ -14,7 +39,7 @@ PcxRowReader::PcxRowReader(PictureStream& in, const PCXHEADER& header)
 uint16_t PcxRowReader::start() {
     status_ = kOk;
     code_ = runLeft_ = runValue_ = 0;
-    in_.seek(sizeof(PCXHEADER));
+    in_.seek(PCXHEADER::kBytes);
     return status();
 }
 

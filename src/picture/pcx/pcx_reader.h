@@ -10,9 +10,10 @@
 
 namespace qv {
 
-#pragma pack(push, 1)
-
+// The fields of the 128-byte header the program uses.
 struct PCXHEADER {
+    static constexpr int kBytes = 128;
+
     uint8_t format = 10;
     uint8_t version = 5;
     uint8_t rleflag = 1;
@@ -21,16 +22,9 @@ struct PCXHEADER {
     uint16_t y1 = 0;
     uint16_t x2 = 0;
     uint16_t y2 = 0;
-    uint16_t hres = 0;
-    uint16_t vres = 0;
     uint8_t palette16[48] = {};
-    uint8_t vmode = 0;
     int8_t nplanes = 1;
     uint16_t bplin = 0;
-    uint16_t paltype = 1;
-    uint16_t scrnw = 0;
-    uint16_t scrnh = 0;
-    uint8_t filler[54] = {};
 
     uint16_t width() const { return static_cast<uint16_t>(x2 - x1 + 1); }
     uint16_t height() const { return static_cast<uint16_t>(y2 - y1 + 1); }
@@ -38,9 +32,10 @@ struct PCXHEADER {
     int planes() const { return nplanes == 0 ? 1 : nplanes; }
 };
 
-#pragma pack(pop)
-
-static_assert(sizeof(PCXHEADER) == 128);
+// The header from its 128 bytes, field by field.
+PCXHEADER pcxHeaderFrom(const uint8_t* bytes);
+// Reads the header from the start of the stream; false when the file is shorter.
+bool readPcxHeader(PictureStream& in, PCXHEADER* header);
 
 class PcxRowReader : public RowReader {
   public:

@@ -1,16 +1,13 @@
-#include "picture/jpeg/jpeg_viewer.h"
+#include "picture/jpeg/jpeg_decoder.h"
 
 #include <jpeglib.h>
 
 #include <csetjmp>
 #include <cstdio>
 
-#include "frame/toolkit.h"
-#include "picture/display/picture_display.h"
-#include "picture/display/picture_screen.h"
-#include "picture/display/picture_stream.h"
-#include "picture/display/video_modes.h"
+#include "core/view_result.h"
 #include "picture/jpeg/jpeg_source.h"
+#include "picture/pixel_rows.h"
 
 namespace qv {
 
@@ -33,11 +30,6 @@ struct JpegErrorManager {
 
 void dropMessage(j_common_ptr) {}
 
-// True when Esc was pressed; other keys are dropped.
-bool escPressed(Program& p) {
-    return keyWaiting(p) && waitKey(p) == kKeyEsc;
-}
-
 // Rows asked of the library at a time: it then upsamples and converts whole row groups in
 // one call instead of handing them out row by row.
 constexpr JDIMENSION kRowsPerRead = 16;
@@ -46,8 +38,8 @@ enum class Outcome { Shown, Stopped, NoMode, LibraryError };
 
 // Decodes and draws the picture. Holds no object with a destructor, so that the library's
 // error exit may jump back into it.
-Outcome decodeAndDraw(Program& p, PictureStream& in, PictureScreen& screen,
-                      jpeg_decompress_struct& cinfo, JpegErrorManager& errors) {
+Outcome decodeAndDraw(PictureStream& in, PictureSink& sink, jpeg_decompress_struct& cinfo,
+                      JpegErrorManager& errors) {
     if (setjmp(errors.returnPath) != 0) return Outcome::LibraryError;
     jpeg_create_decompress(&cinfo);
     jpegStreamSource(&cinfo, &in);
@@ -60,20 +52,20 @@ Outcome decodeAndDraw(Program& p, PictureStream& in, PictureScreen& screen,
     JSAMPARRAY buffer = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
                                                    JPOOL_IMAGE, stride, kRowsPerRead);
     const auto type = static_cast<PixelType>(cinfo.output_components * 8);
-    if (screen.open(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
-                    type) != kViewOk) {
+    if (sink.open(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
+                  type) != kViewOk) {
         return Outcome::NoMode;
     }
     // Grey pictures meet a grey ramp rather than whatever palette the mode left.
-    if (type == kPixelPalette) screen.setPalette(greyRampPalette(), 256);
+    if (type == kPixelPalette) sink.setPalette(greyRampPalette(), 256);
 
     while (cinfo.output_scanline < cinfo.output_height) {
         const int first = static_cast<int>(cinfo.output_scanline);
         const JDIMENSION got = jpeg_read_scanlines(&cinfo, buffer, kRowsPerRead);
         for (JDIMENSION i = 0; i < got; ++i) {
-            screen.putRow(buffer[i], static_cast<int>(cinfo.output_width), 0,
-                          first + static_cast<int>(i));
-            if (escPressed(p)) return Outcome::Stopped;
+            sink.putRow(buffer[i], static_cast<int>(cinfo.output_width), 0,
+                        first + static_cast<int>(i));
+            if (sink.stopRequested(false)) return Outcome::Stopped;
         }
     }
     jpeg_finish_decompress(&cinfo);
@@ -82,33 +74,26 @@ Outcome decodeAndDraw(Program& p, PictureStream& in, PictureScreen& screen,
 
 }  // namespace
 
-int viewJpeg(Program& p, const std::string& fileName) {
-    PictureStream in;
-    if (!in.open(p.currentDirectory + fileName)) return kViewOpenFailed;
+int decodeJpeg(PictureStream& in, PictureSink& sink, std::string* reason) {
     jpeg_decompress_struct cinfo{};
     JpegErrorManager errors{};
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = errorExit;
     errors.pub.output_message = dropMessage;
-    PictureScreen screen(p);
-    const Outcome outcome = decodeAndDraw(p, in, screen, cinfo, errors);
-    screen.finish();
+    const Outcome outcome = decodeAndDraw(in, sink, cinfo, errors);
+    sink.finish();
     // Releases everything the library holds, on every path.
     jpeg_destroy_decompress(&cinfo);
-    in.close();
     switch (outcome) {
         case Outcome::LibraryError:
-            p.pictureReason = errors.reason;
+            *reason = errors.reason;
             return kViewReadFailed;
         case Outcome::NoMode:
             return kViewModeNotSupported;
         case Outcome::Stopped:
-            return kViewOk;
         case Outcome::Shown:
             break;
     }
-    flushKeys(p);
-    waitAnyKey(p);
     return kViewOk;
 }
 

@@ -1,20 +1,14 @@
-#include "picture/bmp/bmp_viewer.h"
+#include "picture/bmp/bmp_decoder.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <vector>
 
-#include "frame/toolkit.h"
+#include "core/view_result.h"
 #include "picture/bmp/bmp_reader.h"
 #include "picture/bmp/bmp_records.h"
-#include "picture/display/picture_display.h"
-#include "picture/display/picture_screen.h"
-#include "picture/display/picture_stream.h"
+#include "picture/pixel_rows.h"
 
 namespace qv {
-
-static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -44,37 +38,37 @@ bool isWindowsHeader(uint32_t size) {
 }
 
 bool readHeaders(PictureStream& in, BmpInfo* info) {
-    uint32_t size = 0;
-    in.read(&size, 4);
-    in.seek(sizeof(xBITMAPFILEHEADER));
+    in.seek(kBmpFileHeaderSize);
+    const uint32_t size = in.u32();
     info->headerSize = size;
     if (size == kBmpCoreHeaderSize) {
-        xBITMAPCOREHEADER core;
-        if (in.read(&core, sizeof core) != sizeof core) return false;
-        info->width = core.bcWidth;
-        info->height = core.bcHeight;
-        info->bitCount = core.bcBitCount;
+        info->width = in.u16();
+        info->height = in.u16();
+        in.u16();  // planes
+        info->bitCount = in.u16();
         info->paletteEntryBytes = 3;
-        return true;
+        return !in.eof();
     }
     if (!isInfoHeader(size)) return false;
-    xBITMAPINFOHEADER header;
-    const size_t n = std::min<size_t>(size, sizeof header);
-    if (in.read(&header, n) != n) return false;
-    if (header.biWidth < 0) return false;
+    // The fields the header holds; those past a short 2.x header read as 0.
+    uint8_t header[kBmpInfoHeaderSize] = {};
+    const size_t n = std::min<size_t>(size, sizeof header) - 4;
+    if (in.read(header + 4, n) != n) return false;
+    const auto width = static_cast<int32_t>(le32(header + 4));
+    const auto rawHeight = static_cast<int32_t>(le32(header + 8));
+    const uint32_t compression = le32(header + 16);
+    if (width < 0) return false;
     // A negative height stores the rows top-down.
-    info->topDown = header.biHeight < 0;
-    const int64_t height =
-        info->topDown ? -static_cast<int64_t>(header.biHeight) : int64_t{header.biHeight};
+    info->topDown = rawHeight < 0;
+    const int64_t height = info->topDown ? -static_cast<int64_t>(rawHeight) : int64_t{rawHeight};
     // Sizes and kinds past what the reader's fields hold are refused, never cut to fit: a
     // width of 65,540 is not a picture 4 pixels wide.
-    if (header.biWidth > 0xFFFF || height > 0xFFFF || header.biCompression > 0xFFFF)
-        return false;
-    info->width = static_cast<uint16_t>(header.biWidth);
+    if (width > 0xFFFF || height > 0xFFFF || compression > 0xFFFF) return false;
+    info->width = static_cast<uint16_t>(width);
     info->height = static_cast<uint16_t>(height);
-    info->bitCount = header.biBitCount;
-    info->compression = static_cast<uint16_t>(header.biCompression);
-    info->colorsUsed = n >= 36 ? header.biClrUsed : 0;
+    info->bitCount = le16(header + 14);
+    info->compression = static_cast<uint16_t>(compression);
+    info->colorsUsed = n + 4 >= 36 ? le32(header + 32) : 0;
     // In the 2.x headers compression 3 is a Huffman code and 4 a 24-bit run length: neither
     // is read.
     if (!isWindowsHeader(size) && info->compression > kBmpRle4) return false;
@@ -89,8 +83,9 @@ void resolveBitFields(PictureStream& in, BmpInfo* info, PixelType* sixteenBitTyp
     if (info->compression != kBmpBitFields && info->compression != kBmpAlphaBitFields) return;
     uint32_t masks[3] = {};
     const int64_t back = in.tell();
-    in.seek(sizeof(xBITMAPFILEHEADER) + kBmpInfoHeaderSize);
-    const bool read = in.read(masks, sizeof masks) == sizeof masks;
+    in.seek(kBmpFileHeaderSize + kBmpInfoHeaderSize);
+    for (uint32_t& mask : masks) mask = in.u32();
+    const bool read = !in.eof();
     in.seek(back);
     if (!read) return;
     info->compression = kBmpBitFields;
@@ -132,7 +127,7 @@ PixelType pixelTypeFor(const BmpInfo& info, PixelType sixteenBitType) {
 // Where the colour table starts: after the header, and after the masks that follow a
 // 40-byte header.
 int64_t tableStart(const BmpInfo& info) {
-    int64_t start = sizeof(xBITMAPFILEHEADER) + info.headerSize;
+    int64_t start = kBmpFileHeaderSize + info.headerSize;
     if (info.headerSize == kBmpInfoHeaderSize && info.compression == kBmpBitFields) start += 12;
     if (info.headerSize == kBmpInfoHeaderSize && info.compression == kBmpAlphaBitFields) {
         start += 16;
@@ -175,20 +170,18 @@ int readPalette(PictureStream& in, const BmpInfo& info, uint32_t pixelOffset,
 
 }  // namespace
 
-int viewBmp(Program& p, const std::string& fileName) {
-    PictureStream in;
-    if (!in.open(p.currentDirectory + fileName)) return kViewOpenFailed;
-    xBITMAPFILEHEADER fileHeader;
-    if (in.read(&fileHeader, sizeof fileHeader) != sizeof fileHeader ||
-        fileHeader.bfType != 0x4D42) {
-        return kViewReadFailed;
-    }
+int decodeBmp(PictureStream& in, PictureSink& sink) {
+    if (in.u16() != 0x4D42) return kViewReadFailed;  // "BM"
+    in.u32();                                        // the file's size
+    in.u32();                                        // two reserved words
+    const uint32_t pixelOffset = in.u32();
+    if (in.eof()) return kViewReadFailed;
     BmpInfo info;
     if (!readHeaders(in, &info)) return kViewReadFailed;
     PixelType sixteenBitType = kPixelDirect15;
     std::vector<uint8_t> palette;
     int64_t pixelStart = 0;
-    if (readPalette(in, info, fileHeader.bfOffBits, &palette, &pixelStart) != kViewOk) {
+    if (readPalette(in, info, pixelOffset, &palette, &pixelStart) != kViewOk) {
         return kViewReadFailed;
     }
     resolveBitFields(in, &info, &sixteenBitType);
@@ -200,25 +193,19 @@ int viewBmp(Program& p, const std::string& fileName) {
     BmpRowReader reader(in, info.compression, info.bitCount);
     if (info.masked) reader.useMasks(info.masks);
     reader.start();
-    PictureScreen screen(p);
-    if (const int result = screen.open(info.width, info.height, pixelTypeFor(info, sixteenBitType));
+    if (const int result = sink.open(info.width, info.height, pixelTypeFor(info, sixteenBitType));
         result != kViewOk) {
         return result;
     }
-    if (!palette.empty()) screen.setPalette(palette.data(), static_cast<int>(palette.size() / 3));
+    if (!palette.empty()) sink.setPalette(palette.data(), static_cast<int>(palette.size() / 3));
     for (int r = 0; r < info.height; ++r) {
         reader.readRow(row.data(), info.width);
         if (rgb) swapRedBlue(row.data(), info.width);
         const int line = info.topDown ? r : info.height - 1 - r;
-        screen.putRow(row.data(), info.width, 0, line);
-        if (keyWaiting(p) && waitKey(p) == kKeyEsc) {
-            screen.finish();
-            return kViewOk;
-        }
+        sink.putRow(row.data(), info.width, 0, line);
+        if (sink.stopRequested(false)) break;
     }
-    screen.finish();
-    flushKeys(p);
-    waitAnyKey(p);
+    sink.finish();
     return kViewOk;
 }
 

@@ -1,18 +1,15 @@
-#include "picture/gif/gif_viewer.h"
+#include "picture/gif/gif_file.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <optional>
 #include <vector>
 
-#include "frame/toolkit.h"
-#include "picture/display/picture_display.h"
-#include "picture/display/picture_screen.h"
-#include "picture/display/picture_stream.h"
+#include "core/view_result.h"
 #include "picture/gif/gif_decoder.h"
 #include "picture/gif/gif_records.h"
+#include "picture/pixel_rows.h"
 
 namespace qv {
 
@@ -40,25 +37,6 @@ int readColourTable(PictureStream& in, int ncolors, ColourTable* table) {
     return in.eof() || in.error() ? kViewReadFailed : kViewOk;
 }
 
-// True when Esc was pressed; other keys are dropped.
-bool escPressed(Program& p) {
-    return keyWaiting(p) && waitKey(p) == kKeyEsc;
-}
-
-// Lets an image's delay pass; true (with the key taken) when a key ends the animation
-// meanwhile. Delays of 0 and 1 hundredths are read as 10, as browsers do.
-bool keyDuringDelay(Program& p, int hundredths) {
-    const double ms = (hundredths <= 1 ? 10 : hundredths) * 10.0;
-    const double end = p.pc.nowMs() + ms;
-    for (double now = p.pc.nowMs(); now < end; now = p.pc.nowMs()) {
-        if (keyWaiting(p)) break;
-        p.pc.pauseMs(std::min(end - now, 10.0));
-    }
-    if (!keyWaiting(p)) return false;
-    waitKey(p);
-    return true;
-}
-
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
 };
@@ -67,8 +45,9 @@ struct Rect {
 // into it at its own position and the rows it changes are put on the screen.
 class GifPlayer {
   public:
-    GifPlayer(Program& p, PictureStream& in, const GIFSCDESC& screen, const ColourTable& global)
-        : p_(p), in_(in), screen_(screen), global_(global) {}
+    GifPlayer(PictureSink& sink, PictureStream& in, const GIFSCDESC& screen,
+              const ColourTable& global)
+        : sink_(sink), in_(in), screen_(screen), global_(global) {}
 
     // Reads and draws the image whose separator was just read; kViewOk, kStopped or a
     // ViewResult error. The first image stops for Esc only; later ones, an animation's
@@ -85,11 +64,11 @@ class GifPlayer {
     void loadPalette(const ColourTable& local, bool hasLocal);
     Rect clip(const GIFIMDESC& image) const;
 
-    Program& p_;
+    PictureSink& sink_;
     PictureStream& in_;
     GIFSCDESC screen_;
     const ColourTable& global_;
-    std::optional<PictureScreen> display_;
+    bool opened_ = false;
     int width_ = 0, height_ = 0;
     std::unique_ptr<uint8_t[]> canvas_;
     const ColourTable* loaded_ = nullptr;
@@ -113,8 +92,8 @@ Rect GifPlayer::clip(const GIFIMDESC& image) const {
 int GifPlayer::openScreen(const GIFIMDESC& image) {
     width_ = std::max<int>(screen_.scwidth, image.xleft + image.imwidth);
     height_ = std::max<int>(screen_.scheight, image.ytop + image.imheight);
-    display_.emplace(p_);
-    if (const int result = display_->open(width_, height_, kPixelPalette); result != kViewOk) {
+    opened_ = true;
+    if (const int result = sink_.open(width_, height_, kPixelPalette); result != kViewOk) {
         return result;
     }
     const size_t bytes = static_cast<size_t>(width_) * static_cast<size_t>(height_);
@@ -127,7 +106,7 @@ int GifPlayer::openScreen(const GIFIMDESC& image) {
 void GifPlayer::putCanvasRows(const Rect& area) {
     for (int y = area.y; y < area.y + area.height; ++y) {
         const uint8_t* row = canvas_.get() + static_cast<size_t>(y) * width_ + area.x;
-        display_->putRow(row, area.width, area.x, y);
+        sink_.putRow(row, area.width, area.x, y);
     }
 }
 
@@ -166,9 +145,9 @@ void GifPlayer::loadPalette(const ColourTable& local, bool hasLocal) {
     if (table == loaded_ && !hasLocal) return;
     loaded_ = table;
     if (table->count > 0) {
-        display_->setPalette(table->rgb.data(), table->count);
+        sink_.setPalette(table->rgb.data(), table->count);
     } else {
-        display_->setPalette(greyRampPalette(), 256);
+        sink_.setPalette(greyRampPalette(), 256);
     }
 }
 
@@ -183,7 +162,7 @@ int GifPlayer::drawImage(const GifControl& control, bool anyKeyStops) {
     if (decoder.status() == GifDecoder::kNoMemory) return kViewOutOfMemory;
     decoder.start();
 
-    const bool first = !display_;
+    const bool first = !opened_;
     if (first) {
         if (const int result = openScreen(image); result != kViewOk) return result;
     } else {
@@ -219,21 +198,21 @@ int GifPlayer::drawImage(const GifControl& control, bool anyKeyStops) {
                     if (row[x] != control.transparent) target[x] = row[x];
                 }
             }
-            display_->putRow(target, area.width, area.x, area.y + y);
+            sink_.putRow(target, area.width, area.x, area.y + y);
         }
-        if (anyKeyStops ? keyWaiting(p_) && waitKey(p_) : escPressed(p_)) {
-            display_->finish();
+        if (sink_.stopRequested(anyKeyStops)) {
+            sink_.finish();
             return kStopped;
         }
     }
-    display_->finish();
+    sink_.finish();
     decoder.skipRemainingData();
     return kViewOk;
 }
 
 // One play of the file from its first block (again, when replay); kViewOk, kStopped or a
 // ViewResult error. images counts the images drawn; delay is that of the last one.
-int playOnce(Program& p, PictureStream& in, GifPlayer& player, bool replay, bool* loops,
+int playOnce(PictureSink& sink, PictureStream& in, GifPlayer& player, bool replay, bool* loops,
              int* images, int* delay) {
     GifControl control;
     for (int block = in.getByte(); block > 0; block = in.getByte()) {
@@ -244,7 +223,7 @@ int playOnce(Program& p, PictureStream& in, GifPlayer& player, bool replay, bool
         // A trailer or anything else ends the file; a file without an image is unreadable.
         if (block != 0x2C) return *images == 0 ? kViewReadFailed : kViewOk;
         // The image before waits out its delay first.
-        if (*images > 0 && keyDuringDelay(p, *delay)) return kStopped;
+        if (*images > 0 && sink.pauseStops(*delay)) return kStopped;
         const int result = player.drawImage(control, *images > 0 || replay);
         if (result != kViewOk) return result;
         ++*images;
@@ -270,9 +249,7 @@ int InterlaceOrder::nextInterlacedRow() {
     return row_ < height_ ? row_ : height_;
 }
 
-int viewGif(Program& p, const std::string& fileName) {
-    PictureStream in;
-    if (!in.open(p.currentDirectory + fileName)) return kViewOpenFailed;
+int decodeGif(PictureStream& in, PictureSink& sink) {
     GIFHEADER header;
     if (header.read(in) != 0) return kViewOpenFailed;
     if (!header.isValid()) return kViewReadFailed;
@@ -283,29 +260,20 @@ int viewGif(Program& p, const std::string& fileName) {
         return kViewReadFailed;
     }
     const int64_t firstBlock = in.tell();
-    GifPlayer player(p, in, screen, global);
+    GifPlayer player(sink, in, screen, global);
     bool loops = false;
     for (bool replay = false;; replay = true) {
         int images = 0;
         int delay = 0;
-        const int result = playOnce(p, in, player, replay, &loops, &images, &delay);
+        const int result = playOnce(sink, in, player, replay, &loops, &images, &delay);
         if (result == kStopped) return kViewOk;
         if (result != kViewOk) return result;
-        // An animation with a looping extension plays again until a key comes; the host
-        // delivers keys while it idles once between plays.
+        // An animation with a looping extension plays again until the sink ends it.
         if (!loops || images < 2) break;
-        if (keyDuringDelay(p, delay)) return kViewOk;
-        p.pc.idle();
-        if (keyWaiting(p)) {
-            waitKey(p);
-            return kViewOk;
-        }
+        if (sink.pauseStops(delay) || sink.replayStops()) return kViewOk;
         if (!in.seek(firstBlock)) break;
         player.restartPlay();
     }
-    in.close();
-    flushKeys(p);
-    waitAnyKey(p);
     return kViewOk;
 }
 

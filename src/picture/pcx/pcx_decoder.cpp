@@ -1,12 +1,10 @@
-#include "picture/pcx/pcx_viewer.h"
+#include "picture/pcx/pcx_decoder.h"
 
 #include <vector>
 
-#include "frame/toolkit.h"
-#include "picture/display/picture_display.h"
-#include "picture/display/picture_screen.h"
-#include "picture/display/picture_stream.h"
+#include "core/view_result.h"
 #include "picture/pcx/pcx_reader.h"
+#include "picture/pixel_rows.h"
 
 namespace qv {
 
@@ -26,7 +24,7 @@ std::vector<uint8_t> readPalette(PictureStream& in, const PCXHEADER& header) {
     // The marker byte before the entries is not checked. A file too short to hold the
     // entries after its header has none.
     const int64_t length = in.length();
-    if (length < static_cast<int64_t>(sizeof(PCXHEADER)) + kPaletteBytes) return {};
+    if (length < int64_t{PCXHEADER::kBytes} + kPaletteBytes) return {};
     std::vector<uint8_t> palette(kPaletteBytes);
     in.seek(length - kPaletteBytes);
     if (in.read(palette.data(), palette.size()) != palette.size()) return {};
@@ -45,13 +43,9 @@ PixelType pixelTypeFor(int bits, int planes) {
 
 }  // namespace
 
-int viewPcx(Program& p, const std::string& fileName) {
-    PictureStream in;
-    if (!in.open(p.currentDirectory + fileName)) return kViewOpenFailed;
+int decodePcx(PictureStream& in, PictureSink& sink) {
     PCXHEADER header;
-    if (in.read(&header, sizeof header) != sizeof header || header.format != 10) {
-        return kViewReadFailed;
-    }
+    if (!readPcxHeader(in, &header) || header.format != 10) return kViewReadFailed;
     const std::vector<uint8_t> palette = readPalette(in, header);
     const uint16_t width = header.width();
     const uint16_t height = header.height();
@@ -62,14 +56,13 @@ int viewPcx(Program& p, const std::string& fileName) {
 
     const int bytesPerPixel = (bits * planes + 7) / 8;
     std::vector<uint8_t> row(static_cast<size_t>(bytesPerPixel) * width + 4, 0);
-    PictureScreen screen(p);
-    if (const int result = screen.open(width, height, type); result != kViewOk) return result;
+    if (const int result = sink.open(width, height, type); result != kViewOk) return result;
     // Palette pictures without colours of their own are shown in grey levels.
     if (type == kPixelPalette) {
         if (palette.empty()) {
-            screen.setPalette(greyRampPalette(), 256);
+            sink.setPalette(greyRampPalette(), 256);
         } else {
-            screen.setPalette(palette.data(), static_cast<int>(palette.size() / 3));
+            sink.setPalette(palette.data(), static_cast<int>(palette.size() / 3));
         }
     }
     PcxRowReader reader(in, header);
@@ -77,16 +70,10 @@ int viewPcx(Program& p, const std::string& fileName) {
     for (int r = 0; r < height; ++r) {
         if (reader.readRow(row.data(), width) != PcxRowReader::kOk) break;
         if (type == kPixelDirect24) swapRedBlue(row.data(), width);
-        screen.putRow(row.data(), width, 0, r);
-        if (keyWaiting(p) && waitKey(p) == kKeyEsc) {
-            screen.finish();
-            return kViewOk;
-        }
+        sink.putRow(row.data(), width, 0, r);
+        if (sink.stopRequested(false)) break;
     }
-    screen.finish();
-    reader.finish();
-    flushKeys(p);
-    waitAnyKey(p);
+    sink.finish();
     return kViewOk;
 }
 

@@ -1,14 +1,12 @@
-#include "picture/png/png_viewer.h"
+#include "picture/png/png_decoder.h"
 
 #include <png.h>
 
 #include <csetjmp>
 #include <vector>
 
-#include "frame/toolkit.h"
-#include "picture/display/picture_display.h"
-#include "picture/display/picture_screen.h"
-#include "picture/display/picture_stream.h"
+#include "core/view_result.h"
+#include "picture/pixel_rows.h"
 
 namespace qv {
 
@@ -100,15 +98,10 @@ void toBlueGreenRed(const uint8_t* rgba, int count, uint8_t* out) {
     }
 }
 
-// True when Esc was pressed; other keys are dropped.
-bool escPressed(Program& p) {
-    return keyWaiting(p) && waitKey(p) == kKeyEsc;
-}
-
 // Decodes and draws. Holds no object with a destructor, so that the library's error exit
 // may jump back into it; the buffers are the caller's.
-Outcome decodeAndDraw(Program& p, png_structp png, png_infop info, PictureScreen& screen,
-                      Layout& layout, std::vector<uint8_t>& image, std::vector<uint8_t>& row) {
+Outcome decodeAndDraw(png_structp png, png_infop info, PictureSink& sink, Layout& layout,
+                      std::vector<uint8_t>& image, std::vector<uint8_t>& row) {
     if (setjmp(png_jmpbuf(png)) != 0) return Outcome::LibraryError;
     png_read_info(png, info);
     const auto width = static_cast<int>(png_get_image_width(png, info));
@@ -117,10 +110,10 @@ Outcome decodeAndDraw(Program& p, png_structp png, png_infop info, PictureScreen
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const size_t stride = png_get_rowbytes(png, info);
-    if (screen.open(width, height, layout.palette ? kPixelPalette : kPixelDirect24) != kViewOk) {
+    if (sink.open(width, height, layout.palette ? kPixelPalette : kPixelDirect24) != kViewOk) {
         return Outcome::NoMode;
     }
-    if (layout.palette) screen.setPalette(layout.colours.data(), 256);
+    if (layout.palette) sink.setPalette(layout.colours.data(), 256);
     // An interlaced picture is gathered whole, each pass drawn over the one before as its
     // rows arrive; other pictures need one row at a time.
     image.assign(passes > 1 ? stride * static_cast<size_t>(height) : stride, 0);
@@ -130,12 +123,12 @@ Outcome decodeAndDraw(Program& p, png_structp png, png_infop info, PictureScreen
             uint8_t* stored = image.data() + (passes > 1 ? stride * static_cast<size_t>(y) : 0);
             png_read_row(png, stored, nullptr);
             if (!layout.alpha) {
-                screen.putRow(stored, width, 0, y);
+                sink.putRow(stored, width, 0, y);
             } else {
                 toBlueGreenRed(stored, width, row.data());
-                screen.putRow(row.data(), width, 0, y);
+                sink.putRow(row.data(), width, 0, y);
             }
-            if (escPressed(p)) return Outcome::Stopped;
+            if (sink.stopRequested(false)) return Outcome::Stopped;
         }
     }
     png_read_end(png, nullptr);
@@ -148,9 +141,7 @@ bool hasPngSignature(const uint8_t* bytes, size_t count) {
     return count >= 8 && png_sig_cmp(bytes, 0, 8) == 0;
 }
 
-int viewPng(Program& p, const std::string& fileName) {
-    PictureStream in;
-    if (!in.open(p.currentDirectory + fileName)) return kViewOpenFailed;
+int decodePng(PictureStream& in, PictureSink& sink) {
     uint8_t signature[8];
     if (in.read(signature, 8) != 8 || !hasPngSignature(signature, 8)) return kViewReadFailed;
     png_structp png =
@@ -163,25 +154,20 @@ int viewPng(Program& p, const std::string& fileName) {
     }
     png_set_read_fn(png, &in, readFromStream);
     png_set_sig_bytes(png, 8);
-    PictureScreen screen(p);
     Layout layout;
     std::vector<uint8_t> image, row;
-    const Outcome outcome = decodeAndDraw(p, png, info, screen, layout, image, row);
-    screen.finish();
+    const Outcome outcome = decodeAndDraw(png, info, sink, layout, image, row);
+    sink.finish();
     png_destroy_read_struct(&png, &info, nullptr);
-    in.close();
     switch (outcome) {
         case Outcome::LibraryError:
             return kViewReadFailed;
         case Outcome::NoMode:
             return kViewModeNotSupported;
         case Outcome::Stopped:
-            return kViewOk;
         case Outcome::Shown:
             break;
     }
-    flushKeys(p);
-    waitAnyKey(p);
     return kViewOk;
 }
 

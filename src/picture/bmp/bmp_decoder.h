@@ -1,0 +1,15 @@
+// The bitmap file decoder: the file and info headers (every Windows and OS/2 size), the
+// colour table, bit fields, then the rows through BmpRowReader, bottom row first unless the
+// picture is stored top-down.
+#pragma once
+
+#include "picture/display/picture_stream.h"
+#include "picture/picture_sink.h"
+
+namespace qv {
+
+// Reads the picture from the start of the stream into the sink; kViewOk (also when the
+// sink stopped it) or kViewReadFailed / the sink's refusal.
+int decodeBmp(PictureStream& in, PictureSink& sink);
+
+}  // namespace qv

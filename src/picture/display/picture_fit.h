@@ -1,0 +1,43 @@
+// How a picture meets the card: the smallest mode that holds it at its own size, or, when
+// none does, the largest mode the card offers (direct colour first) with the picture
+// reduced by the smallest whole factor that makes it fit. The viewer's screen and the
+// export's image both follow this choice, so that the export shows what the viewer shows.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/program.h"
+#include "picture/picture_sink.h"
+
+namespace qv {
+
+struct PictureFit {
+    int result = kViewOk;  // kViewModeNotSupported or kViewOutOfMemory when it cannot be shown
+    uint16_t mode = 0;
+    int scale = 1;         // 1 at its own size, n when every n x n pixels become one
+    bool reduced = false;  // in the largest mode because no other holds it (scale may be 1)
+};
+
+// Pictures larger than this (a 6000 x 5000 photograph still fits) are not kept whole for
+// scaling: four bytes a pixel.
+constexpr uint64_t kLargestScaledPixels = uint64_t{1} << 25;
+
+PictureFit fitPicture(const Program& p, int width, int height, PixelType type);
+
+// 5- and 6-bit colour components widened to 8 bits as the screen shows them.
+inline uint32_t fiveTo8(uint32_t v) {
+    return (v << 3) | (v >> 2);
+}
+inline uint32_t sixTo8(uint32_t v) {
+    return (v << 2) | (v >> 4);
+}
+inline uint32_t rgbWord(uint32_t r, uint32_t g, uint32_t b) {
+    return (r << 16) | (g << 8) | b;
+}
+
+// count pixels of a picture row in its own pixel type (palette indices looked up in
+// palette) to 0xRRGGBB words.
+void pixelsToRgb(PixelType type, const uint8_t* pixels, int count, const uint32_t* palette,
+                 uint32_t* out);
+
+}  // namespace qv

@@ -1,0 +1,22 @@
+// The PNG decoder, through the system's PNG library. Palette and grey pictures of up to 8
+// bits are palette pictures, the rest 24-bit rows with 16-bit channels cut to their high
+// byte; transparency is composited over black.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "picture/display/picture_stream.h"
+#include "picture/picture_sink.h"
+
+namespace qv {
+
+// Reads the picture from the start of the stream into the sink; kViewOk (also when the
+// sink stopped it), kViewReadFailed, kViewOutOfMemory, or kViewModeNotSupported when the
+// sink refuses it.
+int decodePng(PictureStream& in, PictureSink& sink);
+
+// True when the bytes begin with the 8-byte PNG signature.
+bool hasPngSignature(const uint8_t* bytes, size_t count);
+
+}  // namespace qv
