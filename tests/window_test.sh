@@ -156,10 +156,8 @@ wheel=$(first_line "$work/wheel.json")
 taps=$(first_line "$work/taps.json")
 back=$(first_line "$work/back.json")
 [ "$wheel" = 4 ] || { echo "three wheel steps: top line $wheel, not 4"; exit 1; }
-# A tap may span two frames (the text then moves two lines). Now and then one of the five is
-# still lost under Xvfb (seen once in several runs): at least four must be seen, and the
-# lost one is a known fault still open.
-[ "$taps" -ge 8 ] && [ "$taps" -le 14 ] || { echo "five taps: top line $taps, not 8 to 14"; exit 1; }
+# A tap may span two frames (the text then moves two lines); none may be lost.
+[ "$taps" -ge 9 ] && [ "$taps" -le 14 ] || { echo "five taps: top line $taps, not 9 to 14"; exit 1; }
 [ "$back" = 1 ] || { echo "wheel up: top line $back, not 1"; exit 1; }
 echo "the wheel scrolls the text (line $wheel), 10 ms taps are all seen (line $taps)"
 

@@ -12,7 +12,8 @@ void HeadlessHost::waitRetrace(Pc& pc) {
 }
 
 void HeadlessHost::advanceTo(Pc& pc, double target) {
-    player_.playUntil(pc, target, static_cast<uint64_t>(target / kFrameMs));
+    feed_.beginCall(pc.keyboard(), frameAtMs(now_));
+    player_.playUntil(pc, feed_, target, static_cast<uint64_t>(target / kFrameMs));
     now_ = target;
     if (endsRun_ && player_.finished() && now_ >= player_.endMs() + lingerMs_)
         pc.process().exitProcess(0);

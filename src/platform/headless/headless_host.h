@@ -1,18 +1,19 @@
 // The headless backend: no window, a virtual clock (pauses and frames cost no real time),
-// keys from a script. When the script is used up and the linger time has passed, the run
+// keys from a script (a release never in the frame wait of its press, so a tap shorter than a
+// frame is still seen). When the script is used up and the linger time has passed, the run
 // ends with exit status 0.
 #pragma once
 
 #include <string>
 
 #include "platform/host.h"
+#include "platform/key_feed.h"
 #include "platform/script_player.h"
 
 namespace qv {
 
 class HeadlessHost : public Host {
   public:
-
     bool loadScript(const std::string& script, std::string* error) {
         return player_.load(script, error);
     }
@@ -33,6 +34,7 @@ class HeadlessHost : public Host {
     void advanceTo(Pc& pc, double target);
 
     ScriptPlayer player_;
+    KeyFeed feed_;
     double now_ = 0;
     double lingerMs_ = 2000;
     bool endsRun_ = true;
