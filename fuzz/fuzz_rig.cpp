@@ -2,14 +2,12 @@
 
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "frame/startup.h"
-#include "frame/toolkit.h"
+#include "frame/machine_setup.h"
 #include "picture/display/video_modes.h"
 #include "platform/key_codes.h"
 
@@ -31,16 +29,6 @@ void removeScratch() {
 
 }  // namespace
 
-void FuzzHost::pause(Pc& pc, double ms) {
-    now_ += ms > 0 ? ms : 0;
-    afterTimePassed(pc);
-}
-
-void FuzzHost::waitRetrace(Pc& pc) {
-    now_ = (std::floor(now_ / kFrameMs + 1e-9) + 1) * kFrameMs;
-    afterTimePassed(pc);
-}
-
 void FuzzHost::idle(Pc& pc) {
     if (held_ < 0) press(pc, next_ < plan_.size() ? plan_[next_++] : kScanEsc);
     waitRetrace(pc);
@@ -49,18 +37,19 @@ void FuzzHost::idle(Pc& pc) {
 void FuzzHost::press(Pc& pc, uint8_t scan) {
     pc.keyboard().deliverScanCode(scan);
     held_ = scan;
-    releaseMs_ = now_ + kHoldMs;
+    releaseMs_ = nowMs() + kHoldMs;
 }
 
-void FuzzHost::afterTimePassed(Pc& pc) {
-    if (now_ >= kHangMs) finding("the program neither waited for a key nor returned");
-    if (held_ >= 0 && now_ >= releaseMs_) {
+void FuzzHost::timePassed(Pc& pc, double) {
+    const double now = nowMs();
+    if (now >= kHangMs) finding("the program neither waited for a key nor returned");
+    if (held_ >= 0 && now >= releaseMs_) {
         pc.keyboard().deliverScanCode(static_cast<uint8_t>(held_ | 0x80));
         held_ = -1;
     }
-    if (held_ < 0 && now_ >= nextNudgeMs_) {
+    if (held_ < 0 && now >= nextNudgeMs_) {
         press(pc, kScanEsc);
-        nextNudgeMs_ = now_ + 2 * kHoldMs;
+        nextNudgeMs_ = now + 2 * kHoldMs;
     }
 }
 
@@ -90,12 +79,7 @@ std::string writeScratchFile(const std::string& name, const uint8_t* data, size_
 }
 
 StartedMachine::StartedMachine(std::vector<uint8_t> plan) : host(std::move(plan)), pc(host), p(pc) {
-    sizeExpandedMemory(p);
-    saveTextPalette(p);
-    if (detectVesa(p)) {
-        readVesaControllerInfo(p);
-        p.vesaPresent = true;
-    }
+    setUpMachine(p);
     setVideoMode(p, 3);
     p.currentDirectory = scratchDirectory();
     p.settingsPath = scratchDirectory() + "settings.dat";

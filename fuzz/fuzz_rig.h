@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "frame/program.h"
-#include "platform/host.h"
 #include "platform/pc.h"
+#include "platform/virtual_clock_host.h"
 
 namespace qv::fuzz {
 
@@ -18,28 +18,25 @@ namespace qv::fuzz {
 // the plan, then Esc. Viewers that poll the keyboard frame by frame instead of waiting get an
 // Esc every 200 ms once a grace period has passed, so every final wait ends. A reader that
 // neither waits nor returns within the virtual time limit is reported as a hang.
-class FuzzHost : public Host {
+class FuzzHost : public VirtualClockHost {
   public:
     static constexpr double kGraceMs = 5000;
     static constexpr double kHangMs = 15 * 60 * 1000.0;
 
     explicit FuzzHost(std::vector<uint8_t> plan = {}) : plan_(std::move(plan)) {}
 
-    double nowMs() const override { return now_; }
-    void pause(Pc& pc, double ms) override;
-    void waitRetrace(Pc& pc) override;
     void idle(Pc& pc) override;
-    int runChild(Pc&, const std::string&) override { return -1; }
+
+  protected:
+    void timePassed(Pc& pc, double fromMs) override;
 
   private:
     static constexpr double kHoldMs = 100;  // viewers poll key state, so keys are held a while
 
-    void afterTimePassed(Pc& pc);
     void press(Pc& pc, uint8_t scan);
 
     std::vector<uint8_t> plan_;  // scan codes, one per wait for a key
     size_t next_ = 0;
-    double now_ = 0;
     double nextNudgeMs_ = kGraceMs;
     int held_ = -1;  // the scan code held down, released at releaseMs_
     double releaseMs_ = 0;
@@ -51,8 +48,8 @@ const std::string& scratchDirectory();
 // Writes the bytes to the scratch directory under the name and returns the full path.
 std::string writeScratchFile(const std::string& name, const uint8_t* data, size_t size);
 
-// A machine as start-up leaves it: expanded memory taken, the text palette saved, VESA
-// detected and its mode list read, text mode 3, the scratch directory current.
+// A machine as start-up sets it up (setUpMachine), in text mode 3, the scratch directory
+// current.
 struct StartedMachine {
     explicit StartedMachine(std::vector<uint8_t> plan = {});
     FuzzHost host;

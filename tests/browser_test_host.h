@@ -10,32 +10,29 @@
 #include <vector>
 
 #include "frame/program.h"
-#include "platform/host.h"
 #include "platform/pc.h"
+#include "platform/virtual_clock_host.h"
 
 namespace qv::test {
 
-class KeyQueueHost : public Host {
+class KeyQueueHost : public VirtualClockHost {
   public:
     std::deque<uint16_t> keys;
     std::vector<std::vector<uint8_t>> screensAtWait;   // 28 rows of cells each
     std::vector<std::vector<uint8_t>> screensAtPause;  // at every pause of 100 ms or more
     double pausedMs = 0;
 
-    double nowMs() const override { return now_; }
     void pause(Pc& pc, double ms) override {
         if (ms >= 100) screensAtPause.push_back(screen(pc));
-        now_ += ms > 0 ? ms : 0;
         pausedMs += ms > 0 ? ms : 0;
+        VirtualClockHost::pause(pc, ms);
     }
-    void waitRetrace(Pc&) override { now_ += kFrameMs; }
     void idle(Pc& pc) override {
         screensAtWait.push_back(screen(pc));
         if (keys.empty()) throw std::runtime_error("the program waits for a key; none is left");
         pc.keyboard().pushKey(keys.front());
         keys.pop_front();
     }
-    int runChild(Pc&, const std::string&) override { return -1; }
 
     void type(const std::string& text) {
         for (char c : text) keys.push_back(static_cast<uint8_t>(c));
@@ -46,7 +43,6 @@ class KeyQueueHost : public Host {
         const uint8_t* text = pc.video().textMemory();
         return std::vector<uint8_t>(text, text + 28 * 160);
     }
-    double now_ = 0;
 };
 
 // A cell of a screen copy, columns and rows from 1.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -14,9 +13,11 @@
 #include "frame/browser.h"
 #include "frame/dispatch.h"
 #include "frame/file_list.h"
+#include "frame/machine_setup.h"
 #include "frame/startup.h"
 #include "frame/toolkit.h"
 #include "picture/display/video_modes.h"
+#include "platform/virtual_clock_host.h"
 #include "support/run_program.h"
 
 namespace qv {
@@ -25,41 +26,32 @@ namespace {
 // A user who answers every wait for a key with Esc held for 100 ms, and who presses Esc
 // every 200 ms after 5 seconds for viewers that watch the keys instead of waiting. A viewer
 // still running after 15 minutes of virtual time fails the test.
-class PatientHost : public Host {
+class PatientHost : public VirtualClockHost {
   public:
-    double nowMs() const override { return now_; }
-    void pause(Pc& pc, double ms) override {
-        now_ += ms > 0 ? ms : 0;
-        passed(pc);
-    }
-    void waitRetrace(Pc& pc) override {
-        now_ = (std::floor(now_ / kFrameMs + 1e-9) + 1) * kFrameMs;
-        passed(pc);
-    }
     void idle(Pc& pc) override {
         if (!held_) press(pc);
         waitRetrace(pc);
     }
-    int runChild(Pc&, const std::string&) override { return -1; }
+
+  protected:
+    void timePassed(Pc& pc, double) override {
+        if (nowMs() > 15 * 60 * 1000.0) throw std::runtime_error("the viewer did not return");
+        if (held_ && nowMs() >= releaseMs_) {
+            pc.keyboard().deliverScanCode(0x81);
+            held_ = false;
+        }
+        if (!held_ && nowMs() >= nudgeMs_) {
+            press(pc);
+            nudgeMs_ = nowMs() + 200;
+        }
+    }
 
   private:
     void press(Pc& pc) {
         pc.keyboard().deliverScanCode(0x01);
         held_ = true;
-        releaseMs_ = now_ + 100;
+        releaseMs_ = nowMs() + 100;
     }
-    void passed(Pc& pc) {
-        if (now_ > 15 * 60 * 1000.0) throw std::runtime_error("the viewer did not return");
-        if (held_ && now_ >= releaseMs_) {
-            pc.keyboard().deliverScanCode(0x81);
-            held_ = false;
-        }
-        if (!held_ && now_ >= nudgeMs_) {
-            press(pc);
-            nudgeMs_ = now_ + 200;
-        }
-    }
-    double now_ = 0;
     double nudgeMs_ = 5000;
     double releaseMs_ = 0;
     bool held_ = false;
@@ -68,12 +60,7 @@ class PatientHost : public Host {
 // A machine as the browser leaves it before it hands a file to the dispatcher.
 struct Browsing {
     explicit Browsing(const std::string& dir) : pc(host), p(pc) {
-        sizeExpandedMemory(p);
-        saveTextPalette(p);
-        if (detectVesa(p)) {
-            readVesaControllerInfo(p);
-            p.vesaPresent = true;
-        }
+        setUpMachine(p);
         p.currentDirectory = dir + "/";
         readFileList(p);
         redrawBrowser(p, true, false);

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "frame/machine_setup.h"
 #include "frame/program.h"
 #include "picture/display/video_modes.h"
 #include "platform/pc.h"
 #include "platform/renderer.h"
+#include "platform/virtual_clock_host.h"
 
 namespace qv::picture_test {
 
@@ -35,38 +37,29 @@ inline void appendLe32(Bytes* b, uint32_t v) {
 
 // A backend whose user presses Space whenever the program waits for a key, and counts
 // those waits; it can also press Space once while the program pauses.
-class KeyPressingHost : public Host {
+class KeyPressingHost : public VirtualClockHost {
   public:
-    double nowMs() const override { return now_; }
     void pause(Pc& pc, double ms) override {
-        now_ += ms > 0 ? ms : 0;
-        if (keyAtMs >= 0 && now_ >= keyAtMs) {
+        VirtualClockHost::pause(pc, ms);
+        if (keyAtMs >= 0 && nowMs() >= keyAtMs) {
             pc.keyboard().pushKey(0x3920);
             keyAtMs = -1;
         }
     }
-    void waitRetrace(Pc&) override { now_ += kFrameMs; }
     void idle(Pc& pc) override {
         ++waits;
         pc.keyboard().pushKey(0x3920);
     }
-    int runChild(Pc&, const std::string&) override { return -1; }
     void showingScale(int scale) override { shownScale = scale; }
     int waits = 0;
     int shownScale = 1;
     double keyAtMs = -1;  // Space comes once the clock passes this while pausing
-
-  private:
-    double now_ = 0;
 };
 
-// A machine as the viewers meet it: VESA detected and its mode list read.
+// A machine as the viewers meet it: set up as start-up does (setUpMachine).
 struct Machine {
     explicit Machine(MachineConfig config = {}) : pc(host, config), p(pc) {
-        if (detectVesa(p)) {
-            readVesaControllerInfo(p);
-            p.vesaPresent = true;
-        }
+        setUpMachine(p);
         dir = std::filesystem::temp_directory_path() /
               ("qv_picture_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
         std::filesystem::create_directories(dir);

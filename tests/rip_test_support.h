@@ -10,22 +10,16 @@
 
 #include "frame/program.h"
 #include "platform/bgi/bgi.h"
-#include "platform/host.h"
 #include "platform/pc.h"
+#include "platform/virtual_clock_host.h"
 #include "rip/rip_interpreter.h"
 
 namespace qv::testing {
 
 // Virtual time; keys arrive at their times. A wait for a key with none to come gets
 // Enter, counted in keyWaits.
-class TestHost : public Host {
+class TestHost : public VirtualClockHost {
   public:
-    double nowMs() const override { return now; }
-    void pause(Pc& pc, double ms) override {
-        now += ms;
-        deliver(pc);
-    }
-    void waitRetrace(Pc& pc) override { pause(pc, kFrameMs); }
     void idle(Pc& pc) override {
         waitRetrace(pc);
         if (!pc.keyboard().keyWaiting() && keys.empty()) {
@@ -33,18 +27,18 @@ class TestHost : public Host {
             pc.keyboard().pushKey(0x1C0D);
         }
     }
-    int runChild(Pc&, const std::string&) override { return -1; }
 
-    void deliver(Pc& pc) {
-        while (!keys.empty() && keys.front().first <= now) {
+    double& now = clockMs();  // read, and set back between runs
+    int keyWaits = 0;
+    std::deque<std::pair<double, uint16_t>> keys;
+
+  protected:
+    void timePassed(Pc& pc, double) override {
+        while (!keys.empty() && keys.front().first <= nowMs()) {
             pc.keyboard().pushKey(keys.front().second);
             keys.pop_front();
         }
     }
-
-    double now = 0;
-    int keyWaits = 0;
-    std::deque<std::pair<double, uint16_t>> keys;
 };
 
 class MemoryInput : public RipInput {

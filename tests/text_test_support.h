@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,12 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "frame/machine_setup.h"
 #include "frame/program.h"
-#include "frame/startup.h"
 #include "frame/toolkit.h"
 #include "picture/display/video_modes.h"
 #include "platform/key_codes.h"
 #include "platform/pc.h"
+#include "platform/virtual_clock_host.h"
 
 namespace qv::texttest {
 
@@ -46,7 +46,7 @@ enum : uint8_t {
     kScA = scan::kA,
 };
 
-class FrameHost : public Host {
+class FrameHost : public VirtualClockHost {
   public:
     // Key events at virtual times; they arrive at the first pause or frame at or after it.
     void press(double atMs, uint8_t code) { add(atMs, code); }
@@ -62,19 +62,17 @@ class FrameHost : public Host {
     long frames = 0;
     long maxFrames = 20000;  // a viewer that never returns fails instead of hanging
 
-    double nowMs() const override { return now_; }
-    void pause(Pc& pc, double ms) override {
-        now_ += ms > 0 ? ms : 0;
-        deliver(pc);
-    }
     void waitRetrace(Pc& pc) override {
-        now_ = (std::floor(now_ / kFrameMs + 1e-9) + 1) * kFrameMs;
+        VirtualClockHost::waitRetrace(pc);
         if (++frames > maxFrames) throw std::runtime_error("viewer did not return");
-        deliver(pc);
         if (onFrame) onFrame(pc);
     }
-    void idle(Pc& pc) override { waitRetrace(pc); }
-    int runChild(Pc&, const std::string&) override { return -1; }
+
+  protected:
+    void timePassed(Pc& pc, double) override {
+        while (next_ < events_.size() && events_[next_].atMs <= nowMs())
+            pc.keyboard().deliverScanCode(events_[next_++].code);
+    }
 
   private:
     struct Event {
@@ -86,23 +84,16 @@ class FrameHost : public Host {
         while (it != events_.end() && it->atMs <= atMs) ++it;
         events_.insert(it, Event{atMs, code});
     }
-    void deliver(Pc& pc) {
-        while (next_ < events_.size() && events_[next_].atMs <= now_)
-            pc.keyboard().deliverScanCode(events_[next_++].code);
-    }
 
     std::vector<Event> events_;
     size_t next_ = 0;
-    double now_ = 0;
 };
 
-// A started machine: expanded memory sized as at start-up, VESA detected, text mode 3.
+// A started machine (setUpMachine) in text mode 3.
 struct Rig {
     explicit Rig(MachineConfig machine = {}) : pc(host, machine), p(pc) {
-        sizeExpandedMemory(p);
-        p.vesaPresent = detectVesa(p);
+        setUpMachine(p);
         setVideoMode(p, 3);
-        saveTextPalette(p);
         static int serial = 0;
         dir = std::filesystem::temp_directory_path() /
               ("qv_text_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));

@@ -48,25 +48,34 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && { ready=1; break; }; sleep 0
 export SDL_VIDEODRIVER=x11
 # Leaks inside the system's window libraries are not the program's; leak checks of our own
 # code run in the headless tests.
-# Now and then a fresh Xvfb on a loaded machine refuses the first connection ("x11 not
-# available"); a program that could not open its window is started once more.
-start_program() {
-  ASAN_OPTIONS=detect_leaks=0 "$bin" --settings "$work/S" --window-scale 1 "$work/art/" >"$work/out" 2>&1 &
-  prog_pid=$!
+# Now and then the X server of a loaded machine refuses a connection ("x11 not available"),
+# at the first start or a later one; a program that could not open its window is started
+# once more.
+wait_for_window() {  # a window whose title matches $1, within ten seconds
   win=""
   for _ in $(seq 100); do
-    win="$(xdotool search --name '^Quorvane$' 2>/dev/null | head -n1 || true)"
+    win="$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)"
     [ -n "$win" ] && return 0
     kill -0 "$prog_pid" 2>/dev/null || return 1
     sleep 0.1
   done
   return 1
 }
-if ! start_program && grep -q "cannot open a window" "$work/out"; then
-  echo "retrying after: $(cat "$work/out")"
-  sleep 1
-  start_program || true
-fi
+launch() {  # launch TITLE ARGUMENTS...: the program in the background, until its window shows
+  local title="$1"
+  shift
+  for attempt in 1 2; do
+    ASAN_OPTIONS=detect_leaks=0 "$bin" "$@" >"$work/out" 2>&1 &
+    prog_pid=$!
+    wait_for_window "$title" && return 0
+    grep -q "cannot open a window" "$work/out" && [ "$attempt" = 1 ] || return 1
+    echo "retrying after: $(cat "$work/out")"
+    wait "$prog_pid" 2>/dev/null || true
+    sleep 1
+  done
+}
+start_program() { launch '^Quorvane$' --settings "$work/S" --window-scale 1 "$work/art/"; }
+start_program || true
 [ -n "$win" ] || { echo "no window appeared"; cat "$work/out"; exit 1; }
 
 # The splash waits for a key; Esc brings the browser. Give fades and the SAUCE scan time.
@@ -118,22 +127,11 @@ EOF
 # The wheel, 10 ms taps and a drop. Screens are read from dump: entries of a key script,
 # which the window plays on the real clock; the test acts well between them.
 first_line() { /usr/bin/python3 -c 'import json,sys; print(int(json.load(open(sys.argv[1]))["text"][0][5:8]))' "$1"; }
-wait_for_window() {  # a window whose title matches $1, within ten seconds
-  win=""
-  for _ in $(seq 100); do
-    win="$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)"
-    [ -n "$win" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 mkdir -p "$work/tall"
 for i in $(seq 1 120); do printf 'line %03d of a tall text\r\n' "$i"; done >"$work/tall/tall.ans"
-ASAN_OPTIONS=detect_leaks=0 "$bin" --settings "$work/S4" --window-scale 1 -S:N \
+launch '^tall.ans - Quorvane$' --settings "$work/S4" --window-scale 1 -S:N \
   --keys "wait:5000 dump:$work/wheel.json wait:7000 dump:$work/taps.json wait:5000 dump:$work/back.json" \
-  -V "$work/tall/tall.ans" >"$work/out" 2>&1 &
-prog_pid=$!
-wait_for_window '^tall.ans - Quorvane$' || { echo "no window titled after its file"; cat "$work/out"; exit 1; }
+  -V "$work/tall/tall.ans" || { echo "no window titled after its file"; cat "$work/out"; exit 1; }
 echo "the title names the file shown"
 sleep 1.5
 # Three steps of the wheel towards the user: three lines down.
@@ -156,10 +154,8 @@ wheel=$(first_line "$work/wheel.json")
 taps=$(first_line "$work/taps.json")
 back=$(first_line "$work/back.json")
 [ "$wheel" = 4 ] || { echo "three wheel steps: top line $wheel, not 4"; exit 1; }
-# A tap may span two frames (the text then moves two lines). Now and then one of the five is
-# still lost under Xvfb (seen once in several runs): at least four must be seen, and the
-# lost one is a known fault still open.
-[ "$taps" -ge 8 ] && [ "$taps" -le 14 ] || { echo "five taps: top line $taps, not 8 to 14"; exit 1; }
+# A tap may span two frames (the text then moves two lines); none may be lost.
+[ "$taps" -ge 9 ] && [ "$taps" -le 14 ] || { echo "five taps: top line $taps, not 9 to 14"; exit 1; }
 [ "$back" = 1 ] || { echo "wheel up: top line $back, not 1"; exit 1; }
 echo "the wheel scrolls the text (line $wheel), 10 ms taps are all seen (line $taps)"
 
@@ -168,11 +164,9 @@ echo "the wheel scrolls the text (line $wheel), 10 ms taps are all seen (line $t
 mkdir -p "$work/list"
 for name in a b c d e; do cp "$src/examples/night_tower.ans" "$work/list/$name.ans"; done
 drop="$src/examples/ice_bands.ice"
-ASAN_OPTIONS=detect_leaks=0 "$bin" --settings "$work/S5" --window-scale 1 \
+launch '^Quorvane$' --settings "$work/S5" --window-scale 1 \
   --keys "wait:7000 dump:$work/list.json wait:1000 drop:$drop wait:3000 dump:$work/drop.json" \
-  "$work/list/" >"$work/out" 2>&1 &
-prog_pid=$!
-wait_for_window '^Quorvane$' || { echo "no browser window"; cat "$work/out"; exit 1; }
+  "$work/list/" || { echo "no browser window"; cat "$work/out"; exit 1; }
 sleep 1.5
 xdotool windowfocus --sync "$win" key Escape
 sleep 2.5

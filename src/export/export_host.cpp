@@ -6,7 +6,7 @@
 namespace qv {
 
 void ExportHost::idle(Pc& pc) {
-    now_ += kFrameMs;
+    waitRetrace(pc);
     pc.keyboard().deliverScanCode(scan::kSpace);
     pc.keyboard().deliverScanCode(scan::kSpace | scan::kBreakBit);
 }

@@ -5,11 +5,10 @@
 #include "export/export_file.h"
 #include "export/export_progress.h"
 #include "frame/command_line.h"
+#include "frame/machine_setup.h"
 #include "frame/program.h"
 #include "frame/settings_file.h"
-#include "frame/startup.h"
 #include "frame/toolkit.h"
-#include "picture/display/video_modes.h"
 #include "platform/archive/archives.h"
 #include "platform/files.h"
 #include "platform/png_stream.h"
@@ -178,11 +177,7 @@ bool prepareProgram(Program& p, const std::vector<std::string>& programArgs, boo
         complain(p.pc, "the emulated card has no colour VGA: nothing can be exported");
         return false;
     }
-    sizeExpandedMemory(p);
-    if (detectVesa(p)) {
-        readVesaControllerInfo(p);
-        p.vesaPresent = true;
-    }
+    setUpMachine(p);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "frame/crunch.h"
 #include "frame/fatal.h"
 #include "frame/file_list.h"
+#include "frame/machine_setup.h"
 #include "frame/settings_file.h"
 #include "frame/splash.h"
 #include "frame/toolkit.h"
@@ -86,15 +87,10 @@ void startUp(Program& p) {
         p.pc.process().writeError("Quorvane has not been tested on mono cards yet.");
         p.pc.process().exitProcess(0);
     }
-    sizeExpandedMemory(p);
+    setUpMachine(p);
     p.pc.process().setBreakIgnored(true);
     hideCursor(p);
-    saveTextPalette(p);
     setHighlight(p, 63, 0, 0);
-    if (detectVesa(p)) {
-        readVesaControllerInfo(p);
-        p.vesaPresent = true;
-    }
 }
 
 void shutDown(Program& p, bool browseRun) {

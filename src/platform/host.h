@@ -3,6 +3,7 @@
 // calls into program logic.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -14,6 +15,12 @@ class Pc;
 // The VGA's vertical retrace comes 70 times a second: the one frame period of every backend,
 // host and test clock.
 inline constexpr double kFrameMs = 1000.0 / 70.0;
+
+// The frame a moment falls in, counted from the start of the run. A moment a virtual clock
+// set to the start of a frame (n * kFrameMs) falls in that frame, not the one before.
+inline uint64_t frameAtMs(double ms) {
+    return static_cast<uint64_t>(std::floor(ms / kFrameMs + 1e-9));
+}
 
 class Host {
   public:

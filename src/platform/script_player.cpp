@@ -1,16 +1,18 @@
 #include "platform/script_player.h"
 
+#include "platform/host.h"
+#include "platform/key_feed.h"
 #include "platform/pc.h"
 #include "platform/screen_capture.h"
 
 namespace qv {
 
-void ScriptPlayer::playUntil(Pc& pc, double nowMs, uint64_t frameCount) {
+void ScriptPlayer::playUntil(Pc& pc, KeyFeed& feed, double nowMs, uint64_t frameCount) {
     ScriptEvent e;
     while (script_.nextDue(nowMs, &e)) {
         switch (e.kind) {
             case ScriptEvent::Kind::ScanCode:
-                pc.keyboard().deliverScanCode(e.scanCode);
+                feed.scanCode(pc.keyboard(), e.scanCode, frameAtMs(e.timeMs));
                 break;
             case ScriptEvent::Kind::Shot:
                 if (!writeScreenPng(pc.video(), frameCount, e.file))

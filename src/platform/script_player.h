@@ -1,5 +1,6 @@
 // Plays a key script against the machine as its clock passes the events' times: scan codes
-// go to the keyboard, captures are written from the current screen.
+// go to the keyboard through the backend's key feed, captures are written from the current
+// screen.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 
 namespace qv {
 
+class KeyFeed;
 class Pc;
 
 class ScriptPlayer {
@@ -16,7 +18,8 @@ class ScriptPlayer {
         return script_.parse(script, error);
     }
     // Applies every event due at or before nowMs; frameCount drives the blink phase of shots.
-    void playUntil(Pc& pc, double nowMs, uint64_t frameCount);
+    // A key counts as coming in the frame of its own time.
+    void playUntil(Pc& pc, KeyFeed& feed, double nowMs, uint64_t frameCount);
     bool finished() const { return script_.finished(); }
     double endMs() const { return script_.endMs(); }
 

@@ -1,20 +1,13 @@
 #include "platform/headless/headless_host.h"
 
-#include <cmath>
-
 #include "platform/pc.h"
 
 namespace qv {
 
-void HeadlessHost::waitRetrace(Pc& pc) {
-    double next = (std::floor(now_ / kFrameMs + 1e-9) + 1) * kFrameMs;
-    advanceTo(pc, next);
-}
-
-void HeadlessHost::advanceTo(Pc& pc, double target) {
-    player_.playUntil(pc, target, static_cast<uint64_t>(target / kFrameMs));
-    now_ = target;
-    if (endsRun_ && player_.finished() && now_ >= player_.endMs() + lingerMs_)
+void HeadlessHost::timePassed(Pc& pc, double fromMs) {
+    feed_.beginCall(pc.keyboard(), frameAtMs(fromMs));
+    player_.playUntil(pc, feed_, nowMs(), static_cast<uint64_t>(nowMs() / kFrameMs));
+    if (endsRun_ && player_.finished() && nowMs() >= player_.endMs() + lingerMs_)
         pc.process().exitProcess(0);
 }
 

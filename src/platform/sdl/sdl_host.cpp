@@ -89,15 +89,15 @@ void SdlHost::idle(Pc& pc) {
 }
 
 void SdlHost::runUntil(Pc& pc, double deadlineMs, bool stopOnKey) {
-    // Releases and wheel steps are delivered only here, on the way in: since the last call
-    // returned, the program has had its look at the keys held.
-    deliverScheduled(pc);
+    // Since the last call returned, the program has had its look at the keys held: releases
+    // and wheel steps that waited for that go to the keyboard now.
+    feed_.beginCall(pc.keyboard(), frameAt(nowMs()));
     // Events are taken on every call, so even a pause of 0 ms lets keys arrive.
     SDL_Event pending;
     while (sdl_->PollEvent(&pending)) handleEvent(pc, pending);
     for (;;) {
         double now = nowMs();
-        player_.playUntil(pc, now, frameAt(now));
+        player_.playUntil(pc, feed_, now, frameAt(now));
         presentIfDue(pc);
         if (now >= deadlineMs || (stopOnKey && pc.keyboard().keyWaiting())) return;
         double nextFrame = (std::floor(now / kFrameMs) + 1) * kFrameMs;
@@ -129,7 +129,7 @@ void SdlHost::handleEvent(Pc& pc, const SDL_Event& e) {
             handleKey(pc, e.key.keysym.scancode, e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEWHEEL:
-            handleWheel(pc, e.wheel);
+            handleWheel(e.wheel);
             break;
         case SDL_DROPFILE:
             if (e.drop.file) {
@@ -153,66 +153,17 @@ void SdlHost::handleKey(Pc& pc, SDL_Scancode key, bool down) {
     uint8_t code = 0;
     bool extended = false;
     if (!sdlToScanCode(key, &code, &extended)) return;
-    const int index = keyIndex(code, extended);
-    const uint64_t frame = frameAt(nowMs());
-    if (down) {
-        deliverScheduled(pc, index);  // a release of the same key still waiting goes first
-        pressFrame_[index] = frame;
-        deliver(pc, code, extended, true);
-    } else if (frame <= pressFrame_[index]) {
-        schedule(pressFrame_[index] + 1, code, extended, false);
-    } else {
-        deliver(pc, code, extended, false);
-    }
+    feed_.key(pc.keyboard(), code, extended, down, frameAt(nowMs()));
 }
 
-void SdlHost::handleWheel(Pc& pc, const SDL_MouseWheelEvent& wheel) {
+void SdlHost::handleWheel(const SDL_MouseWheelEvent& wheel) {
     constexpr int kMostSteps = 10;  // a fling is not a page of key presses
     constexpr uint8_t kUp = 0x48, kDown = 0x50;
     const int steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
-    uint64_t frame = frameAt(nowMs());
-    if (!scheduled_.empty()) frame = std::max(frame, scheduled_.back().frame + 1);
-    // Away from the user scrolls up. Each step is a tap: pressed for one frame, then a
-    // frame released, so that every step is seen.
-    for (int i = 0; i < std::min(std::abs(steps), kMostSteps); ++i) {
-        schedule(frame + 2 * i, steps > 0 ? kUp : kDown, true, true);
-        schedule(frame + 2 * i + 1, steps > 0 ? kUp : kDown, true, false);
-    }
-}
-
-void SdlHost::deliver(Pc& pc, uint8_t code, bool extended, bool down) {
-    if (extended) pc.keyboard().deliverScanCode(0xE0);
-    pc.keyboard().deliverScanCode(static_cast<uint8_t>(down ? code : code | 0x80));
-}
-
-void SdlHost::schedule(uint64_t frame, uint8_t code, bool extended, bool down) {
-    if (!scheduled_.empty()) frame = std::max(frame, scheduled_.back().frame);
-    scheduled_.push_back({frame, code, extended, down});
-}
-
-void SdlHost::deliverScheduled(Pc& pc, int untilReleaseOf) {
-    if (untilReleaseOf >= 0) {
-        const bool pending =
-            std::any_of(scheduled_.begin(), scheduled_.end(), [&](const Scheduled& s) {
-                return !s.down && keyIndex(s.code, s.extended) == untilReleaseOf;
-            });
-        while (pending && !scheduled_.empty()) {
-            const Scheduled s = scheduled_.front();
-            scheduled_.pop_front();
-            deliver(pc, s.code, s.extended, s.down);
-            if (!s.down && keyIndex(s.code, s.extended) == untilReleaseOf) break;
-        }
-        return;
-    }
-    const uint64_t frame = frameAt(nowMs());
-    while (!scheduled_.empty() && scheduled_.front().frame <= frame) {
-        const Scheduled s = scheduled_.front();
-        scheduled_.pop_front();
-        if (s.down) pressFrame_[keyIndex(s.code, s.extended)] = frame;
-        deliver(pc, s.code, s.extended, s.down);
-        // One step of the wheel at a time: its release waits for the next call.
-        if (s.down) break;
-    }
+    // Away from the user scrolls up. Each step is a tap: pressed for a frame, then a frame
+    // released, so that every step is seen.
+    feed_.taps(steps > 0 ? kUp : kDown, true, std::min(std::abs(steps), kMostSteps),
+               frameAt(nowMs()));
 }
 
 void SdlHost::showingFile(const std::string& path) {

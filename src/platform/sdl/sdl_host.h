@@ -1,18 +1,18 @@
 // The window backend: an SDL2 window on the real clock. Frames are paced at 70 a second;
 // the picture is scaled to the window with the 4:3 shape of a VGA monitor; Alt+Enter
 // switches to full screen. Waiting for keys sleeps in the event queue instead of spinning.
-// A key released in the frame it was pressed in is released in the next one, so viewers that
-// look at the keys held once a frame still see it; a step of the mouse wheel is such a tap of
-// Up or Down. Dropped files go to the browser; the title names the file shown.
+// Keys go through a KeyFeed: a key released before the program looked at it is released only
+// after that look, in a later frame, so viewers that look at the keys held once a frame see
+// every tap; a step of the mouse wheel is such a tap of Up or Down. Dropped files go to the
+// browser; the title names the file shown.
 #pragma once
 
-#include <array>
 #include <chrono>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/key_feed.h"
 #include "platform/renderer.h"
 #include "platform/script_player.h"
 #include "platform/sdl/sdl_api.h"
@@ -21,7 +21,6 @@ namespace qv {
 
 class SdlHost : public Host {
   public:
-
     SdlHost();
     ~SdlHost() override;
     bool loadScript(const std::string& script, std::string* error) {
@@ -47,17 +46,11 @@ class SdlHost : public Host {
     void runUntil(Pc& pc, double deadlineMs, bool stopOnKey);
     void handleEvent(Pc& pc, const SDL_Event& e);
     void handleKey(Pc& pc, SDL_Scancode key, bool down);
-    void handleWheel(Pc& pc, const SDL_MouseWheelEvent& wheel);
-    // A scan code (make or break) to the keyboard now, or at the frame given.
-    void deliver(Pc& pc, uint8_t code, bool extended, bool down);
-    void schedule(uint64_t frame, uint8_t code, bool extended, bool down);
-    // Delivers what is due by the current frame; with a key, only up to and including that
-    // key's pending release, whatever its frame (it is pressed again).
-    void deliverScheduled(Pc& pc, int untilReleaseOf = -1);
+    void handleWheel(const SDL_MouseWheelEvent& wheel);
     void presentIfDue(Pc& pc);
     void present(Pc& pc);
     SDL_Rect placement();
-    uint64_t frameAt(double ms) const { return static_cast<uint64_t>(ms / kFrameMs); }
+    static uint64_t frameAt(double ms) { return frameAtMs(ms); }
 
     std::chrono::steady_clock::time_point start_;
     const SdlApi* sdl_ = nullptr;
@@ -74,15 +67,7 @@ class SdlHost : public Host {
     bool altDown_ = false;
     int scale_ = 0;
 
-    struct Scheduled {
-        uint64_t frame;
-        uint8_t code;
-        bool extended;
-        bool down;
-    };
-    std::deque<Scheduled> scheduled_;         // in order of frame
-    std::array<uint64_t, 256> pressFrame_{};  // by code + 128 for extended keys
-    static int keyIndex(uint8_t code, bool extended) { return code + (extended ? 128 : 0); }
+    KeyFeed feed_;
 };
 
 }  // namespace qv
