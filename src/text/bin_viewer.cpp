@@ -174,6 +174,7 @@ int viewCanvasFile(Program& p, const std::string& fileName, CanvasFormat format)
         showCenteredNotice(p, "The picture goes on past row " + std::to_string(fitting));
     }
     std::copy_n(pic.cells.data(), size_t{rows} * pic.width * 2, video.textMemory());
+    if (!pic.colors.empty()) pic.colors.copyLines(0, rows, video.cellColors());
     const int visibleRows = video.textRows();
     BinPan pan{pic.width, pic.width > 80,    rows > uint32_t(visibleRows), true, {}, {},
                0,         video.charHeight()};
