@@ -172,6 +172,13 @@ TEST(TextFormatsDispatch, TundraCellsKeepTheir24BitColours) {
         EXPECT_EQ(both.exported.at(i % 80 * 8 + 3, i / 80 * 16 + 5) & 0xFFFFFF, i % 2 ? fg : bg)
             << i;
     }
+    // The thumbnail of a picture smaller than its size is the export's picture.
+    const test::RunResult run = test::runQuorvane(
+        {"--thumbnail", "1024", dir + "/colors.tnd", dir + "/thumbnail.png"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    RgbImage thumbnail;
+    ASSERT_TRUE(readPng(dir + "/thumbnail.png", &thumbnail));
+    EXPECT_EQ(thumbnail.pixels, both.exported.pixels);
 }
 
 }  // namespace

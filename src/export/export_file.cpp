@@ -189,9 +189,16 @@ int exportCanvas(Program& p, const std::string& path, CanvasFormat format,
     grid.cells = pic.cells.data();
     grid.columns = pic.width;
     grid.rows = static_cast<int>(pic.rows);
-    if (style.thumbnailSize != 0) return written(writeGrid(grid, outPath, style));
-    CellPngOptions options = pngOptions(video, style);
     std::vector<uint32_t> colorBand;
+    if (style.thumbnailSize != 0) {
+        if (!pic.colors.empty()) {
+            colorBand.resize(size_t{pic.rows} * pic.width * 2);
+            pic.colors.copyLines(0, pic.rows, colorBand.data());
+            grid.cellColors = colorBand.data();
+        }
+        return written(writeGrid(grid, outPath, style));
+    }
+    CellPngOptions options = pngOptions(video, style);
     if (!pic.colors.empty()) {
         options.colors = [&pic, &colorBand](int firstRow, int rows) {
             colorBand.resize(size_t(rows) * pic.width * 2);
