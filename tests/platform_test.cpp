@@ -1,6 +1,8 @@
 // The emulated PC: renderer, keyboard translation, masks, expanded memory, video modes.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "frame/startup.h"
 #include "frame/toolkit.h"
 #include "picture/display/video_modes.h"
@@ -57,6 +59,50 @@ TEST(Renderer, BlinkHidesForegroundHalfTheTimeAndBrightBackgroundsWithoutBlink) 
     putCell(v, 0, ' ', 0x9E);  // bright blue background
     renderScreen(v, 16, &off);
     EXPECT_EQ(off.at(3, 3), textColor(v, 9));
+}
+
+// With two font banks selected, attribute bit 3 picks the bank of the glyph and the
+// foreground keeps bits 0-2; with one bank, bit 3 brightens it. The cell grid the export
+// draws shows the same pixels as the screen.
+TEST(Renderer, AttributeBit3PicksTheFontBankOfA512CharacterFont) {
+    Video v;
+    v.setEightPixelCells(true);
+    v.setCursorVisible(false);
+    const std::vector<uint8_t> left(256 * 16, 0xF0), right(256 * 16, 0x0F);
+    v.biosLoadUserFont(left.data(), 16, 0);
+    v.biosLoadUserFont(right.data(), 16, 1);
+    putCell(v, 0, 'A', 0x0C);  // bit 3 set
+    putCell(v, 1, 'A', 0x04);
+    RgbImage img;
+    renderScreen(v, 0, &img);
+    EXPECT_EQ(v.secondFont(), nullptr);
+    EXPECT_EQ(img.at(0, 5), textColor(v, 12));  // one bank: bright red, left half
+    EXPECT_EQ(img.at(7, 5), textColor(v, 0));
+
+    v.biosSelectCharacterMaps(0, 1);
+    ASSERT_NE(v.secondFont(), nullptr);
+    renderScreen(v, 0, &img);
+    EXPECT_EQ(img.at(0, 5), textColor(v, 0));  // the second bank: right half, in red
+    EXPECT_EQ(img.at(7, 5), textColor(v, 4));
+    EXPECT_EQ(img.at(8, 5), textColor(v, 4));  // the first bank: left half
+    EXPECT_EQ(img.at(15, 5), textColor(v, 0));
+
+    uint32_t colors[16];
+    textColors(v, colors);
+    CellGrid grid;
+    grid.cells = v.textMemory();
+    grid.columns = 80;
+    grid.rows = 25;
+    grid.font = v.font();
+    grid.secondFont = v.secondFont();
+    grid.nineDotCells = false;
+    grid.colors = colors;
+    RgbImage drawn;
+    renderCellGrid(grid, &drawn);
+    EXPECT_EQ(drawn.pixels, img.pixels);
+
+    v.biosSetMode(3);  // a mode set goes back to one bank
+    EXPECT_EQ(v.secondFont(), nullptr);
 }
 
 TEST(Renderer, StartAddressRowScanAndPanMoveThePicture) {

@@ -132,6 +132,36 @@ TEST(TextFormatsAnsilove, FixturesAgreeWithAnIndependentRenderer) {
         for (int i = 0; i < 48; ++i) f += char((i * 11) % 64);
         return f;
     };
+    // XBin pictures of 80x12 with a 512-character font whose banks differ in every glyph,
+    // and cells in every attribute. In the first, colours 8-15 of the palette are colours
+    // 0-7, so attribute bit 3 changes only the glyph's bank.
+    auto xbin512 = [](bool brightDiffers) {
+        std::string f = std::string("XBIN\x1A\x50\0\x0C\0\x10\x1B", 11);
+        for (int i = 0; i < 16; ++i) {
+            const int c = brightDiffers ? i : i % 8;
+            f += {char(c * 4), char(63 - c * 7 % 64), char(c * 9 % 64)};
+        }
+        for (int bank = 0; bank < 2; ++bank)
+            for (int g = 0; g < 256; ++g)
+                for (int line = 0; line < 16; ++line)
+                    f += char(bank ? ~(g ^ line * 17) : g ^ line * 17);
+        for (int r = 0; r < 12; ++r)
+            for (int c = 0; c < 80; ++c) f += {char((c * 7 + r) % 256), char(r * 80 + c)};
+        return f;
+    };
+    // A TundraDraw picture of 80x12 in 24-bit colours, every cell its own pair.
+    std::string tnd = std::string("\x18TUNDRA24", 9);
+    for (int i = 0; i < 80 * 12; ++i)
+        tnd += {'\x06',
+                char(i % 3 ? 0xB1 : 'A' + i % 26),
+                '\0',
+                char(i),
+                char(255 - i % 256),
+                char(i / 4),
+                '\0',
+                char(i / 4),
+                char(i * 3),
+                char(0x80)};
     struct Fixture {
         const char* name;
         std::string bytes;
@@ -146,6 +176,12 @@ TEST(TextFormatsAnsilove, FixturesAgreeWithAnIndependentRenderer) {
          "ansilove prints POS:40 as text; PCBoard pads with spaces to column 40"},
         {"at_signs.pcb", "@X07@@ at signs @@\r\n",
          "ansilove drops @@; PCBoard writes one @ for it"},
+        {"font512.xb", xbin512(false), nullptr},
+        {"font512_bright.xb", xbin512(true),
+         "with a 512-character font, attribute bit 3 picks the glyph's bank; ansilove also keeps "
+         "it in the foreground (colours 8-15), where the program leaves the eight colours of "
+         "bits 0-2 as the format describes and a VGA set up for 512 characters shows"},
+        {"colors.tnd", tnd, nullptr},
     };
     const std::string dir = test::makeTempDir();
     std::vector<fs::path> files;

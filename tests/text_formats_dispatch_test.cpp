@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/renderer.h"
 #include "platform/screen_capture.h"
 #include "support/run_program.h"
 
@@ -105,6 +106,79 @@ TEST(TextFormatsDispatch, XBinViewerLoadsItsPaletteAndFont) {
     EXPECT_EQ(d.dac[62], "0000a2");
     EXPECT_EQ(d.attrAt(1, 1), 0x1E);
     EXPECT_EQ(d.rows, 400 / 8);  // the font's 8 lines a row
+}
+
+// The viewer's first screen and the export of the same 80x25 picture, 8-pixel cells each.
+struct ViewAndExport {
+    RgbImage view, exported;
+};
+ViewAndExport viewAndExport(const std::string& dir, const std::string& name,
+                            const std::string& bytes) {
+    ViewAndExport both;
+    Exported e = exportOne(dir, name, bytes);
+    EXPECT_TRUE(e.written) << name << ": " << e.err;
+    both.exported = e.image;
+    const std::string shot = dir + "/" + name + ".view.png";
+    const test::RunResult run =
+        test::runQuorvane({"--headless", "--settings", dir + "/S", "--keys",
+                           "wait:1500 shot:" + shot + " Esc wait:400 Esc", "-V", name},
+                          dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(readPng(shot, &both.view)) << name;
+    return both;
+}
+
+// An XBin with a 512-character font: cells with attribute bit 3 set draw the second 256
+// glyphs, in the colour of bits 0-2; the viewer's screen and the export show the same.
+TEST(TextFormatsDispatch, XBin512CharacterFontInTheViewerAndTheExport) {
+    const std::string dir = test::makeTempDir();
+    std::string palette;
+    for (int i = 0; i < 16; ++i) palette += {char(i * 4), char(63 - i * 4), char(i * 2)};
+    // The first bank's glyphs light their left half, the second bank's their right half.
+    const std::string font = std::string(256 * 16, '\xF0') + std::string(256 * 16, '\x0F');
+    std::string xb = std::string("XBIN\x1A\x50\0\x19\0\x10\x1B", 11) + palette + font;
+    for (int i = 0; i < 80 * 25; ++i) xb += {'A', char(i & 0x7F)};
+    const ViewAndExport both = viewAndExport(dir, "font512.xb", xb);
+    ASSERT_EQ(both.exported.width, 640);
+    ASSERT_EQ(both.exported.height, 400);
+    EXPECT_EQ(both.view.pixels, both.exported.pixels);
+    auto color = [&](int i) {
+        const auto c = [](char v) { return uint32_t{dacTo8(uint8_t(v))}; };
+        return c(palette[i * 3]) << 16 | c(palette[i * 3 + 1]) << 8 | c(palette[i * 3 + 2]);
+    };
+    // Cell 0x1C: bank two's right half in colour 4 on colour 1; cell 0x14: bank one's left half.
+    EXPECT_EQ(both.exported.at(0x1C * 8, 3) & 0xFFFFFF, color(1));
+    EXPECT_EQ(both.exported.at(0x1C * 8 + 7, 3) & 0xFFFFFF, color(4));
+    EXPECT_EQ(both.exported.at(0x14 * 8, 3) & 0xFFFFFF, color(4));
+    EXPECT_EQ(both.exported.at(0x14 * 8 + 7, 3) & 0xFFFFFF, color(1));
+}
+
+// TundraDraw cells keep their 24-bit colours, in the viewer and in the export alike.
+TEST(TextFormatsDispatch, TundraCellsKeepTheir24BitColours) {
+    const std::string dir = test::makeTempDir();
+    std::string tnd = std::string("\x18TUNDRA24", 9);
+    for (int i = 0; i < 80 * 25; ++i) {
+        // A full block (foreground) or a space (background) in colours no text colour has.
+        tnd += {'\x06', i % 2 ? '\xDB' : ' ', '\0',       char(i), char(0x40), char(i / 8),
+                '\0',   char(i / 8),          char(0x13), char(i)};
+    }
+    const ViewAndExport both = viewAndExport(dir, "colors.tnd", tnd);
+    ASSERT_EQ(both.exported.width, 640);
+    ASSERT_EQ(both.exported.height, 400);
+    EXPECT_EQ(both.view.pixels, both.exported.pixels);
+    for (int i : {0, 1, 0x151, 0x7CF}) {
+        const uint32_t fg = uint32_t(i & 255) << 16 | 0x40 << 8 | ((i / 8) & 255);
+        const uint32_t bg = uint32_t((i / 8) & 255) << 16 | 0x13 << 8 | (i & 255);
+        EXPECT_EQ(both.exported.at(i % 80 * 8 + 3, i / 80 * 16 + 5) & 0xFFFFFF, i % 2 ? fg : bg)
+            << i;
+    }
+    // The thumbnail of a picture smaller than its size is the export's picture.
+    const test::RunResult run = test::runQuorvane(
+        {"--thumbnail", "1024", dir + "/colors.tnd", dir + "/thumbnail.png"}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    RgbImage thumbnail;
+    ASSERT_TRUE(readPng(dir + "/thumbnail.png", &thumbnail));
+    EXPECT_EQ(thumbnail.pixels, both.exported.pixels);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The TundraDraw decoder on streams built here: position, colour and literal codes, wrapping
-// at the width, and the nearest of the 16 text colours for 24-bit ones.
+// at the width, 24-bit colours kept for each cell and the nearest text colours beside them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,6 +48,20 @@ TEST(Tundra, CodesAndWrapping) {
     EXPECT_EQ(cellAt(pic, 2, 3), 'f' | 0x2F << 8);
     EXPECT_EQ(cellAt(pic, 3, 0), 'g' | 0x2F << 8);  // wrapped at the width
     EXPECT_TRUE(pic.iceColors);
+    // Each cell's own colours; the row the position code jumped over has none.
+    struct Own {
+        uint32_t row, column, foreground, background;
+    } own[] = {{0, 0, kOwnColor | 0xAAAAAA, kOwnColor},
+               {0, 1, kOwnColor | 0xFF5050, kOwnColor},
+               {0, 2, kOwnColor | 0xFF5050, kOwnColor | 0x0000B0},
+               {1, 0, 0, 0},
+               {3, 0, kOwnColor | 0xFFFFFF, kOwnColor | 0x00A800}};
+    for (const Own& o : own) {
+        uint32_t words[2];
+        pic.colors.copyCells(o.row, o.column, 1, words);
+        EXPECT_EQ(words[0], o.foreground) << o.row << "," << o.column;
+        EXPECT_EQ(words[1], o.background) << o.row << "," << o.column;
+    }
 }
 
 TEST(Tundra, BadInput) {

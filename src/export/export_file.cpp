@@ -186,11 +186,28 @@ int exportCanvas(Program& p, const std::string& path, CanvasFormat format,
     uint32_t colors[16];
     textColors(video, colors);
     CellGrid grid = screenGrid(video, style, colors);
+    grid.secondFont = video.secondFont();
     grid.cells = pic.cells.data();
     grid.columns = pic.width;
     grid.rows = static_cast<int>(pic.rows);
-    if (style.thumbnailSize != 0) return written(writeGrid(grid, outPath, style));
-    return written(writeCellGridPng(grid, outPath, pngOptions(video, style)));
+    std::vector<uint32_t> colorBand;
+    if (style.thumbnailSize != 0) {
+        if (!pic.colors.empty()) {
+            colorBand.resize(size_t{pic.rows} * pic.width * 2);
+            pic.colors.copyLines(0, pic.rows, colorBand.data());
+            grid.cellColors = colorBand.data();
+        }
+        return written(writeGrid(grid, outPath, style));
+    }
+    CellPngOptions options = pngOptions(video, style);
+    if (!pic.colors.empty()) {
+        options.colors = [&pic, &colorBand](int firstRow, int rows) {
+            colorBand.resize(size_t(rows) * pic.width * 2);
+            pic.colors.copyLines(uint32_t(firstRow), uint32_t(rows), colorBand.data());
+            return colorBand.data();
+        };
+    }
+    return written(writeCellGridPng(grid, outPath, options));
 }
 
 int exportRip(Program& p, const std::string& path, const std::string& outPath,

@@ -100,6 +100,9 @@ bool writeThumbnailPng(const CellGrid& grid, int size, const std::string& outPat
                 grid.cells + (static_cast<size_t>(row) * grid.columns + column) * 2;
             cells.assign(from, from + part.columns * 2);
             part.cells = cells.data();
+            if (grid.cellColors != nullptr)
+                part.cellColors =
+                    grid.cellColors + (static_cast<size_t>(row) * grid.columns + column) * 2;
             renderCellGrid(part, &piece);
             for (int y = 0; y < piece.height; ++y)
                 scaler.add(row * grid.charHeight + y, column * cellWidth,

@@ -43,7 +43,8 @@ void scaleToFit(const RgbImage& in, int size, RgbImage* out);
 bool writeThumbnailPng(const RgbImage& image, int size, const std::string& outPath);
 
 // Writes the grid of text cells scaled to fit size, drawn a few cells at a time: a grid
-// thousands of cells wide costs the thumbnail's memory, not its own picture's.
+// thousands of cells wide costs the thumbnail's memory, not its own picture's. The cells' own
+// colours, where given, are those of the whole grid.
 bool writeThumbnailPng(const CellGrid& grid, int size, const std::string& outPath);
 
 }  // namespace qv

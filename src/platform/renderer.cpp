@@ -30,12 +30,13 @@ constexpr auto kGlyphRowMasks = [] {
 
 // Where the cells of one scan line come from and how they look.
 struct TextLineSource {
-    const uint8_t* cells;  // character and attribute bytes
-    uint32_t wrapMask;     // cell addresses wrap with this mask (text memory) or not at all
-    const uint8_t* font;   // 32 bytes a glyph
-    bool nine;             // 9-pixel cells
-    bool blinkMode;        // attribute bit 7 blinks instead of brightening the background
-    bool blinkHidden;      // blinking characters are in their hidden phase
+    const uint8_t* cells;       // character and attribute bytes
+    uint32_t wrapMask;          // cell addresses wrap with this mask (text memory) or not at all
+    const uint8_t* font;        // 32 bytes a glyph
+    const uint8_t* secondFont;  // the glyphs of cells with bit 3 set, or null
+    bool nine;                  // 9-pixel cells
+    bool blinkMode;             // attribute bit 7 blinks instead of brightening the background
+    bool blinkHidden;           // blinking characters are in their hidden phase
     const uint32_t* colors;
     const uint32_t* own;  // colours of the cells' own, or null
     OwnColorLook look;
@@ -51,26 +52,33 @@ uint32_t ownColor(uint32_t c, OwnColorLook look, bool background) {
     return (y << 16) | (y << 8) | y;
 }
 
+// The foreground colour of an attribute: with a 512-character font bit 3 picks the glyph's
+// bank instead, so it leaves the eight colours of bits 0-2.
+int foregroundIndex(uint8_t attr, bool font512) {
+    return font512 ? attr & 7 : attr & 15;
+}
+
 // Writes the cells of one scan line. The ninth pixel of a 9-pixel cell is the background,
 // except for the line-drawing characters C0h-DFh, which repeat their eighth pixel so that
 // horizontal lines join.
 void renderTextLine(const TextLineSource& s, uint32_t rowCell, int glyphLine, int cells,
                     uint32_t* dst) {
     const uint8_t* mem = s.cells;
-    const uint8_t* font = s.font;
     const uint32_t* colors = s.colors;
+    const bool font512 = s.secondFont != nullptr;
     for (int col = 0; col < cells; ++col) {
         uint32_t cell = (rowCell + static_cast<uint32_t>(col)) & s.wrapMask;
         uint8_t ch = mem[cell * 2];
         uint8_t attr = mem[cell * 2 + 1];
         uint32_t bg = colors[s.blinkMode ? (attr >> 4) & 7 : attr >> 4];
-        uint32_t fg = colors[attr & 15];
+        uint32_t fg = colors[foregroundIndex(attr, font512)];
         if (s.own != nullptr) {
             const uint32_t ownFg = s.own[cell * 2], ownBg = s.own[cell * 2 + 1];
             if (ownFg != 0) fg = ownColor(ownFg, s.look, false);
             if (ownBg != 0) bg = ownColor(ownBg, s.look, true);
         }
         if (s.blinkMode && (attr & 0x80) && s.blinkHidden) fg = bg;
+        const uint8_t* font = font512 && (attr & 8) ? s.secondFont : s.font;
         const uint32_t* mask = kGlyphRowMasks[font[ch * 32 + glyphLine]].data();
         uint32_t diff = fg ^ bg;
         for (int i = 0; i < 8; ++i) dst[i] = bg ^ (diff & mask[i]);
@@ -87,9 +95,9 @@ void renderText(const Video& v, uint64_t frame, RgbImage* out) {
     uint32_t colors[16];
     textColors(v, colors);
     const bool blinkHidden = (frame / 16) & 1;
-    const TextLineSource source{v.textMemory(),  kTextCells - 1, v.font(), v.cellWidth() == 9,
-                                v.blink(),       blinkHidden,    colors,   v.cellColorsOrNull(),
-                                v.ownColorLook()};
+    const TextLineSource source{v.textMemory(),       kTextCells - 1,  v.font(),    v.secondFont(),
+                                v.cellWidth() == 9,   v.blink(),       blinkHidden, colors,
+                                v.cellColorsOrNull(), v.ownColorLook()};
     const int cw = v.cellWidth(), chh = v.charHeight(), cols = v.textColumns();
     const int w = out->width;
     std::vector<uint32_t> line(static_cast<size_t>((cols + 2) * cw));
@@ -111,7 +119,8 @@ void renderText(const Video& v, uint64_t frame, RgbImage* out) {
         v.cursorRow() * chh < out->height) {
         uint32_t cell =
             (v.startAddress() + v.cursorRow() * v.lineOffset() + v.cursorColumn()) % kTextCells;
-        uint32_t fg = colors[v.textMemory()[cell * 2 + 1] & 15];
+        uint32_t fg =
+            colors[foregroundIndex(v.textMemory()[cell * 2 + 1], v.secondFont() != nullptr)];
         for (int gl = chh - 3; gl <= chh - 2; ++gl) {
             int y = v.cursorRow() * chh + gl - v.presetRowScan();
             if (y < 0 || y >= out->height) continue;
@@ -183,9 +192,9 @@ void renderCellGrid(const CellGrid& grid, RgbImage* out) {
     out->width = grid.columns * cw;
     out->height = grid.rows * grid.charHeight;
     out->pixels.resize(static_cast<size_t>(out->width) * out->height);
-    const TextLineSource source{grid.cells,        UINT32_MAX,      grid.font,
-                                grid.nineDotCells, grid.blinkMode,  grid.blinkHidden,
-                                grid.colors,       grid.cellColors, grid.ownColorLook};
+    const TextLineSource source{
+        grid.cells,     UINT32_MAX,       grid.font,   grid.secondFont, grid.nineDotCells,
+        grid.blinkMode, grid.blinkHidden, grid.colors, grid.cellColors, grid.ownColorLook};
     for (int y = 0; y < out->height; ++y) {
         uint32_t rowCell = static_cast<uint32_t>(y / grid.charHeight * grid.columns);
         renderTextLine(source, rowCell, y % grid.charHeight, grid.columns,

@@ -30,6 +30,9 @@ struct CellGrid {
     int columns = 80;
     int rows = 0;
     const uint8_t* font = nullptr;  // 32 bytes a glyph, charHeight of them used
+    // The glyphs of cells with attribute bit 3 set in a 512-character font, as
+    // Video::secondFont(); null for 256 characters, where bit 3 brightens the foreground.
+    const uint8_t* secondFont = nullptr;
     int charHeight = 16;
     bool nineDotCells = true;
     const uint32_t* colors = nullptr;  // the 16 text colours as 0x00RRGGBB

@@ -37,6 +37,7 @@ void Video::resetDisplayState() {
     eightPixelCells_ = false;
     windowBase_ = 0;
     cellColorsOn_ = false;
+    fontBankBit3Clear_ = fontBankBit3Set_ = 0;
 }
 
 uint32_t* Video::cellColors() {
@@ -48,9 +49,10 @@ uint32_t* Video::cellColors() {
     return cellColors_.data();
 }
 
-void Video::loadFontGlyphs(const uint8_t* glyphs, int height) {
-    font_.fill(0);
-    for (int c = 0; c < 256; ++c) std::memcpy(&font_[c * 32], glyphs + c * height, height);
+void Video::loadFontGlyphs(const uint8_t* glyphs, int height, int bank) {
+    uint8_t* font = &fonts_[size_t(bank & 1) * kFontBankBytes];
+    std::memset(font, 0, kFontBankBytes);
+    for (int c = 0; c < 256; ++c) std::memcpy(font + c * 32, glyphs + c * height, height);
     charHeight_ = height;
     ++changes_;
 }
@@ -133,10 +135,16 @@ void Video::biosLoadRomFont(int heightPixels) {
     biosLoadUserFont(rom, heightPixels == 14 || heightPixels == 8 ? heightPixels : 16);
 }
 
-void Video::biosLoadUserFont(const uint8_t* glyphs, int heightPixels) {
+void Video::biosLoadUserFont(const uint8_t* glyphs, int heightPixels, int bank) {
     heightPixels = std::clamp(heightPixels, 1, 32);
-    loadFontGlyphs(glyphs, heightPixels);
+    loadFontGlyphs(glyphs, heightPixels, bank);
     if (isText()) rows_ = scanLines_ / charHeight_;
+}
+
+void Video::biosSelectCharacterMaps(int bankBit3Clear, int bankBit3Set) {
+    fontBankBit3Clear_ = bankBit3Clear & 1;
+    fontBankBit3Set_ = bankBit3Set & 1;
+    ++changes_;
 }
 
 void Video::setCursorPosition(int col0, int row0) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -63,8 +64,14 @@ class Video {
     // BIOS functions 1111h, 1112h, 1114h: load a ROM font (height 14, 8 or 16) and
     // recompute the row count from the scan lines.
     void biosLoadRomFont(int heightPixels);
-    // BIOS function 1110h: load a user font of 256 glyphs of the given height.
-    void biosLoadUserFont(const uint8_t* glyphs, int heightPixels);
+    // BIOS function 1110h: load a user font of 256 glyphs of the given height into font
+    // bank 0 or 1 (the block in BL). The height is the screen's, whichever bank it loads.
+    void biosLoadUserFont(const uint8_t* glyphs, int heightPixels, int bank = 0);
+    // BIOS function 1103h, the character map select: the font bank that cells with attribute
+    // bit 3 clear and those with it set draw from. Two different banks make a 512-character
+    // font: bit 3 then picks the glyph's bank and no longer brightens the foreground, which
+    // keeps the eight colours of bits 0-2. A mode set selects bank 0 for both.
+    void biosSelectCharacterMaps(int bankBit3Clear, int bankBit3Set);
     // BIOS function 1003h: true makes attribute bit 7 blink, false gives bright backgrounds.
     void biosSetBlink(bool on) {
         blink_ = on;
@@ -137,8 +144,15 @@ class Video {
     int textRows() const { return rows_; }
     int scanLines() const { return scanLines_; }
     int charHeight() const { return charHeight_; }
-    int cellWidth() const;                                // 9 or 8 pixels
-    const uint8_t* font() const { return font_.data(); }  // 256 glyphs of charHeight bytes
+    int cellWidth() const;  // 9 or 8 pixels
+    // The 256 glyphs (32 bytes each, charHeight of them used) of cells with bit 3 clear, and
+    // with a 512-character font those of cells with bit 3 set; null without one.
+    const uint8_t* font() const { return &fonts_[size_t(fontBankBit3Clear_) * kFontBankBytes]; }
+    const uint8_t* secondFont() const {
+        return fontBankBit3Set_ == fontBankBit3Clear_
+                   ? nullptr
+                   : &fonts_[size_t(fontBankBit3Set_) * kFontBankBytes];
+    }
     bool blink() const { return blink_; }
     int cursorColumn() const { return cursorCol_; }
     int cursorRow() const { return cursorRow_; }
@@ -163,7 +177,7 @@ class Video {
     void resetDisplayState();
     void setTextLayout(int cols, int scanLines, int fontHeight, bool vesa);
     void setGraphicsLayout(ScreenKind kind, int width, int height, int bytesPerLine);
-    void loadFontGlyphs(const uint8_t* glyphs, int height);
+    void loadFontGlyphs(const uint8_t* glyphs, int height, int bank = 0);
     void clearMemory();
 
     uint16_t mode_ = 3;
@@ -173,7 +187,9 @@ class Video {
     uint8_t nextScanLineCode_ = 2;
     bool nineDotMode_ = true;
     bool eightPixelCells_ = false;
-    std::array<uint8_t, 256 * 32> font_{};
+    static constexpr size_t kFontBankBytes = 256 * 32;
+    std::array<uint8_t, 2 * kFontBankBytes> fonts_{};  // two banks of 256 glyphs
+    int fontBankBit3Clear_ = 0, fontBankBit3Set_ = 0;
     std::array<uint8_t, kTextMemoryBytes> textMemory_{};
     ZeroedBytes graphicsMemory_;
     // Bytes below this offset may be non-zero; a mode set clears only those.

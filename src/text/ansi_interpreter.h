@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "text/byte_reader.h"
+#include "text/cell_colors.h"
 #include "text/line_ends.h"
 #include "text/text_codes.h"
 
@@ -31,9 +32,6 @@ namespace qv {
 
 // The ANSI colour numbers 0-7 as PC text colours.
 inline constexpr uint8_t ansiColorMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// A cell colour of its own (24-bit or 256-colour) is 0x01RRGGBB; 0 means the attribute's.
-constexpr uint32_t kOwnColor = 0x01000000;
 
 struct AnsiState {
     // Enough for the longest SGR art writes: bold, blink and both colours in 24 bits.

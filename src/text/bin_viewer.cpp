@@ -165,15 +165,18 @@ int viewCanvasFile(Program& p, const std::string& fileName, CanvasFormat format)
     }
     setVideoMode(p, 3);
     Video& video = p.pc.video();
-    applyCanvasLook(video, pic);
-    // Rows past the picture area are not loaded: the view stops at its end, and says so.
+    // Rows past the picture area are not loaded: the view stops at its end, and says so,
+    // in the screen's own font and colours (a 512-character font would draw the notice's
+    // bright letters from the picture's second font bank).
     uint32_t rows = pic.rows;
     const uint32_t fitting = kPictureBytes / 2 / pic.width;
     if (rows > fitting) {
         rows = fitting;
         showCenteredNotice(p, "The picture goes on past row " + std::to_string(fitting));
     }
+    applyCanvasLook(video, pic);
     std::copy_n(pic.cells.data(), size_t{rows} * pic.width * 2, video.textMemory());
+    if (!pic.colors.empty()) pic.colors.copyLines(0, rows, video.cellColors());
     const int visibleRows = video.textRows();
     BinPan pan{pic.width, pic.width > 80,    rows > uint32_t(visibleRows), true, {}, {},
                0,         video.charHeight()};

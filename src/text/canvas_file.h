@@ -18,9 +18,10 @@ enum class CanvasFormat { None, XBin, Adf, Idf, Tundra };
 bool readCanvasFile(const std::string& path, CanvasFormat format, CanvasPicture* out,
                     std::string* error, uint32_t maxRows = UINT32_MAX);
 
-// Sets the text screen just set up for the picture: its font (the first 256 glyphs) into
-// the font memory, its palette into the DAC entries the attribute colours use, iCE colours
-// when it asks for them, and 8-pixel cells.
+// Sets the text screen just set up for the picture: its font into the font memory (a
+// 512-character font into both banks, attribute bit 3 choosing between them), its palette into the
+// DAC entries the attribute colours use, iCE colours when it asks for them, 8-pixel cells, and its
+// cells' own colours shown as they are.
 void applyCanvasLook(Video& video, const CanvasPicture& pic);
 
 }  // namespace qv

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "text/cell_colors.h"
+
 namespace qv {
 
 struct CanvasPicture {
@@ -17,6 +19,9 @@ struct CanvasPicture {
     int fontHeight = 0;         // 1-32 scan lines a glyph; 0 for no font of its own
     int fontChars = 256;        // 256, or 512 when foreground bit 3 picks the second half
     std::vector<uint8_t> font;  // fontChars glyphs of fontHeight bytes, 8 pixels wide
+    // 24-bit colours of the cells' own (TundraDraw), width cells a line; the attributes
+    // hold the nearest text colours for looks without them. Empty for the other formats.
+    CellColors colors{80};
 };
 
 }  // namespace qv

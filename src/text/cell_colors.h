@@ -10,6 +10,9 @@
 
 namespace qv {
 
+// A cell colour of its own (24-bit or 256-colour) is 0x01RRGGBB; 0 means the attribute's.
+constexpr uint32_t kOwnColor = 0x01000000;
+
 class CellColors {
   public:
     explicit CellColors(int width = 80) : width_(static_cast<uint32_t>(width)) {}

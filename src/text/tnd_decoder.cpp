@@ -10,8 +10,9 @@ namespace qv {
 namespace {
 
 constexpr size_t kHeaderBytes = 9;
-// Cells stored at most: a bound on memory far above any real picture (64 MB of cells).
-constexpr uint64_t kMaxCells = uint64_t{32} << 20;
+// Cells stored at most: a bound on memory far above any real picture (16 MB of cells and
+// 64 MB of their colours).
+constexpr uint64_t kMaxCells = uint64_t{8} << 20;
 
 constexpr uint32_t kTextColors[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                       0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
@@ -22,12 +23,16 @@ int32_t bigEndian32(const uint8_t* p) {
                                 p[3]);
 }
 
-// The colour of a 4-byte field: a pad byte, then red, green and blue.
-uint8_t colorField(const uint8_t* p) {
-    return nearestTextColor(uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+// The colour of a 4-byte field (a pad byte, then red, green and blue) as 0xRRGGBB.
+uint32_t colorField(const uint8_t* p) {
+    return uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
 }  // namespace
+
+uint8_t nearestAttribute(uint32_t foreground, uint32_t background) {
+    return static_cast<uint8_t>(nearestTextColor(background) << 4 | nearestTextColor(foreground));
+}
 
 uint8_t nearestTextColor(uint32_t rgb) {
     int best = 0;
@@ -57,8 +62,11 @@ bool decodeTnd(const uint8_t* data, size_t size, int width, CanvasPicture* out, 
     CanvasPicture pic;
     pic.width = static_cast<uint16_t>(columns);
     pic.iceColors = true;  // backgrounds are colours of their own, never blinking
+    pic.colors = CellColors(int(columns));
     uint64_t row = 0, column = 0;
-    uint8_t foreground = 7, background = 0;
+    // Until a code sets them, light grey on black, the colours of the attribute 07h.
+    uint32_t foreground = kTextColors[7], background = kTextColors[0];
+    uint8_t attribute = 0x07;
     // Writes a character at the cursor and moves it on, wrapping at the width.
     auto print = [&](uint8_t ch) {
         if (row < rowLimit) {
@@ -68,7 +76,8 @@ bool decodeTnd(const uint8_t* data, size_t size, int width, CanvasPicture* out, 
             }
             uint8_t* cell = pic.cells.data() + size_t(row * columns + column) * 2;
             cell[0] = ch;
-            cell[1] = static_cast<uint8_t>(background << 4 | foreground);
+            cell[1] = attribute;
+            pic.colors.put(row * columns + column, kOwnColor | foreground, kOwnColor | background);
         }
         if (++column >= columns) {
             column = 0;
@@ -92,15 +101,18 @@ bool decodeTnd(const uint8_t* data, size_t size, int width, CanvasPicture* out, 
             }
             case 2:
                 foreground = colorField(p + 1);
+                attribute = nearestAttribute(foreground, background);
                 print(p[0]);
                 break;
             case 4:
                 background = colorField(p + 1);
+                attribute = nearestAttribute(foreground, background);
                 print(p[0]);
                 break;
             case 6:
                 foreground = colorField(p + 1);
                 background = colorField(p + 5);
+                attribute = nearestAttribute(foreground, background);
                 print(p[0]);
                 break;
             default:
