@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "export/export_host.h"
 #include "export/export_run.h"
 #include "platform/host_options.h"
+#include "platform/virtual_clock_host.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void thumbnail(benchmark::State& state, const std::string& file) {
         return;
     }
     for (auto _ : state) {
-        qv::ExportHost host;
+        qv::VirtualClockHost host;  // no keys: nothing in an export waits for one
         qv::Pc pc(host, options.machine);
         if (qv::runExport(pc, options) != 0) state.SkipWithError("no thumbnail");
     }

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "export/export_host.h"
 #include "export/export_run.h"
 #include "platform/headless/headless_host.h"
 #include "platform/host_options.h"
 #include "platform/termination_cleanup.h"
+#include "platform/virtual_clock_host.h"
 #include "session.h"
 #ifdef QV_WINDOW
 #include "platform/sdl/sdl_run.h"
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.exporting()) {
-        qv::ExportHost host;
+        qv::VirtualClockHost host;  // no keys: nothing in an export waits for one
         qv::Pc pc(host, options.machine);
         return qv::runExport(pc, options);
     }

@@ -14,7 +14,8 @@ std::vector<uint8_t> drawn(const std::string& bytes) {
     int driver = bgi::EGA, mode = bgi::EGAHI;
     bgi.initgraph(&driver, &mode, "");
     MemoryInput in(bytes);
-    RipInterpreter(program, bgi, in, 0).run();
+    MachinePacing pacing(program);
+    RipInterpreter(bgi, in, pacing, program.ripColor, 0).run();
     const uint8_t* m = pc.video().graphicsMemory();
     return std::vector<uint8_t>(m, m + Bgi::kWidth * Bgi::kHeight);
 }

@@ -236,7 +236,7 @@ TEST_F(RipTest, IconsAreLookedUpBesideTheFile) {
     test::writeFile(dir + "/Icons/DEEP.ICN", icon);
     auto draw = [&](const std::string& bytes) {
         input = std::make_unique<MemoryInput>(bytes);
-        interpreter = std::make_unique<RipInterpreter>(program, bgi, *input, 0);
+        interpreter = std::make_unique<RipInterpreter>(bgi, *input, pacing, program.ripColor, 0);
         interpreter->setIconDirectory(dir + "/");
         interpreter->run();
     };

@@ -20,6 +20,7 @@
 #include "platform/renderer.h"
 #include "platform/screen_capture.h"
 #include "rip/rip_interpreter.h"
+#include "rip/rip_viewer.h"
 #include "support/pixel_agreement.h"
 #include "support/run_program.h"
 
@@ -152,7 +153,8 @@ TEST(RipReference, DrawingFixturesMatchTheKeptPictures) {
         bgi.initgraph(&driver, &mode, "");
         std::vector<uint8_t> data(bytes.begin(), bytes.end());
         RipMemoryInput input(data);
-        RipInterpreter(program, bgi, input, 0).run();
+        MachinePacing pacing(program);
+        RipInterpreter(bgi, input, pacing, program.ripColor, 0).run();
         renderScreen(pc.video(), 0, &ours);
         EXPECT_GE(agreement(ours, expected), 0.9995) << name;
     }

@@ -13,6 +13,7 @@
 #include "platform/pc.h"
 #include "platform/virtual_clock_host.h"
 #include "rip/rip_interpreter.h"
+#include "rip/rip_viewer.h"
 
 namespace qv::testing {
 
@@ -62,7 +63,8 @@ class RipTest : public ::testing::Test {
     // Runs the interpreter over the bytes; returns the stop flag.
     uint8_t run(const std::string& bytes, uint8_t lineDelayMs = 0) {
         input = std::make_unique<MemoryInput>(bytes);
-        interpreter = std::make_unique<RipInterpreter>(program, bgi, *input, lineDelayMs);
+        interpreter =
+            std::make_unique<RipInterpreter>(bgi, *input, pacing, program.ripColor, lineDelayMs);
         return interpreter->run();
     }
 
@@ -81,6 +83,7 @@ class RipTest : public ::testing::Test {
     TestHost host;
     Pc pc{host};
     Program program{pc};
+    MachinePacing pacing{program};
     Bgi bgi{pc.video()};
     std::unique_ptr<MemoryInput> input;
     std::unique_ptr<RipInterpreter> interpreter;

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "frame/toolkit.h"
-
 namespace qv {
 
 namespace {
@@ -14,8 +12,14 @@ constexpr double kTickMs = 55;
 
 }  // namespace
 
-RipInterpreter::RipInterpreter(Program& p, Bgi& bgi, RipInput& input, uint8_t lineDelayMs)
-    : p_(p), bgi_(bgi), reader_(input), lineDelay_(lineDelayMs), textWindow_(bgi) {}
+RipInterpreter::RipInterpreter(Bgi& bgi, RipInput& input, RipPacing& pacing, uint8_t& drawingColor,
+                               uint8_t lineDelayMs)
+    : pacing_(pacing),
+      drawingColor_(drawingColor),
+      bgi_(bgi),
+      reader_(input),
+      lineDelay_(lineDelayMs),
+      textWindow_(bgi) {}
 
 // Characters outside a command line go to the text window one per pass, each costing one
 // line delay. A "!", ^A or ^B followed by "|" opens a command line; without the "|" it is
@@ -35,7 +39,7 @@ uint8_t RipInterpreter::run() {
         } else if (c != kRipEnd) {
             textWindow_.put(c);
         }
-        if (lineDelay_) p_.pc.pauseMs(lineDelay_);
+        if (lineDelay_) pacing_.pauseMs(lineDelay_);
     } while (reader_.current != kRipEnd && !reader_.stop);
     return reader_.stop;
 }
@@ -59,7 +63,7 @@ void RipInterpreter::commandLine() {
 // other keys are dropped. True when a "|" was found.
 bool RipInterpreter::findCommandStart() {
     do {
-        if (keyWaiting(p_) && waitKey(p_) == kKeyEsc) reader_.stop = kStopEscape;
+        if (pacing_.escapePressed()) reader_.stop = kStopEscape;
         if (reader_.pendingBar) {
             reader_.pendingBar = false;
             reader_.current = '|';
@@ -103,8 +107,8 @@ void RipInterpreter::execute(uint8_t command) {
             textWindow_.eraseToLineEnd();
             break;
         case 'c':
-            p_.ripColor = static_cast<uint8_t>(number());
-            bgi_.setcolor(p_.ripColor);
+            drawingColor_ = static_cast<uint8_t>(number());
+            bgi_.setcolor(drawingColor_);
             break;
         case 'Q':
             palette();
@@ -136,7 +140,7 @@ void RipInterpreter::execute(uint8_t command) {
             break;
         case 'X': {
             int x = number();
-            bgi_.putpixel(x, number(), p_.ripColor);
+            bgi_.putpixel(x, number(), drawingColor_);
             break;
         }
         case 'L':
@@ -289,13 +293,13 @@ void RipInterpreter::resetWindows() {
 void RipInterpreter::delayCommand() {
     switch (reader_.readRipChar()) {
         case 'D':
-            p_.pc.pauseMs(kTickMs);
+            pacing_.pauseMs(kTickMs);
             break;
         case 'd':
-            p_.pc.pauseMs(static_cast<uint16_t>(number() * 55));
+            pacing_.pauseMs(static_cast<uint16_t>(number() * 55));
             break;
         case 'M':
-            p_.pc.pauseMs(number());
+            pacing_.pauseMs(number());
             break;
         case 'b': {
             uint8_t c = reader_.readRipChar();

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/program.h"
 #include "platform/bgi/bgi.h"
 #include "rip/rip_reader.h"
 #include "rip/rip_text_window.h"
@@ -23,12 +22,25 @@ struct RipButtonStyle {
     int group = 0, flags2 = 0, underline = 15, corner = 7;
 };
 
+// What a drawing asks of whoever runs it: the pauses of its delay commands and of a modem
+// line, and whether the user wants it stopped. The viewer answers with the machine's clock
+// and keyboard; the export draws at once and never stops.
+class RipPacing {
+  public:
+    virtual ~RipPacing() = default;
+    virtual void pauseMs(double ms) = 0;
+    // Asked while commands are looked for: true when the drawing is to stop (Esc).
+    virtual bool escapePressed() = 0;
+};
+
 class RipInterpreter {
   public:
     static constexpr size_t kPointTableEntries = 512;
 
-    // lineDelayMs: the pause after each pass of the main loop.
-    RipInterpreter(Program& p, Bgi& bgi, RipInput& input, uint8_t lineDelayMs);
+    // lineDelayMs: the pause after each pass of the main loop. drawingColor is the colour of
+    // pixels and lines, which stays from one drawing to the next.
+    RipInterpreter(Bgi& bgi, RipInput& input, RipPacing& pacing, uint8_t& drawingColor,
+                   uint8_t lineDelayMs);
 
     // Reads and draws until the data ends, "|#" or Esc. Returns the stop flag.
     uint8_t run();
@@ -76,7 +88,8 @@ class RipInterpreter {
     void drawButtonLabel(const std::string& label, int hotkey, int left, int top, int right,
                          int bottom, int outer, bool image);
 
-    Program& p_;
+    RipPacing& pacing_;
+    uint8_t& drawingColor_;
     Bgi& bgi_;
     RipReader reader_;
     uint8_t lineDelay_;

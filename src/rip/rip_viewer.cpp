@@ -19,10 +19,18 @@ class FileInput : public RipInput {
     File& file_;
 };
 
+// The export's pacing: no time passes and nothing stops the drawing.
+class NoPacing : public RipPacing {
+  public:
+    void pauseMs(double) override {}
+    bool escapePressed() override { return false; }
+};
+
 // Draws the file on the graphics screen; `finished` runs on the finished picture before the
 // screen returns to text mode.
 template <typename Finished>
-int drawRip(Program& p, const std::string& fileName, uint8_t lineDelay, Finished finished) {
+int drawRip(Program& p, const std::string& fileName, RipPacing& pacing, uint8_t lineDelay,
+            Finished finished) {
     File file;
     if (!file.open(p.currentDirectory + fileName, File::Mode::Read)) return kViewOpenFailed;
     Bgi bgi(p.pc.video());
@@ -31,7 +39,7 @@ int drawRip(Program& p, const std::string& fileName, uint8_t lineDelay, Finished
     if (bgi.graphresult() != bgi::grOk) return kViewEgaFailed;
 
     FileInput input(file);
-    RipInterpreter interpreter(p, bgi, input, lineDelay);
+    RipInterpreter interpreter(bgi, input, pacing, p.ripColor, lineDelay);
     const std::string path = p.currentDirectory + fileName;
     interpreter.setIconDirectory(path.substr(0, path.find_last_of('/') + 1));
     finished(interpreter.run());
@@ -41,10 +49,15 @@ int drawRip(Program& p, const std::string& fileName, uint8_t lineDelay, Finished
 
 }  // namespace
 
+bool MachinePacing::escapePressed() {
+    return keyWaiting(p_) && waitKey(p_) == kKeyEsc;
+}
+
 int viewRip(Program& p, const std::string& fileName) {
     // The line delay imitates a modem line: three characters' time per pass.
     uint8_t lineDelay = static_cast<uint8_t>(p.charDelay * 3);
-    return drawRip(p, fileName, lineDelay, [&p](uint8_t stop) {
+    MachinePacing pacing(p);
+    return drawRip(p, fileName, pacing, lineDelay, [&p](uint8_t stop) {
         if (stop != kStopEscape) {
             flushKeys(p);
             waitAnyKey(p);
@@ -53,7 +66,9 @@ int viewRip(Program& p, const std::string& fileName) {
 }
 
 int drawRipPicture(Program& p, const std::string& fileName, RgbImage* out) {
-    return drawRip(p, fileName, 0, [&p, out](uint8_t) { renderScreen(p.pc.video(), 0, out); });
+    NoPacing pacing;
+    return drawRip(p, fileName, pacing, 0,
+                   [&p, out](uint8_t) { renderScreen(p.pc.video(), 0, out); });
 }
 
 }  // namespace qv
