@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "core/program.h"
 #include "frame/file_list.h"
-#include "frame/program.h"
 #include "platform/archive/archives.h"
 #include "platform/directory_names.h"
 #include "platform/host.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_stream.h"
 #include "picture/bmp/bmp_reader.h"
-#include "picture/display/picture_stream.h"
 #include "picture/gif/gif_decoder.h"
 #include "picture/pcx/pcx_reader.h"
 
@@ -22,13 +22,13 @@ uint16_t word(const uint8_t* b) {
     return static_cast<uint16_t>(b[0] | b[1] << 8);
 }
 
-void skipSubBlocks(qv::PictureStream& in) {
+void skipSubBlocks(qv::ByteStream& in) {
     for (int length = in.getByte(); length > 0; length = in.getByte()) in.skip(length);
 }
 
 // Walks to the first image's data: returns its width and height and leaves the stream after
 // the LZW minimum code size, which goes to minCodeSize. False when there is no image.
-bool findGifImage(qv::PictureStream& in, int* width, int* height, int* minCodeSize) {
+bool findGifImage(qv::ByteStream& in, int* width, int* height, int* minCodeSize) {
     uint8_t screen[13];
     if (in.read(screen, 13) != 13) return false;
     if (screen[10] & 0x80) in.skip(3 * (2 << (screen[10] & 7)));
@@ -53,15 +53,15 @@ bool findGifImage(qv::PictureStream& in, int* width, int* height, int* minCodeSi
 
 // Opens the picture and makes its row decoder, which stands at the first row; null when the
 // headers cannot be read.
-using MakeReader = std::unique_ptr<qv::RowReader> (*)(qv::PictureStream& in, int* width,
-                                                      int* height, int* bytesPerPixel);
+using MakeReader = std::unique_ptr<qv::RowReader> (*)(qv::ByteStream& in, int* width, int* height,
+                                                      int* bytesPerPixel);
 
 void decodeAllRows(benchmark::State& state, const char* name, MakeReader make) {
     const std::string path = example(name);
     std::vector<uint8_t> row;
     int64_t pixels = 0;
     for (auto _ : state) {
-        qv::PictureStream in;
+        qv::ByteStream in;
         int width = 0, height = 0, bytesPerPixel = 1;
         std::unique_ptr<qv::RowReader> reader;
         if (in.open(path)) reader = make(in, &width, &height, &bytesPerPixel);
@@ -78,13 +78,13 @@ void decodeAllRows(benchmark::State& state, const char* name, MakeReader make) {
     state.SetItemsProcessed(pixels);
 }
 
-std::unique_ptr<qv::RowReader> makeGif(qv::PictureStream& in, int* width, int* height, int*) {
+std::unique_ptr<qv::RowReader> makeGif(qv::ByteStream& in, int* width, int* height, int*) {
     int minCodeSize = 0;
     if (!findGifImage(in, width, height, &minCodeSize)) return nullptr;
     return std::make_unique<qv::GifDecoder>(in, minCodeSize, *width);
 }
 
-std::unique_ptr<qv::RowReader> makeBmp(qv::PictureStream& in, int* width, int* height,
+std::unique_ptr<qv::RowReader> makeBmp(qv::ByteStream& in, int* width, int* height,
                                        int* bytesPerPixel) {
     uint8_t head[54];
     if (in.read(head, sizeof head) != sizeof head) return nullptr;
@@ -95,7 +95,7 @@ std::unique_ptr<qv::RowReader> makeBmp(qv::PictureStream& in, int* width, int* h
     return std::make_unique<qv::BmpRowReader>(in, word(head + 30), word(head + 28));
 }
 
-std::unique_ptr<qv::RowReader> makePcx(qv::PictureStream& in, int* width, int* height,
+std::unique_ptr<qv::RowReader> makePcx(qv::ByteStream& in, int* width, int* height,
                                        int* bytesPerPixel) {
     qv::PCXHEADER header;
     if (!qv::readPcxHeader(in, &header)) return nullptr;

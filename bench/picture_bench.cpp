@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "frame/program.h"
-#include "picture/display/video_modes.h"
+#include "core/program.h"
+#include "core/video_modes.h"
 #include "picture/picture_viewer.h"
 #include "platform/host.h"
 #include "platform/pc.h"

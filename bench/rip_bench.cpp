@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/program.h"
+#include "core/program.h"
 #include "platform/bgi/bgi.h"
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/program.h"
+#include "core/program.h"
 #include "frame/startup.h"
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_stream.h"
+#include "core/picture_modes.h"
 #include "drivers.h"
 #include "picture/bmp/bmp_reader.h"
-#include "picture/display/picture_fit.h"
-#include "picture/display/picture_stream.h"
 #include "picture/gif/gif_decoder.h"
 #include "picture/pcx/pcx_reader.h"
 #include "picture/picture_decoder.h"
@@ -73,7 +73,7 @@ class CheckingSink : public PictureSink {
 };
 
 int decodeFromMemory(PictureFormat format, const uint8_t* data, size_t size) {
-    PictureStream in;
+    ByteStream in;
     in.openMemory(data, size);
     CheckingSink sink;
     std::string reason;
@@ -101,7 +101,7 @@ int fuzzPngFile(const uint8_t* data, size_t size) {
 
 int fuzzGifRows(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
-    PictureStream in;
+    ByteStream in;
     in.openMemory(data + 3, size - 3);
     const int width = widthFrom(data);
     GifDecoder decoder(in, data[2], width);  // any code size: bad ones must be refused
@@ -113,7 +113,7 @@ int fuzzGifRows(const uint8_t* data, size_t size) {
 int fuzzBmpRows(const uint8_t* data, size_t size) {
     static const uint16_t kDepths[] = {1, 4, 8, 16, 24, 32};
     if (size < 4) return 0;
-    PictureStream in;
+    ByteStream in;
     in.openMemory(data + 4, size - 4);
     const int width = widthFrom(data);
     BmpRowReader reader(in, data[2] % 4, kDepths[data[3] % 6]);
@@ -125,7 +125,7 @@ int fuzzPcxRows(const uint8_t* data, size_t size) {
     if (size < PCXHEADER::kBytes) return 0;
     const PCXHEADER header = pcxHeaderFrom(data);
     // The reader starts its rows after the header.
-    PictureStream in;
+    ByteStream in;
     in.openMemory(data, size);
     // The depths the viewer hands to the reader: 1, 2 or 4 bits in planes that fill at
     // most a byte, 8 bits in one or three planes.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/command_line.h"
 #include "drivers.h"
-#include "frame/command_line.h"
 #include "frame/view_files.h"
 #include "fuzz_rig.h"
 #include "platform/host_options.h"

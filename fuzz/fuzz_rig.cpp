@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame/machine_setup.h"
-#include "picture/display/video_modes.h"
+#include "core/machine_setup.h"
+#include "core/video_modes.h"
 #include "platform/key_codes.h"
 
 namespace qv::fuzz {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/program.h"
+#include "core/program.h"
 #include "platform/pc.h"
 #include "platform/virtual_clock_host.h"
 

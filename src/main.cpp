@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         return qv::runSession(pc, options);
     }
 #ifdef QV_WINDOW
-    return qv::runWindow(options);
+    return qv::runWindow(options, [&options](qv::Pc& pc) { return qv::runSession(pc, options); });
 #else
     std::fprintf(stderr, "quorvane: built without a window; use --headless\n");
     return 1;

@@ -1,13 +1,12 @@
 #include "session.h"
 
-#include "frame/program.h"
+#include "core/program.h"
 #include "frame/startup.h"
 #include "platform/screen_capture.h"
 
 namespace qv {
 
 namespace {
-
 
 void writeFinalCaptures(Pc& pc, const HostOptions& options) {
     uint64_t frames = static_cast<uint64_t>(pc.nowMs() / kFrameMs);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "browser_test_host.h"
-#include "frame/message_box.h"
-#include "frame/toolkit.h"
+#include "core/message_box.h"
+#include "core/toolkit.h"
 
 namespace qv::test {
 namespace {

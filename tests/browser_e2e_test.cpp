@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/settings.h"
+#include "core/settings.h"
 #include "support/run_program.h"
 
 namespace qv::test {

@@ -1,5 +1,5 @@
 // Decoding and encoding of crunched text screens.
-#include "frame/crunch.h"
+#include "core/crunch.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/crunch.h"
 #include "data/screens.h"
-#include "frame/crunch.h"
 
 namespace qv {
 namespace {

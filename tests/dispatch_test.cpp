@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "browser_test_host.h"
-#include "frame/toolkit.h"
+#include "core/toolkit.h"
 
 namespace qv::test {
 namespace {

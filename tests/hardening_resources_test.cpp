@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "core/machine_setup.h"
+#include "core/toolkit.h"
+#include "core/video_modes.h"
 #include "frame/browser.h"
 #include "frame/dispatch.h"
 #include "frame/file_list.h"
-#include "frame/machine_setup.h"
 #include "frame/startup.h"
-#include "frame/toolkit.h"
-#include "picture/display/video_modes.h"
 #include "platform/virtual_clock_host.h"
 #include "support/run_program.h"
 

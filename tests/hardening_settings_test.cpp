@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "frame/settings.h"
+#include "core/settings.h"
 #include "support/run_program.h"
 #include "support/settings_block.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "browser_test_host.h"
+#include "core/toolkit.h"
 #include "frame/browser_keys.h"
 #include "frame/file_list.h"
-#include "frame/toolkit.h"
 #include "support/run_program.h"
 #include "support/settings_block.h"
 

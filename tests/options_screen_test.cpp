@@ -1,11 +1,11 @@
 // The options screen: field cycles, typing limits, cursor rules, and leaving with Esc
 // (everything restored), Enter (kept) or Alt+S (saved).
-#include "text/options_screen.h"
+#include "frame/options_screen.h"
 
 #include <gtest/gtest.h>
 
 #include "browser_test_host.h"
-#include "frame/toolkit.h"
+#include "core/toolkit.h"
 #include "platform/process.h"
 #include "support/run_program.h"
 

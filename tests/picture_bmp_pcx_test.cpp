@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "frame/toolkit.h"
+#include "core/byte_stream.h"
+#include "core/toolkit.h"
 #include "picture/bmp/bmp_reader.h"
-#include "picture/display/picture_stream.h"
 #include "picture/pcx/pcx_reader.h"
 #include "picture/picture_viewer.h"
 #include "picture_support.h"
@@ -58,7 +58,7 @@ Bytes bmpPalette(int entries, int entryBytes = 4) {
 std::vector<Bytes> bmpRows(Machine& m, const Bytes& data, int compression, int bits, int width,
                            int rows, uint16_t* lastStatus = nullptr) {
     m.write("rows", data);
-    PictureStream in;
+    ByteStream in;
     EXPECT_TRUE(in.open(m.p.currentDirectory + "rows"));
     BmpRowReader reader(in, static_cast<uint16_t>(compression), static_cast<uint16_t>(bits));
     reader.start();
@@ -145,7 +145,7 @@ TEST(BmpRowReader, DeltaMovesRightAndDown) {
 TEST(BmpRowReader, AnyBitFieldMasks) {
     Machine m;
     m.write("rows", {0x12, 0x34, 0x56, 0x78, 0xFF, 0x0F, 0, 0});
-    PictureStream in;
+    ByteStream in;
     ASSERT_TRUE(in.open(m.p.currentDirectory + "rows"));
     // 32 bits stored as x, b, g, r from the top byte down; then 16 bits as 4:4:4:4.
     BmpRowReader reader(in, 3, 32);
@@ -300,7 +300,7 @@ Bytes pcxFile(int bits, int planes, int w, int h, int bplin, const Bytes& data,
 
 std::vector<Bytes> pcxRows(Machine& m, const Bytes& file, int rows, int width) {
     m.write("p.pcx", file);
-    PictureStream in;
+    ByteStream in;
     EXPECT_TRUE(in.open(m.p.currentDirectory + "p.pcx"));
     PCXHEADER header;
     readPcxHeader(in, &header);

@@ -4,8 +4,8 @@
 
 #include <numeric>
 
+#include "core/byte_stream.h"
 #include "picture/display/picture_screen.h"
-#include "picture/display/picture_stream.h"
 #include "picture_support.h"
 
 namespace qv {
@@ -159,14 +159,14 @@ namespace qv {
 namespace {
 
 // The same answers from a file and from the bytes in memory.
-TEST(PictureStream, ReadsSeeksAndReportsTheEnd) {
+TEST(ByteStream, ReadsSeeksAndReportsTheEnd) {
     picture_test::Machine m;
     picture_test::Bytes bytes(200000);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
     const std::string path = m.p.currentDirectory + m.write("s", bytes);
     for (const bool inMemory : {false, true}) {
         SCOPED_TRACE(inMemory ? "memory" : "file");
-        PictureStream in;
+        ByteStream in;
         if (inMemory)
             in.openMemory(bytes.data(), bytes.size());
         else

@@ -4,8 +4,8 @@
 #include <map>
 #include <random>
 
-#include "frame/toolkit.h"
-#include "picture/display/picture_stream.h"
+#include "core/byte_stream.h"
+#include "core/toolkit.h"
 #include "picture/gif/gif_decoder.h"
 #include "picture/gif/gif_file.h"
 #include "picture/gif/gif_records.h"
@@ -96,7 +96,7 @@ struct Decoded {
 };
 Decoded decode(Machine& m, const Bytes& data, int minCodeSize, int lineWidth, int rows) {
     m.write("data", data);
-    PictureStream in;
+    ByteStream in;
     EXPECT_TRUE(in.open(m.p.currentDirectory + "data"));
     GifDecoder decoder(in, minCodeSize, lineWidth);
     decoder.start();
@@ -159,7 +159,7 @@ TEST(GifRecords, ExtensionsAreReadWithTheirSubBlocks) {
                   0xFF, 11, 'N',  'E', 'T', 'S', 'C',  'A', 'P', 'E', '2', '.',
                   '0',  3,  1,    0,   0,   0,   0x02, 2,   9,   9,   0,   0x07};
     m.write("ext", file);
-    PictureStream in;
+    ByteStream in;
     ASSERT_TRUE(in.open(m.p.currentDirectory + "ext"));
     GifControl control;
     bool loops = false;
@@ -174,7 +174,7 @@ TEST(GifRecords, ExtensionsAreReadWithTheirSubBlocks) {
 TEST(GifCodeReader, TerminatorEndsDataAndTheNextByteStartsANewBlock) {
     Machine m;
     m.write("blocks", {1, 0xAA, 0, 2, 0x11, 0x22});
-    PictureStream in;
+    ByteStream in;
     ASSERT_TRUE(in.open(m.p.currentDirectory + "blocks"));
     GifCodeReader reader(in, 8);
     EXPECT_EQ(reader.nextByte(), 0xAA);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/toolkit.h"
+#include "core/toolkit.h"
 #include "picture/picture_viewer.h"
 #include "picture_support.h"
 #include "support/run_program.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/machine_setup.h"
-#include "frame/program.h"
-#include "picture/display/video_modes.h"
+#include "core/machine_setup.h"
+#include "core/program.h"
+#include "core/video_modes.h"
 #include "platform/pc.h"
 #include "platform/renderer.h"
 #include "platform/virtual_clock_host.h"

@@ -3,13 +3,14 @@
 
 #include <vector>
 
+#include "core/machine_setup.h"
+#include "core/toolkit.h"
+#include "core/video_modes.h"
+#include "core/viewer_keys.h"
 #include "frame/startup.h"
-#include "frame/toolkit.h"
-#include "picture/display/video_modes.h"
 #include "platform/cp437.h"
 #include "platform/renderer.h"
 #include "support/machine.h"
-#include "text/viewer_keys.h"
 
 namespace qv {
 namespace {

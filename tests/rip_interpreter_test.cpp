@@ -1,5 +1,5 @@
 // The RIPscrip main loop and commands, over bytes in memory.
-#include "frame/toolkit.h"
+#include "core/toolkit.h"
 #include "rip_test_support.h"
 
 namespace qv::testing {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/program.h"
+#include "core/program.h"
 #include "platform/bgi/bgi.h"
 #include "platform/headless/headless_host.h"
 #include "platform/renderer.h"

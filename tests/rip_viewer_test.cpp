@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame/toolkit.h"
+#include "core/toolkit.h"
 #include "rip_test_support.h"
 
 namespace qv::testing {

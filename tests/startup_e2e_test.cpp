@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "frame/command_line.h"
-#include "frame/settings.h"
+#include "core/command_line.h"
+#include "core/settings.h"
 #include "session.h"
 #include "support/machine.h"
 #include "support/run_program.h"

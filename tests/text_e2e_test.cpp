@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/settings.h"
+#include "core/settings.h"
 #include "support/run_program.h"
 #include "text_test_support.h"
 

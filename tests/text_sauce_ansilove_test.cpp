@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/settings.h"
+#include "core/settings.h"
 #include "platform/files.h"
 #include "platform/screen_capture.h"
 #include "support/run_program.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/machine_setup.h"
-#include "frame/program.h"
-#include "frame/toolkit.h"
-#include "picture/display/video_modes.h"
+#include "core/machine_setup.h"
+#include "core/program.h"
+#include "core/toolkit.h"
+#include "core/video_modes.h"
 #include "platform/key_codes.h"
 #include "platform/pc.h"
 #include "platform/virtual_clock_host.h"

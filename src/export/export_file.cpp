@@ -2,21 +2,21 @@
 
 #include <vector>
 
+#include "core/text_modes.h"
+#include "core/video_modes.h"
 #include "export/export_cells.h"
 #include "export/picture_image.h"
 #include "export/thumbnail.h"
 #include "formats/format_table.h"
-#include "picture/display/video_modes.h"
 #include "platform/files.h"
 #include "platform/screen_capture.h"
-#include "rip/rip_viewer.h"
+#include "rip/rip_drawing.h"
+#include "text/bin_picture.h"
 #include "text/bin_sauce.h"
-#include "text/bin_viewer.h"
 #include "text/buffer_target.h"
 #include "text/canvas_file.h"
 #include "text/text_art.h"
 #include "text/text_canvas.h"
-#include "text/text_modes.h"
 
 namespace qv {
 
@@ -223,7 +223,7 @@ int exportRip(Program& p, const std::string& path, const std::string& outPath,
 int exportPicture(Program& p, const std::string& path, PictureFormat named,
                   const std::string& outPath, const ExportStyle& style) {
     if (!p.vesaPresent) return kExportNeedsVesa;
-    PictureStream in;
+    ByteStream in;
     if (!in.open(path)) return kViewOpenFailed;
     PictureImage image(p);
     const int result = decodePictureFile(in, named, image, &p.pictureReason);

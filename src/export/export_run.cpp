@@ -2,13 +2,13 @@
 
 #include <map>
 
+#include "core/command_line.h"
+#include "core/machine_setup.h"
+#include "core/program.h"
+#include "core/settings_file.h"
+#include "core/toolkit.h"
 #include "export/export_file.h"
 #include "export/export_progress.h"
-#include "frame/command_line.h"
-#include "frame/machine_setup.h"
-#include "frame/program.h"
-#include "frame/settings_file.h"
-#include "frame/toolkit.h"
 #include "platform/archive/archives.h"
 #include "platform/files.h"
 #include "platform/png_stream.h"

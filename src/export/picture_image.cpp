@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "picture/display/picture_display.h"
+#include "core/picture_modes.h"
 #include "platform/video_tables.h"
 
 namespace qv {

@@ -9,8 +9,8 @@
 #include <array>
 #include <vector>
 
-#include "frame/program.h"
-#include "picture/display/picture_fit.h"
+#include "core/picture_modes.h"
+#include "core/program.h"
 #include "picture/picture_sink.h"
 #include "platform/renderer.h"
 

@@ -1,13 +1,13 @@
 #include "frame/browser.h"
 
+#include "core/crunch.h"
+#include "core/toolkit.h"
+#include "core/video_modes.h"
 #include "data/screens.h"
 #include "frame/browser_keys.h"
 #include "frame/browser_list.h"
 #include "frame/browser_panel.h"
-#include "frame/crunch.h"
 #include "frame/file_list.h"
-#include "frame/toolkit.h"
-#include "picture/display/video_modes.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 // window onto the file list, and its command loop.
 #pragma once
 
-#include "frame/program.h"
+#include "core/program.h"
 
 namespace qv {
 

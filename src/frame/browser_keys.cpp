@@ -1,5 +1,7 @@
 #include "frame/browser_keys.h"
 
+#include "core/message_box.h"
+#include "core/toolkit.h"
 #include "frame/browser.h"
 #include "frame/browser_list.h"
 #include "frame/browser_panel.h"
@@ -7,11 +9,9 @@
 #include "frame/dispatch.h"
 #include "frame/external_programs.h"
 #include "frame/file_list.h"
-#include "frame/message_box.h"
-#include "frame/toolkit.h"
+#include "frame/options_screen.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "text/options_screen.h"
 
 namespace qv {
 

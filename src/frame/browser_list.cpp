@@ -1,6 +1,6 @@
 #include "frame/browser_list.h"
 
-#include "frame/toolkit.h"
+#include "core/toolkit.h"
 
 namespace qv {
 

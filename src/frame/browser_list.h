@@ -2,7 +2,7 @@
 // mark, the name, title and author columns and the cursor bar.
 #pragma once
 
-#include "frame/program.h"
+#include "core/program.h"
 
 namespace qv {
 

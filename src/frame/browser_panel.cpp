@@ -1,7 +1,7 @@
 #include "frame/browser_panel.h"
 
+#include "core/toolkit.h"
 #include "frame/browser_words.h"
-#include "frame/toolkit.h"
 #include "platform/cp437.h"
 
 namespace qv {

@@ -2,7 +2,7 @@
 // settings line behind the f2-f8 labels (row 18).
 #pragma once
 
-#include "frame/program.h"
+#include "core/program.h"
 
 namespace qv {
 

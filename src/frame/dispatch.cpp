@@ -1,9 +1,9 @@
 #include "frame/dispatch.h"
 
+#include "core/message_box.h"
 #include "formats/format_table.h"
 #include "frame/browser.h"
 #include "frame/external_programs.h"
-#include "frame/message_box.h"
 #include "picture/picture_viewer.h"
 #include "platform/files.h"
 #include "rip/rip_viewer.h"

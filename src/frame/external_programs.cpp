@@ -1,9 +1,8 @@
 #include "frame/external_programs.h"
 
-#include "frame/message_box.h"
-
-#include "frame/toolkit.h"
-#include "picture/display/video_modes.h"
+#include "core/message_box.h"
+#include "core/toolkit.h"
+#include "core/video_modes.h"
 #include "platform/files.h"
 
 namespace qv {

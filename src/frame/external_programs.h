@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/program.h"
+#include "core/program.h"
 
 namespace qv {
 

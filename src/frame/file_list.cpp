@@ -2,9 +2,9 @@
 
 #include <numeric>
 
+#include "core/fatal.h"
+#include "core/message_box.h"
 #include "frame/browser_list.h"
-#include "frame/fatal.h"
-#include "frame/message_box.h"
 #include "frame/sauce.h"
 #include "platform/cp437.h"
 #include "platform/directory_names.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "frame/program.h"
+#include "core/program.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 #include "frame/splash.h"
 
+#include "core/toolkit.h"
+#include "core/video_modes.h"
 #include "data/screens.h"
-#include "frame/toolkit.h"
-#include "picture/display/video_modes.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 // stays while the directory is read, and fades out when the first key has been read.
 #pragma once
 
-#include "frame/program.h"
+#include "core/program.h"
 
 namespace qv {
 

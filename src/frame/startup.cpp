@@ -1,17 +1,17 @@
 #include "frame/startup.h"
 
+#include "core/command_line.h"
+#include "core/crunch.h"
+#include "core/fatal.h"
+#include "core/machine_setup.h"
+#include "core/settings_file.h"
+#include "core/toolkit.h"
+#include "core/video_modes.h"
 #include "data/screens.h"
 #include "frame/browser.h"
-#include "frame/command_line.h"
-#include "frame/crunch.h"
-#include "frame/fatal.h"
 #include "frame/file_list.h"
-#include "frame/machine_setup.h"
-#include "frame/settings_file.h"
 #include "frame/splash.h"
-#include "frame/toolkit.h"
 #include "frame/view_files.h"
-#include "picture/display/video_modes.h"
 
 namespace qv {
 
@@ -50,24 +50,6 @@ void drawExitScreen(Program& p, int firstRow) {
     size_t offset = static_cast<size_t>(firstRow - 1) * 160;
     uncrunchScreen(kExitScreen.bytes, kExitScreen.length, v.textMemory() + offset,
                    Video::kTextMemoryBytes - offset);
-}
-
-void sizeExpandedMemory(Program& p) {
-    EmsStore& ems = p.pc.ems();
-    p.ems = EmsState{};
-    if (!ems.managerInstalled()) return;
-    p.ems.present = true;
-    p.ems.frameSegment = ems.pageFrameSegment();
-    p.ems.freePages = ems.unallocatedPages();
-    if (p.ems.freePages > 256) p.ems.freePages = 256;
-    uint16_t pages = static_cast<uint16_t>(p.ems.freePages - 1);
-    uint16_t handle = 0;
-    if (p.ems.freePages == 0 || ems.allocate(pages, &handle) != 0) {
-        p.ems.present = false;
-        return;
-    }
-    p.ems.handle = handle;
-    p.ems.allocatedPages = pages;
 }
 
 void startUp(Program& p) {

@@ -2,7 +2,7 @@
 // and the shutdown with its fades and the exit screen.
 #pragma once
 
-#include "frame/program.h"
+#include "core/program.h"
 
 namespace qv {
 
@@ -15,7 +15,5 @@ void startUp(Program& p);
 void shutDown(Program& p, bool browseRun);
 // Clears the screen and draws the exit screen with its top line on the given row.
 void drawExitScreen(Program& p, int firstRow);
-// Takes the expanded memory at start-up: all free pages but one, at most 255.
-void sizeExpandedMemory(Program& p);
 
 }  // namespace qv

@@ -1,9 +1,9 @@
 #include "frame/view_files.h"
 
+#include "core/fatal.h"
+#include "core/toolkit.h"
 #include "frame/dispatch.h"
-#include "frame/fatal.h"
 #include "frame/startup.h"
-#include "frame/toolkit.h"
 #include "platform/directory_names.h"
 #include "platform/files.h"
 

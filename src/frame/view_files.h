@@ -2,7 +2,7 @@
 // the dispatcher in turn, over the exit screen as backdrop, without the browser loop.
 #pragma once
 
-#include "frame/program.h"
+#include "core/program.h"
 
 namespace qv {
 

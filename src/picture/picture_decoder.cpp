@@ -67,7 +67,7 @@ PictureFormat pictureFormatOf(PictureFormat named, const uint8_t* head, size_t c
     return sniffed != PictureFormat::Unknown ? sniffed : named;
 }
 
-int decodePicture(PictureFormat format, PictureStream& in, PictureSink& sink, std::string* reason) {
+int decodePicture(PictureFormat format, ByteStream& in, PictureSink& sink, std::string* reason) {
     switch (format) {
         case PictureFormat::Gif:
             return decodeGif(in, sink);
@@ -84,8 +84,7 @@ int decodePicture(PictureFormat format, PictureStream& in, PictureSink& sink, st
     return decodeJpeg(in, sink, reason);
 }
 
-int decodePictureFile(PictureStream& in, PictureFormat named, PictureSink& sink,
-                      std::string* reason) {
+int decodePictureFile(ByteStream& in, PictureFormat named, PictureSink& sink, std::string* reason) {
     uint8_t head[kHeadBytes] = {};
     const size_t n = in.read(head, sizeof head);
     in.seek(0);

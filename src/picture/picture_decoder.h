@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "picture/display/picture_stream.h"
+#include "core/byte_stream.h"
 #include "picture/picture_sink.h"
 
 namespace qv {
@@ -23,9 +23,8 @@ PictureFormat sniffPictureFormat(const uint8_t* head, size_t count);
 PictureFormat pictureFormatOf(PictureFormat named, const uint8_t* head, size_t count);
 // Reads the whole picture from the stream's start into the sink: a ViewResult, with the
 // decoder's own words in reason where it has them.
-int decodePicture(PictureFormat format, PictureStream& in, PictureSink& sink, std::string* reason);
+int decodePicture(PictureFormat format, ByteStream& in, PictureSink& sink, std::string* reason);
 // Reads the file's first bytes, picks its decoder and runs it from the start.
-int decodePictureFile(PictureStream& in, PictureFormat named, PictureSink& sink,
-                      std::string* reason);
+int decodePictureFile(ByteStream& in, PictureFormat named, PictureSink& sink, std::string* reason);
 
 }  // namespace qv

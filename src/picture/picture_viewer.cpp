@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/toolkit.h"
+#include "core/toolkit.h"
 #include "picture/display/picture_screen.h"
 
 namespace qv {
@@ -68,7 +68,7 @@ class ScreenSink : public PictureSink {
 }  // namespace
 
 int viewPictureAs(Program& p, const std::string& fileName, PictureFormat format) {
-    PictureStream in;
+    ByteStream in;
     if (!in.open(p.currentDirectory + fileName)) return kViewOpenFailed;
     ScreenSink sink(p);
     p.pictureReason.clear();
@@ -81,7 +81,7 @@ int viewPictureAs(Program& p, const std::string& fileName, PictureFormat format)
 }
 
 int viewPictureOfFormat(Program& p, const std::string& fileName, PictureFormat named) {
-    PictureStream in;
+    ByteStream in;
     if (!in.open(p.currentDirectory + fileName)) return kViewOpenFailed;
     uint8_t head[32] = {};
     const size_t n = in.read(head, sizeof head);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "frame/program.h"
+#include "core/program.h"
 #include "picture/picture_decoder.h"
 
 namespace qv {

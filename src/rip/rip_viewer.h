@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "frame/program.h"
-#include "platform/renderer.h"
+#include "core/program.h"
 #include "rip/rip_interpreter.h"
 
 namespace qv {
@@ -25,9 +24,5 @@ class MachinePacing : public RipPacing {
 // Opens p.currentDirectory + fileName and shows it. Returns a ViewResult: 0 when shown or
 // ended by the user, 2 when the file cannot be opened, 4 when the graphics mode fails.
 int viewRip(Program& p, const std::string& fileName);
-
-// Draws the file with the line delay off and renders the finished 640x350 screen into out,
-// without waiting for a key. Same results as viewRip.
-int drawRipPicture(Program& p, const std::string& fileName, RgbImage* out);
 
 }  // namespace qv

@@ -2,12 +2,9 @@
 // loaded straight into text memory and panned pixel by pixel when larger than 80x25.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "frame/program.h"
-#include "platform/files.h"
+#include "core/program.h"
 #include "text/canvas_file.h"
 
 namespace qv {
@@ -20,26 +17,5 @@ int viewBinFile(Program& p, const std::string& fileName);
 // 8-pixel cells, after its font is loaded into the VGA's font memory and its palette into
 // the DAC. A file that cannot be read says why in a box.
 int viewCanvasFile(Program& p, const std::string& fileName, CanvasFormat format);
-
-// A whole BIN dump as cells, without showing it.
-struct BinPicture {
-    uint16_t width = 80;         // columns, from the SAUCE record
-    uint32_t rows = 0;           // every whole row the file holds
-    std::vector<uint8_t> cells;  // character and attribute bytes, row after row
-    bool iceColors = false;      // the SAUCE record's iCE flag
-    int letterSpacing = 0;       // the SAUCE record's 8 or 9 pixel cells, 0 for none
-    // The cells a dump is shown in: 9 pixels for a screen of 80x25 and 8 for larger ones (they
-    // pan by pixels), unless the record asks for 8, or for 9 where nothing pans sideways.
-    static bool eightPixelCells(int width, uint32_t rows, int letterSpacing) {
-        if (letterSpacing == 8) return true;
-        if (letterSpacing == 9 && width == 80) return false;
-        return !(width == 80 && rows == 25);
-    }
-};
-
-// Reads an open file, its first maxRows rows at most: kViewBinWidthUnknown without a usable
-// SAUCE width, kViewReadFailed when it holds no whole row or cannot be read, kViewOutOfMemory
-// when the rows to read are more than the 64 MB read at once, else kViewOk.
-int readBinPicture(File& file, BinPicture* out, uint32_t maxRows = UINT32_MAX);
 
 }  // namespace qv

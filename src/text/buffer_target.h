@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
+#include "core/text_modes.h"
+#include "core/viewer_keys.h"
 #include "platform/pc.h"
 #include "text/ansi_interpreter.h"
 #include "text/scrollback_buffer.h"
 #include "text/text_canvas.h"
-#include "text/text_modes.h"
-#include "text/viewer_keys.h"
 
 namespace qv {
 

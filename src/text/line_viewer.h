@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
-#include "frame/program.h"
+#include "core/program.h"
+#include "core/text_modes.h"
 #include "text/glide.h"
 #include "text/scrollback_buffer.h"
 #include "text/text_art.h"
-#include "text/text_modes.h"
 
 namespace qv {
 

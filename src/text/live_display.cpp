@@ -1,6 +1,6 @@
 #include "text/live_display.h"
 
-#include "frame/toolkit.h"
+#include "core/toolkit.h"
 #include "text/text_art.h"
 
 namespace qv {

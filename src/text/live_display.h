@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "frame/program.h"
+#include "core/program.h"
+#include "core/text_modes.h"
 #include "platform/files.h"
 #include "text/ansi_interpreter.h"
-#include "text/text_modes.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/text_modes.h"
+#include "core/text_modes.h"
 
 namespace qv {
 

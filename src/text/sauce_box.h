@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/program.h"
+#include "core/program.h"
 #include "text/sauce_record.h"
 
 namespace qv {

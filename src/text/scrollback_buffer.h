@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "frame/program.h"
+#include "core/program.h"
 #include "text/cell_colors.h"
 
 namespace qv {

@@ -2,12 +2,12 @@
 // where the art ends and how wide its canvas is.
 #pragma once
 
+#include "core/text_modes.h"
 #include "platform/video.h"
 #include "text/byte_reader.h"
 #include "text/sauce_record.h"
 #include "text/text_codes.h"
 #include "text/text_font.h"
-#include "text/text_modes.h"
 
 namespace qv {
 

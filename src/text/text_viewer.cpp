@@ -1,8 +1,8 @@
 #include "text/text_viewer.h"
 
+#include "core/message_box.h"
+#include "core/toolkit.h"
 #include "formats/format_table.h"
-#include "frame/message_box.h"
-#include "frame/toolkit.h"
 #include "platform/files.h"
 #include "text/buffer_target.h"
 #include "text/line_viewer.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frame/settings.h"
+#include "core/settings.h"
 
 namespace qv::test {
 

@@ -37,7 +37,7 @@ bool isWindowsHeader(uint32_t size) {
            size == kBmpV5HeaderSize;
 }
 
-bool readHeaders(PictureStream& in, BmpInfo* info) {
+bool readHeaders(ByteStream& in, BmpInfo* info) {
     in.seek(kBmpFileHeaderSize);
     const uint32_t size = in.u32();
     info->headerSize = size;
@@ -79,7 +79,7 @@ bool readHeaders(PictureStream& in, BmpInfo* info) {
 // masks describe a layout a direct-colour mode shows as it is are read as uncompressed
 // ones; any other masks are read through the masks in a 24-bit mode. The masks follow the
 // 40-byte header or lie inside the later headers, at file offset 54 in both cases.
-void resolveBitFields(PictureStream& in, BmpInfo* info, PixelType* sixteenBitType) {
+void resolveBitFields(ByteStream& in, BmpInfo* info, PixelType* sixteenBitType) {
     if (info->compression != kBmpBitFields && info->compression != kBmpAlphaBitFields) return;
     uint32_t masks[3] = {};
     const int64_t back = in.tell();
@@ -141,7 +141,7 @@ int64_t tableStart(const BmpInfo& info) {
 // byte outside the core header) and come out as red, green, blue. Returns where the
 // pixels start: the pixel offset, or the end of the table when the offset points into the
 // header or the table.
-int readPalette(PictureStream& in, const BmpInfo& info, uint32_t pixelOffset,
+int readPalette(ByteStream& in, const BmpInfo& info, uint32_t pixelOffset,
                 std::vector<uint8_t>* palette, int64_t* pixelStart) {
     const int64_t start = tableStart(info);
     const auto entryBytes = static_cast<size_t>(info.paletteEntryBytes);
@@ -170,7 +170,7 @@ int readPalette(PictureStream& in, const BmpInfo& info, uint32_t pixelOffset,
 
 }  // namespace
 
-int decodeBmp(PictureStream& in, PictureSink& sink) {
+int decodeBmp(ByteStream& in, PictureSink& sink) {
     if (in.u16() != 0x4D42) return kViewReadFailed;  // "BM"
     in.u32();                                        // the file's size
     in.u32();                                        // two reserved words

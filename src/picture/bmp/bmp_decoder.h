@@ -3,13 +3,13 @@
 // picture is stored top-down.
 #pragma once
 
-#include "picture/display/picture_stream.h"
+#include "core/byte_stream.h"
 #include "picture/picture_sink.h"
 
 namespace qv {
 
 // Reads the picture from the start of the stream into the sink; kViewOk (also when the
 // sink stopped it) or kViewReadFailed / the sink's refusal.
-int decodeBmp(PictureStream& in, PictureSink& sink);
+int decodeBmp(ByteStream& in, PictureSink& sink);
 
 }  // namespace qv

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/byte_stream.h"
 #include "picture/bmp/bmp_records.h"
-#include "picture/display/picture_stream.h"
 #include "picture/row_reader.h"
 
 namespace qv {
@@ -27,7 +27,7 @@ class BmpRowReader : public RowReader {
     };
 
     // The stream stands at the pixel data and belongs to the caller.
-    BmpRowReader(PictureStream& in, uint16_t compression, uint16_t bitCount)
+    BmpRowReader(ByteStream& in, uint16_t compression, uint16_t bitCount)
         : in_(in), compression_(compression), bitCount_(bitCount) {}
 
     // Bit-field pixels (16, 24 or 32 bits) come out as red, green, blue, each channel taken
@@ -44,7 +44,7 @@ class BmpRowReader : public RowReader {
     void readRle(uint8_t* destination, int count, bool fourBits);
     void readMasked(uint8_t* destination, int count);
 
-    PictureStream& in_;
+    ByteStream& in_;
     uint16_t status_ = kOk;
     uint16_t compression_;
     uint16_t bitCount_;

@@ -6,20 +6,12 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/program.h"
+#include "core/picture_modes.h"
+#include "core/program.h"
 #include "picture/picture_sink.h"
 #include "picture/pixel_rows.h"
 
 namespace qv {
-
-struct ModeDescriptor {
-    uint16_t mode = 0;
-    uint16_t height = 0;
-    uint16_t width = 0;
-    uint16_t bitsPerPixel = 0;
-    uint16_t planes = 0;
-    uint32_t colours = 0;
-};
 
 // Writes count pixels (already in the mode's own byte layout) at screen position x, y.
 using PutRowRoutine = void (*)(Program& p, const uint8_t* pixels, int count, int x, int y);
@@ -34,17 +26,11 @@ struct ModeRoutines {
     SetPaletteRoutine readBackPalette = nullptr;  // never called
 };
 
-constexpr int kPictureModeCount = 21;
-// 21 picture modes and one all-zero row for a mode that is not in the table.
-const std::array<ModeDescriptor, kPictureModeCount + 1>& modeDescriptors();
+// The routines of the 21 picture modes and one all-zero row for a mode that is not in the
+// table.
 const std::array<ModeRoutines, kPictureModeCount + 1>& modeRoutines();
 // The row for a mode, or the all-zero row.
-const ModeDescriptor& findModeDescriptor(uint16_t mode);
 const ModeRoutines& findModeRoutines(uint16_t mode);
-
-// The smallest picture mode that fits w x h with this pixel type and that the card lists;
-// 0 when none does.
-uint16_t chooseVideoMode(const Program& p, uint16_t width, uint16_t height, PixelType type);
 
 // Positions both VESA windows at a 64 KB bank, in units of the mode's window granularity.
 void setBank(Program& p, uint16_t bank);

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "frame/program.h"
+#include "core/picture_modes.h"
+#include "core/program.h"
 #include "picture/display/picture_display.h"
-#include "picture/display/picture_fit.h"
 #include "platform/renderer.h"
 
 namespace qv {

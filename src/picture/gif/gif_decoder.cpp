@@ -49,7 +49,7 @@ int GifCodeReader::readCode() {
     return code;
 }
 
-GifDecoder::GifDecoder(PictureStream& in, int minCodeSize, int lineWidth)
+GifDecoder::GifDecoder(ByteStream& in, int minCodeSize, int lineWidth)
     : GifCodeReader(in, std::min(minCodeSize + 1, kLargestCodeSize)),
       clearValue_(1 << std::clamp(minCodeSize, 0, 11)),
       lineWidth_(std::max(lineWidth, 0)),

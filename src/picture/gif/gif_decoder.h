@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "picture/display/picture_stream.h"
+#include "core/byte_stream.h"
 #include "picture/row_reader.h"
 
 namespace qv {
@@ -15,7 +15,7 @@ namespace qv {
 // Reads codes of the current width, least significant bit first, from data sub-blocks.
 class GifCodeReader {
   public:
-    GifCodeReader(PictureStream& in, int codeSize) : in_(in), codeSize_(codeSize) {}
+    GifCodeReader(ByteStream& in, int codeSize) : in_(in), codeSize_(codeSize) {}
     virtual ~GifCodeReader() = default;
 
     // The next data byte, or -1 when the data ends (a zero-length block or the file's end).
@@ -34,7 +34,7 @@ class GifCodeReader {
     int codeSize() const { return codeSize_; }
 
   protected:
-    PictureStream& in_;
+    ByteStream& in_;
 
   private:
     int nextBlockByte();
@@ -67,7 +67,7 @@ class GifDecoder : public RowReader, public GifCodeReader {
 
     // The stream stands just after the LZW minimum code size byte. A minimum code size
     // outside 1-11 gives a decoder that decodes nothing and reports kBadCode.
-    GifDecoder(PictureStream& in, int minCodeSize, int lineWidth);
+    GifDecoder(ByteStream& in, int minCodeSize, int lineWidth);
 
     uint16_t readRow(uint8_t* destination, int count) override;
     uint16_t start() override;

@@ -30,7 +30,7 @@ struct ColourTable {
     int count = 0;
 };
 
-int readColourTable(PictureStream& in, int ncolors, ColourTable* table) {
+int readColourTable(ByteStream& in, int ncolors, ColourTable* table) {
     table->rgb.assign(static_cast<size_t>(ncolors) * 3, 0);
     table->count = ncolors;
     for (auto& byte : table->rgb) byte = static_cast<uint8_t>(in.getByte());
@@ -45,8 +45,7 @@ struct Rect {
 // into it at its own position and the rows it changes are put on the screen.
 class GifPlayer {
   public:
-    GifPlayer(PictureSink& sink, PictureStream& in, const GIFSCDESC& screen,
-              const ColourTable& global)
+    GifPlayer(PictureSink& sink, ByteStream& in, const GIFSCDESC& screen, const ColourTable& global)
         : sink_(sink), in_(in), screen_(screen), global_(global) {}
 
     // Reads and draws the image whose separator was just read; kViewOk, kStopped or a
@@ -65,7 +64,7 @@ class GifPlayer {
     Rect clip(const GIFIMDESC& image) const;
 
     PictureSink& sink_;
-    PictureStream& in_;
+    ByteStream& in_;
     GIFSCDESC screen_;
     const ColourTable& global_;
     bool opened_ = false;
@@ -212,7 +211,7 @@ int GifPlayer::drawImage(const GifControl& control, bool anyKeyStops) {
 
 // One play of the file from its first block (again, when replay); kViewOk, kStopped or a
 // ViewResult error. images counts the images drawn; delay is that of the last one.
-int playOnce(PictureSink& sink, PictureStream& in, GifPlayer& player, bool replay, bool* loops,
+int playOnce(PictureSink& sink, ByteStream& in, GifPlayer& player, bool replay, bool* loops,
              int* images, int* delay) {
     GifControl control;
     for (int block = in.getByte(); block > 0; block = in.getByte()) {
@@ -249,7 +248,7 @@ int InterlaceOrder::nextInterlacedRow() {
     return row_ < height_ ? row_ : height_;
 }
 
-int decodeGif(PictureStream& in, PictureSink& sink) {
+int decodeGif(ByteStream& in, PictureSink& sink) {
     GIFHEADER header;
     if (header.read(in) != 0) return kViewOpenFailed;
     if (!header.isValid()) return kViewReadFailed;

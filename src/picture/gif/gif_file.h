@@ -3,7 +3,7 @@
 // sink lets it); the sink's answers between rows and during delays end it.
 #pragma once
 
-#include "picture/display/picture_stream.h"
+#include "core/byte_stream.h"
 #include "picture/picture_sink.h"
 
 namespace qv {
@@ -11,7 +11,7 @@ namespace qv {
 // Reads the file from the start of the stream into the sink; kViewOk (also when the sink
 // stopped it), kViewOpenFailed when the header cannot be read, kViewReadFailed, or the
 // sink's refusal.
-int decodeGif(PictureStream& in, PictureSink& sink);
+int decodeGif(ByteStream& in, PictureSink& sink);
 
 // The display rows of an interlaced image in the order the file stores them: pass 1 from
 // row 0 every 8 rows, pass 2 from 4 every 8, pass 3 from 2 every 4, pass 4 from 1 every 2.

@@ -9,13 +9,13 @@ namespace qv {
 namespace {
 
 // Reads count bytes of a record into bytes; false when the file ends first.
-bool readRecord(PictureStream& in, uint8_t* bytes, size_t count) {
+bool readRecord(ByteStream& in, uint8_t* bytes, size_t count) {
     return in.read(bytes, count) == count;
 }
 
 }  // namespace
 
-int GIFHEADER::read(PictureStream& in) {
+int GIFHEADER::read(ByteStream& in) {
     uint8_t b[6];
     if (!readRecord(in, b, sizeof b)) return -1;
     std::memcpy(sig, b, 3);
@@ -28,7 +28,7 @@ bool GIFHEADER::isValid() const {
            (std::memcmp(ver, "87a", 3) == 0 || std::memcmp(ver, "89a", 3) == 0);
 }
 
-int GIFSCDESC::read(PictureStream& in) {
+int GIFSCDESC::read(ByteStream& in) {
     uint8_t b[7];
     if (!readRecord(in, b, sizeof b)) return -1;
     scwidth = le16(b);
@@ -39,7 +39,7 @@ int GIFSCDESC::read(PictureStream& in) {
     return 0;
 }
 
-int GIFIMDESC::read(PictureStream& in) {
+int GIFIMDESC::read(ByteStream& in) {
     uint8_t b[9];
     if (!readRecord(in, b, sizeof b)) return -1;
     xleft = le16(b);
@@ -50,7 +50,7 @@ int GIFIMDESC::read(PictureStream& in) {
     return 0;
 }
 
-int GIFCTLEXT::read(PictureStream& in) {
+int GIFCTLEXT::read(ByteStream& in) {
     uint8_t b[5];
     if (!readRecord(in, b, sizeof b)) return -1;
     size = b[0];
@@ -60,7 +60,7 @@ int GIFCTLEXT::read(PictureStream& in) {
     return 0;
 }
 
-int GIFTXTEXT::read(PictureStream& in) {
+int GIFTXTEXT::read(ByteStream& in) {
     uint8_t b[13];
     if (!readRecord(in, b, sizeof b)) return -1;
     size = b[0];
@@ -75,7 +75,7 @@ int GIFTXTEXT::read(PictureStream& in) {
     return 0;
 }
 
-int GIFAPPEXT::read(PictureStream& in) {
+int GIFAPPEXT::read(ByteStream& in) {
     uint8_t b[12];
     if (!readRecord(in, b, sizeof b)) return -1;
     size = b[0];
@@ -84,7 +84,7 @@ int GIFAPPEXT::read(PictureStream& in) {
     return 0;
 }
 
-void skipSubBlocks(PictureStream& in) {
+void skipSubBlocks(ByteStream& in) {
     int n = in.getByte();
     while (n > 0) {
         if (!in.skip(n)) return;
@@ -92,7 +92,7 @@ void skipSubBlocks(PictureStream& in) {
     }
 }
 
-void readExtension(PictureStream& in, GifControl* control, bool* loops) {
+void readExtension(ByteStream& in, GifControl* control, bool* loops) {
     // A failed record read is ignored: the sub-blocks are skipped from where the stream is.
     switch (in.getByte()) {
         case 0x01: {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "picture/display/picture_stream.h"
+#include "core/byte_stream.h"
 
 namespace qv {
 
@@ -12,7 +12,7 @@ struct GIFHEADER {
     char sig[3] = {'G', 'I', 'F'};
     char ver[3] = {'8', '9', 'a'};
 
-    int read(PictureStream& in);
+    int read(ByteStream& in);
     // "GIF" followed by "87a" or "89a", byte for byte.
     bool isValid() const;
 };
@@ -25,7 +25,7 @@ struct GIFSCDESC {
     uint8_t bgclr = 0;
     uint8_t pixasp = 0;
 
-    int read(PictureStream& in);
+    int read(ByteStream& in);
     bool gct() const { return (flags & 0x80) != 0; }
     bool sorted() const { return (flags & 0x08) != 0; }
     int depth() const { return ((flags >> 4) & 7) + 1; }
@@ -41,7 +41,7 @@ struct GIFIMDESC {
     uint8_t flags = 0;
 
     // Reads from xleft on: the caller has consumed the id.
-    int read(PictureStream& in);
+    int read(ByteStream& in);
     bool lct() const { return (flags & 0x80) != 0; }
     bool interlaced() const { return (flags & 0x40) != 0; }
     bool sorted() const { return (flags & 0x20) != 0; }
@@ -57,14 +57,14 @@ struct GIFCTLEXT {
     uint16_t delay = 0;
     uint8_t trclr = 0;
 
-    int read(PictureStream& in);
+    int read(ByteStream& in);
 };
 
 struct GIFCOMEXT {
     uint8_t id = 0x21;
     uint8_t label = 0xFE;
 
-    int read(PictureStream&) { return 0; }
+    int read(ByteStream&) { return 0; }
 };
 
 struct GIFTXTEXT {
@@ -80,7 +80,7 @@ struct GIFTXTEXT {
     uint8_t fgclr = 0;
     uint8_t bgclr = 0;
 
-    int read(PictureStream& in);
+    int read(ByteStream& in);
 };
 
 struct GIFAPPEXT {
@@ -90,7 +90,7 @@ struct GIFAPPEXT {
     char apname[8] = {};
     uint8_t apcode[3] = {};
 
-    int read(PictureStream& in);
+    int read(ByteStream& in);
 };
 
 // What the extensions before an image say about drawing it and the file about playing.
@@ -103,8 +103,8 @@ struct GifControl {
 // Called after the introducer 21h: reads the label and the extension with its sub-blocks.
 // A graphic control extension fills control; a looping application extension sets loops.
 // An unknown label's sub-blocks are skipped as those of any other extension.
-void readExtension(PictureStream& in, GifControl* control, bool* loops);
+void readExtension(ByteStream& in, GifControl* control, bool* loops);
 // Skips data sub-blocks up to and including the zero-length terminator.
-void skipSubBlocks(PictureStream& in);
+void skipSubBlocks(ByteStream& in);
 
 }  // namespace qv

@@ -38,7 +38,7 @@ enum class Outcome { Shown, Stopped, NoMode, LibraryError };
 
 // Decodes and draws the picture. Holds no object with a destructor, so that the library's
 // error exit may jump back into it.
-Outcome decodeAndDraw(PictureStream& in, PictureSink& sink, jpeg_decompress_struct& cinfo,
+Outcome decodeAndDraw(ByteStream& in, PictureSink& sink, jpeg_decompress_struct& cinfo,
                       JpegErrorManager& errors) {
     if (setjmp(errors.returnPath) != 0) return Outcome::LibraryError;
     jpeg_create_decompress(&cinfo);
@@ -74,7 +74,7 @@ Outcome decodeAndDraw(PictureStream& in, PictureSink& sink, jpeg_decompress_stru
 
 }  // namespace
 
-int decodeJpeg(PictureStream& in, PictureSink& sink, std::string* reason) {
+int decodeJpeg(ByteStream& in, PictureSink& sink, std::string* reason) {
     jpeg_decompress_struct cinfo{};
     JpegErrorManager errors{};
     cinfo.err = jpeg_std_error(&errors.pub);

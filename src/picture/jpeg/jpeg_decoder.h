@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "picture/display/picture_stream.h"
+#include "core/byte_stream.h"
 #include "picture/picture_sink.h"
 
 namespace qv {
@@ -12,6 +12,6 @@ namespace qv {
 // Reads the picture from the start of the stream into the sink; kViewOk (also when the
 // sink stopped it), kViewReadFailed with the library's words in reason, or
 // kViewModeNotSupported when the sink refuses it.
-int decodeJpeg(PictureStream& in, PictureSink& sink, std::string* reason);
+int decodeJpeg(ByteStream& in, PictureSink& sink, std::string* reason);
 
 }  // namespace qv

@@ -11,7 +11,7 @@ const JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
 
 struct StreamSource {
     jpeg_source_mgr pub;
-    PictureStream* in;
+    ByteStream* in;
     JOCTET* buffer;
     bool startOfFile;
 };
@@ -51,7 +51,7 @@ void termSource(j_decompress_ptr) {}
 
 }  // namespace
 
-void jpegStreamSource(j_decompress_ptr cinfo, PictureStream* in) {
+void jpegStreamSource(j_decompress_ptr cinfo, ByteStream* in) {
     auto* common = reinterpret_cast<j_common_ptr>(cinfo);
     auto* src = static_cast<StreamSource*>(
         (*cinfo->mem->alloc_small)(common, JPOOL_PERMANENT, sizeof(StreamSource)));

@@ -1,4 +1,4 @@
-// A libjpeg data source that reads from a PictureStream, in the manner of the library's
+// A libjpeg data source that reads from a ByteStream, in the manner of the library's
 // standard stdio source: blocks of 64 KB, and a fake end-of-image marker (with a warning)
 // when the file ends early.
 #pragma once
@@ -7,12 +7,12 @@
 
 #include <cstdio>
 
-#include "picture/display/picture_stream.h"
+#include "core/byte_stream.h"
 
 namespace qv {
 
 // Installs the source on the decompression object; its memory comes from the library's
 // permanent pool and is released by jpeg_destroy_decompress.
-void jpegStreamSource(j_decompress_ptr cinfo, PictureStream* in);
+void jpegStreamSource(j_decompress_ptr cinfo, ByteStream* in);
 
 }  // namespace qv

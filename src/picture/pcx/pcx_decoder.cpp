@@ -15,7 +15,7 @@ constexpr int kPaletteBytes = 768;
 // The colours of the picture: black and white for one bit in one plane, the header's 16
 // entries for other depths below 8 bits per plane, the 256 entries at the end of the file
 // for 8 bits in one plane, none otherwise.
-std::vector<uint8_t> readPalette(PictureStream& in, const PCXHEADER& header) {
+std::vector<uint8_t> readPalette(ByteStream& in, const PCXHEADER& header) {
     const int bits = header.bits();
     const int planes = header.planes();
     if (bits == 1 && planes == 1) return {0, 0, 0, 255, 255, 255};
@@ -43,7 +43,7 @@ PixelType pixelTypeFor(int bits, int planes) {
 
 }  // namespace
 
-int decodePcx(PictureStream& in, PictureSink& sink) {
+int decodePcx(ByteStream& in, PictureSink& sink) {
     PCXHEADER header;
     if (!readPcxHeader(in, &header) || header.format != 10) return kViewReadFailed;
     const std::vector<uint8_t> palette = readPalette(in, header);

@@ -2,7 +2,7 @@
 // or the 256 at the end of the file) and the run-length rows through PcxRowReader.
 #pragma once
 
-#include "picture/display/picture_stream.h"
+#include "core/byte_stream.h"
 #include "picture/picture_sink.h"
 
 namespace qv {
@@ -10,6 +10,6 @@ namespace qv {
 // Reads the picture from the start of the stream into the sink; kViewOk (also when the
 // sink stopped it or the rows end early), kViewReadFailed, kViewModeNotSupported for a
 // depth the reader cannot decode, or the sink's refusal.
-int decodePcx(PictureStream& in, PictureSink& sink);
+int decodePcx(ByteStream& in, PictureSink& sink);
 
 }  // namespace qv

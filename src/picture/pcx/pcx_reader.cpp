@@ -22,14 +22,14 @@ PCXHEADER pcxHeaderFrom(const uint8_t* bytes) {
     return h;
 }
 
-bool readPcxHeader(PictureStream& in, PCXHEADER* header) {
+bool readPcxHeader(ByteStream& in, PCXHEADER* header) {
     uint8_t bytes[PCXHEADER::kBytes];
     if (in.read(bytes, sizeof bytes) != sizeof bytes) return false;
     *header = pcxHeaderFrom(bytes);
     return true;
 }
 
-PcxRowReader::PcxRowReader(PictureStream& in, const PCXHEADER& header)
+PcxRowReader::PcxRowReader(ByteStream& in, const PCXHEADER& header)
     : in_(in),
       bits_(header.bits()),
       planes_(header.planes()),

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "picture/display/picture_stream.h"
+#include "core/byte_stream.h"
 #include "picture/row_reader.h"
 
 namespace qv {
@@ -35,14 +35,14 @@ struct PCXHEADER {
 // The header from its 128 bytes, field by field.
 PCXHEADER pcxHeaderFrom(const uint8_t* bytes);
 // Reads the header from the start of the stream; false when the file is shorter.
-bool readPcxHeader(PictureStream& in, PCXHEADER* header);
+bool readPcxHeader(ByteStream& in, PCXHEADER* header);
 
 class PcxRowReader : public RowReader {
   public:
     enum Status : uint16_t { kOk = 0, kEndOfFile = 2, kReadError = 4 };
 
     // The stream belongs to the caller.
-    PcxRowReader(PictureStream& in, const PCXHEADER& header);
+    PcxRowReader(ByteStream& in, const PCXHEADER& header);
 
     // Fills count pixels; the destination holds count x planes bytes for 8 bits per plane
     // and count bytes otherwise.
@@ -57,7 +57,7 @@ class PcxRowReader : public RowReader {
     void readRowOfBytes(uint8_t* destination, int count);
     void readRowOfFields(uint8_t* destination, int count);
 
-    PictureStream& in_;
+    ByteStream& in_;
     uint16_t status_ = kOk;
     int bits_;
     int planes_;

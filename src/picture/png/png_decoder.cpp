@@ -22,7 +22,7 @@ enum class Outcome { Shown, Stopped, LibraryError, NoMode };
 void ignoreWarning(png_structp, png_const_charp) {}
 
 void readFromStream(png_structp png, png_bytep data, size_t length) {
-    auto* in = static_cast<PictureStream*>(png_get_io_ptr(png));
+    auto* in = static_cast<ByteStream*>(png_get_io_ptr(png));
     if (in->read(data, length) != length) png_error(png, "the file ends early");
 }
 
@@ -141,7 +141,7 @@ bool hasPngSignature(const uint8_t* bytes, size_t count) {
     return count >= 8 && png_sig_cmp(bytes, 0, 8) == 0;
 }
 
-int decodePng(PictureStream& in, PictureSink& sink) {
+int decodePng(ByteStream& in, PictureSink& sink) {
     uint8_t signature[8];
     if (in.read(signature, 8) != 8 || !hasPngSignature(signature, 8)) return kViewReadFailed;
     png_structp png =

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "picture/display/picture_stream.h"
+#include "core/byte_stream.h"
 #include "picture/picture_sink.h"
 
 namespace qv {
@@ -14,7 +14,7 @@ namespace qv {
 // Reads the picture from the start of the stream into the sink; kViewOk (also when the
 // sink stopped it), kViewReadFailed, kViewOutOfMemory, or kViewModeNotSupported when the
 // sink refuses it.
-int decodePng(PictureStream& in, PictureSink& sink);
+int decodePng(ByteStream& in, PictureSink& sink);
 
 // True when the bytes begin with the 8-byte PNG signature.
 bool hasPngSignature(const uint8_t* bytes, size_t count);

@@ -5,11 +5,10 @@
 
 #include "platform/pc.h"
 #include "platform/sdl/sdl_host.h"
-#include "session.h"
 
 namespace qv {
 
-int runWindow(const HostOptions& options) {
+int runWindow(const HostOptions& options, const std::function<int(Pc&)>& program) {
     SdlHost host;
     std::string error;
     if (!host.loadScript(options.keys, &error)) {
@@ -22,7 +21,7 @@ int runWindow(const HostOptions& options) {
         return 1;
     }
     Pc pc(host, options.machine);
-    return runSession(pc, options);
+    return program(pc);
 }
 
 }  // namespace qv

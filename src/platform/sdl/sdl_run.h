@@ -1,11 +1,15 @@
 // Runs the program in an SDL2 window.
 #pragma once
 
+#include <functional>
+
 #include "platform/host_options.h"
+#include "platform/pc.h"
 
 namespace qv {
 
-// The exit status of the windowed run; 1 with a message on stderr when no window opens.
-int runWindow(const HostOptions& options);
+// Runs program on a machine whose screen and keyboard are the window; its exit status, or 1
+// with a message on stderr when no window opens.
+int runWindow(const HostOptions& options, const std::function<int(Pc&)>& program);
 
 }  // namespace qv

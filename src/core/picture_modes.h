@@ -1,15 +1,36 @@
-// How a picture meets the card: the smallest mode that holds it at its own size, or, when
-// none does, the largest mode the card offers (direct colour first) with the picture
-// reduced by the smallest whole factor that makes it fit. The viewer's screen and the
-// export's image both follow this choice, so that the export shows what the viewer shows.
+// The picture modes of the card and how a picture meets them: the mode table, the smallest
+// mode that holds a picture at its own size, or, when none does, the largest mode the card
+// offers (direct colour first) with the picture reduced by the smallest whole factor that
+// makes it fit. The viewer's screen and the export's image both follow this choice, so that
+// the export shows what the viewer shows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
-#include "frame/program.h"
-#include "picture/picture_sink.h"
+#include "core/pixel_type.h"
+#include "core/program.h"
 
 namespace qv {
+
+struct ModeDescriptor {
+    uint16_t mode = 0;
+    uint16_t height = 0;
+    uint16_t width = 0;
+    uint16_t bitsPerPixel = 0;
+    uint16_t planes = 0;
+    uint32_t colours = 0;
+};
+
+constexpr int kPictureModeCount = 21;
+// The 21 picture modes and one all-zero row for a mode that is not in the table.
+const std::array<ModeDescriptor, kPictureModeCount + 1>& modeDescriptors();
+// The row for a mode, or the all-zero row.
+const ModeDescriptor& findModeDescriptor(uint16_t mode);
+
+// The smallest picture mode that fits w x h with this pixel type and that the card lists;
+// 0 when none does.
+uint16_t chooseVideoMode(const Program& p, uint16_t width, uint16_t height, PixelType type);
 
 struct PictureFit {
     int result = kViewOk;  // kViewModeNotSupported or kViewOutOfMemory when it cannot be shown

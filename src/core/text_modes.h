@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/program.h"
-#include "frame/toolkit.h"
+#include "core/program.h"
+#include "core/toolkit.h"
 
 namespace qv {
 

@@ -1,9 +1,9 @@
-#include "frame/toolkit.h"
+#include "core/toolkit.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "picture/display/video_modes.h"
+#include "core/video_modes.h"
 
 namespace qv {
 

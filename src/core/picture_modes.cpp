@@ -1,12 +1,78 @@
-#include "picture/display/picture_fit.h"
+#include "core/picture_modes.h"
 
 #include <algorithm>
-
-#include "picture/display/picture_display.h"
 
 namespace qv {
 
 namespace {
+
+constexpr std::array<ModeDescriptor, kPictureModeCount + 1> kDescriptors = {{
+    {0x13, 200, 320, 8, 1, 256},       {0x100, 400, 640, 8, 1, 256},
+    {0x101, 480, 640, 8, 1, 256},      {0x103, 600, 800, 8, 1, 256},
+    {0x105, 768, 1024, 8, 1, 256},     {0x107, 1024, 1280, 8, 1, 256},
+    {0x10D, 200, 320, 16, 1, 32768},   {0x110, 480, 640, 16, 1, 32768},
+    {0x113, 600, 800, 16, 1, 32768},   {0x116, 768, 1024, 16, 1, 32768},
+    {0x119, 1024, 1280, 16, 1, 32768}, {0x10E, 200, 320, 16, 1, 0},
+    {0x111, 480, 640, 16, 1, 0},       {0x114, 600, 800, 16, 1, 0},
+    {0x117, 768, 1024, 16, 1, 0},      {0x11A, 1024, 1280, 16, 1, 0},
+    {0x10F, 200, 320, 24, 1, 0},       {0x112, 480, 640, 24, 1, 0},
+    {0x115, 600, 800, 24, 1, 0},       {0x118, 768, 1024, 24, 1, 0},
+    {0x11B, 1024, 1280, 24, 1, 0},     {0, 0, 0, 0, 0, 0},
+}};
+
+struct Size {
+    uint16_t width, height, mode;
+};
+
+// The first row the picture fits; 0 when none.
+uint16_t firstFit(const Size* sizes, int n, uint16_t w, uint16_t h) {
+    for (int i = 0; i < n; ++i) {
+        if (w <= sizes[i].width && h <= sizes[i].height) return sizes[i].mode;
+    }
+    return 0;
+}
+
+uint16_t modeForSize(uint16_t w, uint16_t h, PixelType type) {
+    switch (type) {
+        case 2:
+        case 6:
+        case 7:
+        case 8:
+        case 10: {
+            if (w <= 320 && h <= 200) return 0x13;
+            // A picture up to 640 wide never moves on to the 800 x 600 mode.
+            if (w <= 640) return h <= 400 ? 0x100 : h <= 480 ? 0x101 : 0;
+            static const Size rest[] = {{800, 600, 0x103}, {1024, 768, 0x105}, {1280, 1024, 0x107}};
+            return firstFit(rest, 3, w, h);
+        }
+        case 15: {
+            static const Size s[] = {{300, 200, 0x10D},
+                                     {640, 480, 0x110},
+                                     {800, 600, 0x113},
+                                     {1024, 768, 0x116},
+                                     {1280, 1024, 0x119}};
+            return firstFit(s, 5, w, h);
+        }
+        case 16: {
+            static const Size s[] = {{320, 200, 0x10E},
+                                     {640, 480, 0x111},
+                                     {800, 600, 0x114},
+                                     {1024, 768, 0x117},
+                                     {1280, 1024, 0x11A}};
+            return firstFit(s, 5, w, h);
+        }
+        case 24: {
+            static const Size s[] = {{320, 200, 0x10F},
+                                     {640, 480, 0x112},
+                                     {800, 600, 0x115},
+                                     {1024, 768, 0x118},
+                                     {1280, 1024, 0x11B}};
+            return firstFit(s, 5, w, h);
+        }
+        default:
+            return 0;
+    }
+}
 
 // How well a listed mode shows a scaled picture: larger first, then direct colour (24 bits
 // before 16 and 15), 256 colours last.
@@ -55,6 +121,23 @@ PictureFit fitScaled(const Program& p, int width, int height, PixelType type) {
 }
 
 }  // namespace
+
+const std::array<ModeDescriptor, kPictureModeCount + 1>& modeDescriptors() {
+    return kDescriptors;
+}
+const ModeDescriptor& findModeDescriptor(uint16_t mode) {
+    for (int i = 0; i < kPictureModeCount; ++i) {
+        if (kDescriptors[i].mode == mode) return kDescriptors[i];
+    }
+    return kDescriptors[kPictureModeCount];
+}
+
+uint16_t chooseVideoMode(const Program& p, uint16_t width, uint16_t height, PixelType type) {
+    const uint16_t mode = modeForSize(width, height, type);
+    if (mode < 0x100) return mode;
+    const auto& list = p.vesaModeList;
+    return std::find(list.begin(), list.end(), mode) != list.end() ? mode : 0;
+}
 
 PictureFit fitPicture(const Program& p, int width, int height, PixelType type) {
     width = std::max(width, 0);

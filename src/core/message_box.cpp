@@ -1,8 +1,8 @@
-#include "frame/message_box.h"
+#include "core/message_box.h"
 
 #include <vector>
 
-#include "frame/toolkit.h"
+#include "core/toolkit.h"
 
 namespace qv {
 

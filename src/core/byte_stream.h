@@ -1,7 +1,7 @@
-// A buffered binary input stream over a platform File or over bytes already in memory (an
-// archive member, a fuzz input, a test's picture), with the end-of-file and error flags that
-// the picture decoders look at. Reads never go past the end: a short read sets the
-// end-of-file flag, as a C stream does; a seek clears it.
+// The byte source the decoders read: a platform File read in blocks, or bytes already in
+// memory (an archive member, a fuzz input, a test's picture), behind one interface, with the
+// end-of-file and error flags the decoders look at. Reads never go past the end: a short
+// read sets the end-of-file flag, as a C stream does, and fields read past it are 0.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +13,7 @@
 
 namespace qv {
 
-class PictureStream {
+class ByteStream {
   public:
     static constexpr size_t kBufferBytes = 64 * 1024;
 

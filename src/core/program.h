@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "core/view_result.h"
-#include "frame/settings.h"
+#include "core/viewer_keys.h"
 #include "platform/pc.h"
-#include "text/viewer_keys.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 // changes, Esc restores the record as it was on entry, Alt+S saves it.
 #pragma once
 
-#include "frame/program.h"
+#include "core/program.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 // so a failed or interrupted write leaves the old block; a link is replaced at its target.
 #pragma once
 
-#include "frame/program.h"
+#include "core/program.h"
 
 namespace qv {
 

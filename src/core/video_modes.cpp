@@ -1,4 +1,4 @@
-#include "picture/display/video_modes.h"
+#include "core/video_modes.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/program.h"
+#include "core/program.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
-#include "text/text_modes.h"
+#include "core/text_modes.h"
 
-#include "picture/display/video_modes.h"
+#include "core/video_modes.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 // file, and file names that choose the browser's directory and include masks.
 #pragma once
 
-#include "frame/program.h"
+#include "core/program.h"
 
 namespace qv {
 

@@ -1,11 +1,11 @@
-#include "picture/display/picture_stream.h"
+#include "core/byte_stream.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace qv {
 
-bool PictureStream::open(const std::string& path) {
+bool ByteStream::open(const std::string& path) {
     pos_ = end_ = 0;
     fileOffset_ = 0;
     eof_ = error_ = false;
@@ -18,7 +18,7 @@ bool PictureStream::open(const std::string& path) {
     return true;
 }
 
-void PictureStream::openMemory(const uint8_t* bytes, size_t size) {
+void ByteStream::openMemory(const uint8_t* bytes, size_t size) {
     file_.close();
     memory_ = true;
     bytes_ = bytes;
@@ -28,7 +28,7 @@ void PictureStream::openMemory(const uint8_t* bytes, size_t size) {
     eof_ = error_ = false;
 }
 
-bool PictureStream::refill() {
+bool ByteStream::refill() {
     if (memory_) {
         eof_ = true;
         return false;
@@ -44,12 +44,12 @@ bool PictureStream::refill() {
     return end_ != 0;
 }
 
-int PictureStream::refillAndGet() {
+int ByteStream::refillAndGet() {
     if (!refill()) return -1;
     return bytes_[pos_++];
 }
 
-size_t PictureStream::read(void* bytes, size_t count) {
+size_t ByteStream::read(void* bytes, size_t count) {
     auto* out = static_cast<uint8_t*>(bytes);
     size_t done = 0;
     while (done < count) {
@@ -73,7 +73,7 @@ size_t PictureStream::read(void* bytes, size_t count) {
     return done;
 }
 
-bool PictureStream::seek(int64_t offset) {
+bool ByteStream::seek(int64_t offset) {
     if (offset < 0 || !isOpen()) return false;
     eof_ = false;
     if (memory_) {
@@ -96,7 +96,7 @@ bool PictureStream::seek(int64_t offset) {
     return true;
 }
 
-int64_t PictureStream::length() {
+int64_t ByteStream::length() {
     if (memory_) return fileOffset_;
     return file_.isOpen() ? file_.length() : -1;
 }

@@ -1,11 +1,11 @@
-#include "text/options_screen.h"
+#include "frame/options_screen.h"
 
+#include "core/crunch.h"
+#include "core/fatal.h"
+#include "core/settings_file.h"
+#include "core/toolkit.h"
 #include "data/screens.h"
 #include "frame/browser_words.h"
-#include "frame/crunch.h"
-#include "frame/fatal.h"
-#include "frame/settings_file.h"
-#include "frame/toolkit.h"
 
 namespace qv {
 

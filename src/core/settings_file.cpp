@@ -1,4 +1,4 @@
-#include "frame/settings_file.h"
+#include "core/settings_file.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Decoder of crunched text screens.
-#include "frame/crunch.h"
+#include "core/crunch.h"
 
 namespace qv {
 

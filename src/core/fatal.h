@@ -2,7 +2,7 @@
 // error and ends the process with the code (1 video, 2 file access, 8 memory).
 #pragma once
 
-#include "frame/program.h"
+#include "core/program.h"
 
 namespace qv {
 

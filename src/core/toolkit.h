@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/program.h"
+#include "core/program.h"
 #include "platform/key_codes.h"
 
 namespace qv {

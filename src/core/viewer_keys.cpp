@@ -1,4 +1,4 @@
-#include "text/viewer_keys.h"
+#include "core/viewer_keys.h"
 
 #include "platform/key_codes.h"
 #include "platform/pc.h"

@@ -1,6 +1,6 @@
-#include "frame/fatal.h"
+#include "core/fatal.h"
 
-#include "picture/display/video_modes.h"
+#include "core/video_modes.h"
 
 namespace qv {
 
