@@ -13,12 +13,19 @@
 #include "core/byte_stream.h"
 #include "core/picture_modes.h"
 #include "drivers.h"
+#include "fuzz_rig.h"
 #include "picture/bmp/bmp_reader.h"
 #include "picture/gif/gif_decoder.h"
 #include "picture/pcx/pcx_reader.h"
 #include "picture/picture_decoder.h"
+#include "platform/bgi/bgi.h"
+#include "rip/rip_interpreter.h"
 #include "text/adf_decoder.h"
+#include "text/bin_picture.h"
+#include "text/buffer_target.h"
 #include "text/idf_decoder.h"
+#include "text/text_art.h"
+#include "text/text_canvas.h"
 #include "text/tnd_decoder.h"
 #include "text/xbin_decoder.h"
 
@@ -136,6 +143,57 @@ int fuzzPcxRows(const uint8_t* data, size_t size) {
     const int width = std::min<int>(header.width(), kMaxWidth);
     PcxRowReader reader(in, header);
     readAllRows(reader, width, (bits * planes + 7) / 8);
+    return 0;
+}
+
+// The text interpreter from memory onto a canvas of the file's width, with the set of
+// codes the input's first byte picks (ANSI, PCBoard, Avatar), as the export reads a file.
+int fuzzTextCanvas(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    static StartedMachine machine;
+    File file;
+    file.openMemory(std::make_shared<const std::vector<uint8_t>>(data + 1, data + size));
+    ByteReader reader(file);
+    const TextArt art = prepareTextArt(reader, static_cast<TextCodes>(data[0] % 3));
+    TextCanvas canvas(art.width);
+    ViewerKeys keys;
+    BufferTarget<TextCanvas> target(canvas, keys, machine.pc, 0);
+    AnsiInterpreter<BufferTarget<TextCanvas>> interpreter(reader, target, art.width, art.codes);
+    interpreter.run();
+    std::vector<uint8_t> lines(canvas.lineBytes() * 4);
+    const uint32_t count = target.lineCount(interpreter.state());
+    if (count > 0) canvas.copyLines(count - 1, 1, lines.data());
+    return 0;
+}
+
+// A BIN dump from memory, as the viewer and the export read it.
+int fuzzBinPicture(const uint8_t* data, size_t size) {
+    File file;
+    file.openMemory(std::make_shared<const std::vector<uint8_t>>(data, data + size));
+    BinPicture picture;
+    readBinPicture(file, &picture);
+    return 0;
+}
+
+// The RIPscrip interpreter from memory onto the graphics screen, with no pauses and nothing
+// to stop it, as the export draws.
+int fuzzRipDrawing(const uint8_t* data, size_t size) {
+    class NoPacing : public RipPacing {
+      public:
+        void pauseMs(double) override {}
+        bool escapePressed() override { return false; }
+    };
+    static StartedMachine machine;
+    const std::vector<uint8_t> bytes(data, data + size);
+    RipMemoryInput input(bytes);
+    Bgi bgi(machine.pc.video());
+    int driver = bgi::EGA, mode = bgi::EGAHI;
+    bgi.initgraph(&driver, &mode, "");
+    NoPacing pacing;
+    RipInterpreter interpreter(bgi, input, pacing, machine.p.ripColor, 0);
+    interpreter.setIconDirectory(scratchDirectory());
+    interpreter.run();
+    bgi.closegraph();
     return 0;
 }
 

@@ -182,6 +182,33 @@ TEST(Thumbnail, HugeTextGivesItsFirstScreenAndNoSettingsAreWritten) {
     EXPECT_FALSE(fs::exists(d / "config"));
 }
 
+// A picture no mode holds at its own size (the viewer shows it reduced) gives a thumbnail of
+// the size asked for, not the picture at its own size.
+TEST(Thumbnail, APictureLargerThanEveryModeIsScaledToo) {
+    Dir d;
+    const int width = 1400, height = 700;  // wider than the 1280-pixel modes
+    const int rowBytes = width * 3;        // a multiple of 4
+    std::string bmp = "BM";
+    auto le32 = [&bmp](uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp += static_cast<char>(v >> (8 * i));
+    };
+    auto le16 = [&bmp](uint16_t v) {
+        bmp += static_cast<char>(v);
+        bmp += static_cast<char>(v >> 8);
+    };
+    le32(54 + rowBytes * height), le32(0), le32(54);
+    le32(40), le32(width), le32(height), le16(1), le16(24), le32(0), le32(0), le32(0), le32(0);
+    le32(0), le32(0);
+    bmp.append(static_cast<size_t>(rowBytes) * height, '\x40');
+    test::writeFile(d / "big.bmp", bmp);
+    test::RunResult r = test::runQuorvane({"--thumbnail", "140", d / "big.bmp", d / "t.png"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const RgbImage image = loadPng(d / "t.png");
+    EXPECT_EQ(image.width, 140);
+    EXPECT_EQ(image.height, 70);
+    EXPECT_EQ(image.at(70, 35), 0x404040u);
+}
+
 // A BIN dump 4,000 cells wide (its width in TInfo1): the whole width of its first screen,
 // scaled, drawn a few cells at a time.
 TEST(Thumbnail, AVeryWideBinIsScaledWhole) {

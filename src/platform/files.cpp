@@ -56,6 +56,11 @@ bool File::openMember(const std::string& path) {
     std::string error;
     std::shared_ptr<const std::vector<uint8_t>> bytes;
     if (!readArchiveMember(path, &bytes, &error)) return false;
+    return openMemory(std::move(bytes));
+}
+
+bool File::openMemory(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+    close();
     static const uint8_t kNothing[1] = {0};
     void* data = const_cast<uint8_t*>(bytes->empty() ? kNothing : bytes->data());
     f_ = ::fmemopen(data, bytes->size(), "rb");

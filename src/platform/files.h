@@ -32,6 +32,9 @@ class File {
     File& operator=(File&& other) noexcept;
 
     bool open(const std::string& path, Mode mode);
+    // Reads bytes already in memory (an archive member, a fuzz input, a test's file) through
+    // the same calls; the file keeps them alive.
+    bool openMemory(std::shared_ptr<const std::vector<uint8_t>> bytes);
     bool isOpen() const { return f_ != nullptr; }
     void close();
     // Reads up to count bytes; returns the number read (0 at the end or on error).
