@@ -274,6 +274,10 @@ TEST(Export, FilesThatCannotBeExportedGiveAMessage) {
     test::writeFile(d / "nosauce.bin", cut);
     test::writeFile(d / "bad.gif", "GIF89a\x10");
     test::writeFile(d / "tool.exe", "MZ");
+    // A bitmap 65,540 pixels wide: refused with the decoder's reason, not cut to 4 pixels.
+    std::string wide("BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x04\0\x01\0\x02\0\0\0", 26);
+    wide += std::string("\x01\0\x18\0", 4) + std::string(24, '\0') + std::string(64, '\x7f');
+    test::writeFile(d / "wide.bmp", wide);
     ASSERT_EQ(::mkfifo((d / "fifo.ans").c_str(), 0644), 0);
     // 80 MB of a 160-column BIN (a sparse file), its width in a SAUCE record at the end.
     {
@@ -291,6 +295,7 @@ TEST(Export, FilesThatCannotBeExportedGiveAMessage) {
         {d / "huge.bin", "larger than the 64 MB a BIN may have"},
         {d / "nosauce.bin", "width of the BIN dump is unknown"},
         {d / "bad.gif", "cannot be read"},
+        {d / "wide.bmp", "cannot be read (damaged or cut short): a size of 65540 x 2 is more"},
         {d / "tool.exe", "a program, not a picture"},
         {d.path, "it is a directory"},
     };

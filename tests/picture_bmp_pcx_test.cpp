@@ -4,6 +4,7 @@
 #include "core/toolkit.h"
 #include "picture/bmp/bmp_reader.h"
 #include "picture/pcx/pcx_reader.h"
+#include "picture/picture_decoder.h"
 #include "picture/picture_viewer.h"
 #include "picture_support.h"
 
@@ -382,6 +383,82 @@ TEST(PcxViewer, PalettesAndCentring) {
               kViewOk);
     EXPECT_EQ(m.pixel(159, 99), 0xFF0009);
     EXPECT_EQ(m.pixel(159, 100), 0x000000);
+}
+
+// A sink that keeps what a decoder hands over, with no screen.
+struct RecordingSink : PictureSink {
+    int width = -1, height = -1;
+    PixelType type = 0;
+    std::vector<std::pair<int, Bytes>> rows;  // y and the pixels, in the order given
+    int open(int w, int h, PixelType t) override {
+        width = w, height = h, type = t;
+        return kViewOk;
+    }
+    void setPalette(const uint8_t*, int) override {}
+    void putRow(const uint8_t* pixels, int count, int, int y) override {
+        rows.emplace_back(y, Bytes(pixels, pixels + count));
+    }
+    void finish() override {}
+    bool stopRequested(bool) override { return false; }
+    bool pauseStops(int) override { return false; }
+    bool replayStops() override { return true; }
+};
+
+int decodeFromMemory(PictureFormat format, const Bytes& file, RecordingSink* sink,
+                     std::string* reason) {
+    ByteStream in;
+    in.openMemory(file.data(), file.size());
+    return decodePicture(format, in, *sink, reason);
+}
+
+// The decoders read bytes in memory and say why they refuse a file, in words the export
+// prints after its result text.
+TEST(PictureDecoders, ReadMemoryAndSayWhyTheyRefuse) {
+    RecordingSink sink;
+    std::string reason;
+    ASSERT_EQ(
+        decodeFromMemory(PictureFormat::Bmp,
+                         bmpFile(2, 3, 8, 0, bmpPalette(256), {1, 1, 0, 0, 2, 2, 0, 0, 3, 3, 0, 0}),
+                         &sink, &reason),
+        kViewOk);
+    EXPECT_EQ(sink.width, 2);
+    EXPECT_EQ(sink.height, 3);
+    ASSERT_EQ(sink.rows.size(), 3u);
+    EXPECT_EQ(sink.rows[0], std::make_pair(2, Bytes{1, 1}));  // the bottom row comes first
+    EXPECT_EQ(sink.rows[2], std::make_pair(0, Bytes{3, 3}));
+
+    struct Case {
+        const char* name;
+        PictureFormat format;
+        Bytes file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not BM", PictureFormat::Bmp, Bytes(60, 'x'), "no bitmap signature"},
+        {"header 66", PictureFormat::Bmp, bmpFile(2, 2, 8, 0, {}, {}, 66),
+         "a header of 66 bytes is no bitmap header"},
+        {"width 65540", PictureFormat::Bmp, bmpFile(65540, 2, 8, 0, {}, {}),
+         "a size of 65540 x 2 is more than 65,535 pixels a side"},
+        {"compression", PictureFormat::Bmp, bmpFile(2, 2, 8, 0x10000, {}, {}),
+         "compression 65536 is unknown"},
+        {"cut header", PictureFormat::Bmp, Bytes{'B', 'M', 0, 0},
+         "the file ends inside its header"},
+        {"not PCX", PictureFormat::Pcx, Bytes(200, 0), "no PCX header"},
+        {"PCX depth", PictureFormat::Pcx, pcxFile(4, 4, 8, 1, 4, {}),
+         "4 bits in 4 planes are not read"},
+        {"not GIF", PictureFormat::Gif, Bytes(20, 'G'), "no GIF87a or GIF89a signature"},
+        {"GIF without image", PictureFormat::Gif,
+         Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B}, "no image in the file"},
+        {"not PNG", PictureFormat::Png, Bytes(20, 'P'), "no PNG signature"},
+        {"not JPEG", PictureFormat::Jpeg, Bytes(20, 'J'), "Not a JPEG file"},
+    };
+    for (const Case& c : cases) {
+        RecordingSink refused;
+        reason.clear();
+        EXPECT_NE(decodeFromMemory(c.format, c.file, &refused, &reason), kViewOk) << c.name;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
+        EXPECT_TRUE(refused.rows.empty()) << c.name;
+    }
 }
 
 }  // namespace

@@ -70,13 +70,13 @@ PictureFormat pictureFormatOf(PictureFormat named, const uint8_t* head, size_t c
 int decodePicture(PictureFormat format, ByteStream& in, PictureSink& sink, std::string* reason) {
     switch (format) {
         case PictureFormat::Gif:
-            return decodeGif(in, sink);
+            return decodeGif(in, sink, reason);
         case PictureFormat::Bmp:
-            return decodeBmp(in, sink);
+            return decodeBmp(in, sink, reason);
         case PictureFormat::Pcx:
-            return decodePcx(in, sink);
+            return decodePcx(in, sink, reason);
         case PictureFormat::Png:
-            return decodePng(in, sink);
+            return decodePng(in, sink, reason);
         case PictureFormat::Jpeg:
         case PictureFormat::Unknown:
             break;

@@ -1,6 +1,7 @@
 #include "picture/bmp/bmp_decoder.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/view_result.h"
@@ -37,7 +38,8 @@ bool isWindowsHeader(uint32_t size) {
            size == kBmpV5HeaderSize;
 }
 
-bool readHeaders(ByteStream& in, BmpInfo* info) {
+// Reads the info or core header; empty, or why the picture cannot be read.
+std::string readHeaders(ByteStream& in, BmpInfo* info) {
     in.seek(kBmpFileHeaderSize);
     const uint32_t size = in.u32();
     info->headerSize = size;
@@ -47,23 +49,27 @@ bool readHeaders(ByteStream& in, BmpInfo* info) {
         in.u16();  // planes
         info->bitCount = in.u16();
         info->paletteEntryBytes = 3;
-        return !in.eof();
+        return in.eof() ? "the file ends inside its header" : "";
     }
-    if (!isInfoHeader(size)) return false;
+    if (!isInfoHeader(size))
+        return "a header of " + std::to_string(size) + " bytes is no bitmap header";
     // The fields the header holds; those past a short 2.x header read as 0.
     uint8_t header[kBmpInfoHeaderSize] = {};
     const size_t n = std::min<size_t>(size, sizeof header) - 4;
-    if (in.read(header + 4, n) != n) return false;
+    if (in.read(header + 4, n) != n) return "the file ends inside its header";
     const auto width = static_cast<int32_t>(le32(header + 4));
     const auto rawHeight = static_cast<int32_t>(le32(header + 8));
     const uint32_t compression = le32(header + 16);
-    if (width < 0) return false;
+    if (width < 0) return "a negative width";
     // A negative height stores the rows top-down.
     info->topDown = rawHeight < 0;
     const int64_t height = info->topDown ? -static_cast<int64_t>(rawHeight) : int64_t{rawHeight};
     // Sizes and kinds past what the reader's fields hold are refused, never cut to fit: a
     // width of 65,540 is not a picture 4 pixels wide.
-    if (width > 0xFFFF || height > 0xFFFF || compression > 0xFFFF) return false;
+    if (width > 0xFFFF || height > 0xFFFF)
+        return "a size of " + std::to_string(width) + " x " + std::to_string(height) +
+               " is more than 65,535 pixels a side";
+    if (compression > 0xFFFF) return "compression " + std::to_string(compression) + " is unknown";
     info->width = static_cast<uint16_t>(width);
     info->height = static_cast<uint16_t>(height);
     info->bitCount = le16(header + 14);
@@ -71,8 +77,9 @@ bool readHeaders(ByteStream& in, BmpInfo* info) {
     info->colorsUsed = n + 4 >= 36 ? le32(header + 32) : 0;
     // In the 2.x headers compression 3 is a Huffman code and 4 a 24-bit run length: neither
     // is read.
-    if (!isWindowsHeader(size) && info->compression > kBmpRle4) return false;
-    return true;
+    if (!isWindowsHeader(size) && info->compression > kBmpRle4)
+        return "compression " + std::to_string(compression) + " of a 2.x header is not read";
+    return "";
 }
 
 // Bit-field pictures (BITFIELDS, or ALPHABITFIELDS whose alpha mask is not shown) whose
@@ -170,18 +177,22 @@ int readPalette(ByteStream& in, const BmpInfo& info, uint32_t pixelOffset,
 
 }  // namespace
 
-int decodeBmp(ByteStream& in, PictureSink& sink) {
-    if (in.u16() != 0x4D42) return kViewReadFailed;  // "BM"
-    in.u32();                                        // the file's size
-    in.u32();                                        // two reserved words
+int decodeBmp(ByteStream& in, PictureSink& sink, std::string* reason) {
+    if (in.u16() != 0x4D42) {  // "BM"
+        *reason = "no bitmap signature";
+        return kViewReadFailed;
+    }
+    in.u32();  // the file's size
+    in.u32();  // two reserved words
     const uint32_t pixelOffset = in.u32();
-    if (in.eof()) return kViewReadFailed;
     BmpInfo info;
-    if (!readHeaders(in, &info)) return kViewReadFailed;
+    *reason = in.eof() ? "the file ends inside its header" : readHeaders(in, &info);
+    if (!reason->empty()) return kViewReadFailed;
     PixelType sixteenBitType = kPixelDirect15;
     std::vector<uint8_t> palette;
     int64_t pixelStart = 0;
     if (readPalette(in, info, pixelOffset, &palette, &pixelStart) != kViewOk) {
+        *reason = "the colour table is cut short";
         return kViewReadFailed;
     }
     resolveBitFields(in, &info, &sixteenBitType);

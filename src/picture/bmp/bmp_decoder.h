@@ -3,13 +3,15 @@
 // picture is stored top-down.
 #pragma once
 
+#include <string>
+
 #include "core/byte_stream.h"
 #include "picture/picture_sink.h"
 
 namespace qv {
 
 // Reads the picture from the start of the stream into the sink; kViewOk (also when the
-// sink stopped it) or kViewReadFailed / the sink's refusal.
-int decodeBmp(ByteStream& in, PictureSink& sink);
+// sink stopped it), kViewReadFailed with why in reason, or the sink's refusal.
+int decodeBmp(ByteStream& in, PictureSink& sink, std::string* reason);
 
 }  // namespace qv

@@ -3,15 +3,17 @@
 // sink lets it); the sink's answers between rows and during delays end it.
 #pragma once
 
+#include <string>
+
 #include "core/byte_stream.h"
 #include "picture/picture_sink.h"
 
 namespace qv {
 
 // Reads the file from the start of the stream into the sink; kViewOk (also when the sink
-// stopped it), kViewOpenFailed when the header cannot be read, kViewReadFailed, or the
-// sink's refusal.
-int decodeGif(ByteStream& in, PictureSink& sink);
+// stopped it), kViewOpenFailed when the header cannot be read, kViewReadFailed (with why in
+// reason), or the sink's refusal.
+int decodeGif(ByteStream& in, PictureSink& sink, std::string* reason);
 
 // The display rows of an interlaced image in the order the file stores them: pass 1 from
 // row 0 every 8 rows, pass 2 from 4 every 8, pass 3 from 2 every 4, pass 4 from 1 every 2.

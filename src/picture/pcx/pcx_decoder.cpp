@@ -1,5 +1,6 @@
 #include "picture/pcx/pcx_decoder.h"
 
+#include <string>
 #include <vector>
 
 #include "core/view_result.h"
@@ -43,16 +44,23 @@ PixelType pixelTypeFor(int bits, int planes) {
 
 }  // namespace
 
-int decodePcx(ByteStream& in, PictureSink& sink) {
+int decodePcx(ByteStream& in, PictureSink& sink, std::string* reason) {
     PCXHEADER header;
-    if (!readPcxHeader(in, &header) || header.format != 10) return kViewReadFailed;
+    if (!readPcxHeader(in, &header) || header.format != 10) {
+        *reason = "no PCX header";
+        return kViewReadFailed;
+    }
     const std::vector<uint8_t> palette = readPalette(in, header);
     const uint16_t width = header.width();
     const uint16_t height = header.height();
     const int bits = header.bits();
     const int planes = header.planes();
     const PixelType type = pixelTypeFor(bits, planes);
-    if (type == 0) return kViewModeNotSupported;
+    if (type == 0) {
+        *reason =
+            std::to_string(bits) + " bits in " + std::to_string(planes) + " planes are not read";
+        return kViewModeNotSupported;
+    }
 
     const int bytesPerPixel = (bits * planes + 7) / 8;
     std::vector<uint8_t> row(static_cast<size_t>(bytesPerPixel) * width + 4, 0);

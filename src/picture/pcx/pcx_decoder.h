@@ -2,6 +2,8 @@
 // or the 256 at the end of the file) and the run-length rows through PcxRowReader.
 #pragma once
 
+#include <string>
+
 #include "core/byte_stream.h"
 #include "picture/picture_sink.h"
 
@@ -9,7 +11,7 @@ namespace qv {
 
 // Reads the picture from the start of the stream into the sink; kViewOk (also when the
 // sink stopped it or the rows end early), kViewReadFailed, kViewModeNotSupported for a
-// depth the reader cannot decode, or the sink's refusal.
-int decodePcx(ByteStream& in, PictureSink& sink);
+// depth the reader cannot decode (with why in reason), or the sink's refusal.
+int decodePcx(ByteStream& in, PictureSink& sink, std::string* reason);
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <string>
 #include <vector>
 
 #include "core/view_result.h"
@@ -15,7 +16,9 @@ namespace {
 // Where a read ends: the library's error, or a key.
 enum class Outcome { Shown, Stopped, LibraryError, NoMode };
 
-[[noreturn]] void errorExit(png_structp png, png_const_charp) {
+// The library's words go to the reason the caller gave.
+[[noreturn]] void errorExit(png_structp png, png_const_charp message) {
+    if (auto* reason = static_cast<std::string*>(png_get_error_ptr(png))) *reason = message;
     png_longjmp(png, 1);
 }
 // Warnings never reach standard error.
@@ -141,11 +144,14 @@ bool hasPngSignature(const uint8_t* bytes, size_t count) {
     return count >= 8 && png_sig_cmp(bytes, 0, 8) == 0;
 }
 
-int decodePng(ByteStream& in, PictureSink& sink) {
+int decodePng(ByteStream& in, PictureSink& sink, std::string* reason) {
     uint8_t signature[8];
-    if (in.read(signature, 8) != 8 || !hasPngSignature(signature, 8)) return kViewReadFailed;
+    if (in.read(signature, 8) != 8 || !hasPngSignature(signature, 8)) {
+        *reason = "no PNG signature";
+        return kViewReadFailed;
+    }
     png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, errorExit, ignoreWarning);
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, reason, errorExit, ignoreWarning);
     if (!png) return kViewOutOfMemory;
     png_infop info = png_create_info_struct(png);
     if (!info) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/byte_stream.h"
 #include "picture/picture_sink.h"
@@ -12,9 +13,9 @@
 namespace qv {
 
 // Reads the picture from the start of the stream into the sink; kViewOk (also when the
-// sink stopped it), kViewReadFailed, kViewOutOfMemory, or kViewModeNotSupported when the
-// sink refuses it.
-int decodePng(ByteStream& in, PictureSink& sink);
+// sink stopped it), kViewReadFailed (with the library's words in reason), kViewOutOfMemory, or
+// kViewModeNotSupported when the sink refuses it.
+int decodePng(ByteStream& in, PictureSink& sink, std::string* reason);
 
 // True when the bytes begin with the 8-byte PNG signature.
 bool hasPngSignature(const uint8_t* bytes, size_t count);
