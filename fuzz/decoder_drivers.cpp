@@ -56,7 +56,7 @@ class CheckingSink : public PictureSink {
         if (uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)) > kLargestScaledPixels)
             return kViewOutOfMemory;
         width_ = width, height_ = height;
-        bytes_ = type == kPixelDirect24 ? 3 : type == kPixelPalette ? 1 : 2;
+        bytes_ = pixelBytes(type);
         return kViewOk;
     }
     void setPalette(const uint8_t* rgb, int count) override {

@@ -150,6 +150,19 @@ PictureFit fitPicture(const Program& p, int width, int height, PixelType type) {
     return fit.mode != 0 ? fit : fitScaled(p, width, height, type);
 }
 
+bool clipPictureRow(PixelType type, int width, int height, const uint8_t*& pixels, int& count,
+                    int& x, int y) {
+    if (y < 0 || y >= height || x >= width || count <= 0) return false;
+    if (x < 0) {
+        if (count <= -x) return false;
+        pixels += static_cast<size_t>(-x) * static_cast<size_t>(pixelBytes(type));
+        count += x;
+        x = 0;
+    }
+    count = std::min(count, width - x);
+    return true;
+}
+
 void pixelsToRgb(PixelType type, const uint8_t* pixels, int count, const uint32_t* palette,
                  uint32_t* out) {
     switch (type) {

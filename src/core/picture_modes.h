@@ -56,6 +56,15 @@ inline uint32_t rgbWord(uint32_t r, uint32_t g, uint32_t b) {
     return (r << 16) | (g << 8) | b;
 }
 
+// Bytes a pixel of the type takes in a row.
+inline int pixelBytes(PixelType type) {
+    return type == kPixelDirect24 ? 3 : type == kPixelPalette ? 1 : 2;
+}
+// Cuts a row of count pixels at x on row y to the columns 0..width-1 of rows 0..height-1,
+// moving pixels past the part cut off on the left; false when nothing of it is left.
+bool clipPictureRow(PixelType type, int width, int height, const uint8_t*& pixels, int& count,
+                    int& x, int y);
+
 // count pixels of a picture row in its own pixel type (palette indices looked up in
 // palette) to 0xRRGGBB words.
 void pixelsToRgb(PixelType type, const uint8_t* pixels, int count, const uint32_t* palette,

@@ -64,15 +64,7 @@ void PictureImage::putRow(const uint8_t* pixels, int count, int x, int y) {
         bottom_ = std::max(bottom_, y + 1);
     }
     // Clipped to the screen as the screen clips.
-    if (y < 0 || y >= screenHeight_ || x >= screenWidth_) return;
-    if (x < 0) {
-        const int bytes = type_ == kPixelDirect24 ? 3 : type_ == kPixelPalette ? 1 : 2;
-        if (count <= -x) return;
-        pixels += static_cast<size_t>(-x) * bytes;
-        count += x;
-        x = 0;
-    }
-    count = std::min(count, screenWidth_ - x);
+    if (!clipPictureRow(type_, screenWidth_, screenHeight_, pixels, count, x, y)) return;
     const size_t at = static_cast<size_t>(y) * screenWidth_ + static_cast<size_t>(x);
     if (!indices_.empty()) {
         std::copy(pixels, pixels + count, indices_.begin() + static_cast<ptrdiff_t>(at));

@@ -53,15 +53,7 @@ void PictureScreen::putRow(const uint8_t* pixels, int count, int x, int y) {
         display_->putRow(pixels, count, originX_ + x, originY_ + y);
         return;
     }
-    if (y < 0 || y >= height_ || x >= width_ || count <= 0) return;
-    if (x < 0) {
-        const int bytes = type_ == kPixelDirect24 ? 3 : type_ == kPixelPalette ? 1 : 2;
-        if (count <= -x) return;
-        pixels += static_cast<size_t>(-x) * bytes;
-        count += x;
-        x = 0;
-    }
-    count = std::min(count, width_ - x);
+    if (!clipPictureRow(type_, width_, height_, pixels, count, x, y)) return;
     pixelsToRgb(type_, pixels, count, palette_.data(),
                 full_.pixels.data() + static_cast<size_t>(y) * width_ + x);
     const int band = y / scale_;
