@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
 #include "rip/rip_interpreter.h"
+#include "rip/rip_viewer.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void BM_DrawLargeRipFile(benchmark::State& state) {
     host.setEndsRun(false);
     qv::Pc pc(host);
     qv::Program program(pc);
+    qv::MachinePacing pacing(program);
     qv::Bgi bgi(pc.video());
     int driver = qv::bgi::EGA, mode = qv::bgi::EGAHI;
     bgi.initgraph(&driver, &mode, "");
@@ -43,7 +45,7 @@ void BM_DrawLargeRipFile(benchmark::State& state) {
         bgi.graphdefaults();
         bgi.cleardevice();
         qv::RipMemoryInput input(bytes);
-        benchmark::DoNotOptimize(qv::RipInterpreter(program, bgi, input, 0).run());
+        benchmark::DoNotOptimize(qv::RipInterpreter(bgi, input, pacing, program.ripColor, 0).run());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }

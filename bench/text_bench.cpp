@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/machine_setup.h"
 #include "core/program.h"
-#include "frame/startup.h"
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
 #include "text/ansi_interpreter.h"

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/program.h"
+#include "core/program.h"
 #include "platform/bgi/bgi.h"
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
 #include "platform/screen_capture.h"
 #include "rip/rip_interpreter.h"
+#include "rip/rip_viewer.h"
 
 int main(int argc, char** argv) {
     size_t stopAfter = SIZE_MAX;
@@ -31,11 +32,12 @@ int main(int argc, char** argv) {
     host.setEndsRun(false);
     qv::Pc pc(host);
     qv::Program program(pc);
+    qv::MachinePacing pacing(program);
     qv::Bgi bgi(pc.video());
     int driver = qv::bgi::EGA, mode = qv::bgi::EGAHI;
     bgi.initgraph(&driver, &mode, "");
     qv::RipMemoryInput input(bytes);
-    qv::RipInterpreter interpreter(program, bgi, input, 0);
+    qv::RipInterpreter interpreter(bgi, input, pacing, program.ripColor, 0);
     interpreter.stopAfter(stopAfter);
     const std::string path = argv[1];
     interpreter.setIconDirectory(path.substr(0, path.find_last_of('/') + 1));
