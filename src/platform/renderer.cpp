@@ -66,19 +66,22 @@ void renderTextLine(const TextLineSource& s, uint32_t rowCell, int glyphLine, in
     const uint8_t* mem = s.cells;
     const uint32_t* colors = s.colors;
     const bool font512 = s.secondFont != nullptr;
+    // Chosen once a line, so that a cell takes its colour and glyph without a branch.
+    const uint8_t foregroundMask = font512 ? 7 : 15;
+    const uint8_t* const fonts[2] = {s.font, font512 ? s.secondFont : s.font};
     for (int col = 0; col < cells; ++col) {
         uint32_t cell = (rowCell + static_cast<uint32_t>(col)) & s.wrapMask;
         uint8_t ch = mem[cell * 2];
         uint8_t attr = mem[cell * 2 + 1];
         uint32_t bg = colors[s.blinkMode ? (attr >> 4) & 7 : attr >> 4];
-        uint32_t fg = colors[foregroundIndex(attr, font512)];
+        uint32_t fg = colors[attr & foregroundMask];
         if (s.own != nullptr) {
             const uint32_t ownFg = s.own[cell * 2], ownBg = s.own[cell * 2 + 1];
             if (ownFg != 0) fg = ownColor(ownFg, s.look, false);
             if (ownBg != 0) bg = ownColor(ownBg, s.look, true);
         }
         if (s.blinkMode && (attr & 0x80) && s.blinkHidden) fg = bg;
-        const uint8_t* font = font512 && (attr & 8) ? s.secondFont : s.font;
+        const uint8_t* font = fonts[(attr >> 3) & 1];
         const uint32_t* mask = kGlyphRowMasks[font[ch * 32 + glyphLine]].data();
         uint32_t diff = fg ^ bg;
         for (int i = 0; i < 8; ++i) dst[i] = bg ^ (diff & mask[i]);
