@@ -91,6 +91,32 @@ TEST(BrowserBoxes, EveryResultBoxHasItsFrameTextsAndRestoresItsRows) {
     }
 }
 
+// A reader's reason goes on its own line below the box's words, the box widened round a
+// long one and grown by a row where it has none free.
+TEST(BrowserBoxes, AReadersReasonGetsALineOfItsOwn) {
+    struct Case {
+        int code;
+        std::string reason;
+        int x1, x2, y2, reasonCol;
+    };
+    const std::string longReason = "a size of 65540 x 2 is more than 65,535 pixels a side";
+    const Case cases[] = {
+        {3, "no bitmap signature", 22, 60, 17, 31},
+        {3, longReason, 13, 70, 17, 15},
+        {5, "no record", 24, 60, 17, 37},
+    };
+    for (const Case& c : cases) {
+        BoxRig rig;
+        rig.host.keys = {kKeySpace};
+        showResultBox(rig.p, c.code, c.reason);
+        const std::vector<uint8_t>& s = rig.host.screensAtWait.at(0);
+        SCOPED_TRACE(c.reason);
+        expectFrame(s, c.x1, 12, c.x2, c.y2);
+        EXPECT_EQ(textOf(s, c.reasonCol, 16, static_cast<int>(c.reason.size())), c.reason);
+        EXPECT_EQ(rig.now(), rig.before);
+    }
+}
+
 TEST(BrowserBoxes, CodesWithoutABoxShowNothing) {
     for (int code : {0, 6, 7, 9}) {
         BoxRig rig;

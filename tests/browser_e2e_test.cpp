@@ -275,6 +275,21 @@ TEST(ViewFiles, NamesWithADirectoryAreLookedUpThere) {
     EXPECT_EQ(x.textAt(24, 14, 35), "Sorry, your video card must support");
 }
 
+// A picture its decoder refuses: the read-error box, and the decoder's reason on a line of
+// its own in it.
+TEST(ViewFiles, APictureThatCannotBeReadSaysWhy) {
+    const std::string dir = fixture({"bad.bmp"});
+    const std::string box = dir + "/../box.json";
+    RunResult run = runQuorvane({"--headless", "--linger", "100", "--settings", dir + "/../s.dat",
+                                 "--keys", "wait:500 dump:" + box + " Space", "-V", "bad.bmp"},
+                                dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ScreenDump x;
+    ASSERT_TRUE(loadDump(box, &x)) << run.err;
+    EXPECT_EQ(x.textAt(26, 14, 30), "There was an error reading the");
+    EXPECT_EQ(x.textAt(31, 16, 19), "no bitmap signature");
+}
+
 TEST(BrowserDrives, CtrlCListsTheRootAndOtherLettersDoNothing) {
     const std::string dir = fixture({"a.ans"});
     const std::string other = dir + "/../other.json";

@@ -1,5 +1,6 @@
 #include "core/message_box.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/toolkit.h"
@@ -39,11 +40,23 @@ struct BoxLayout {
     const char* line2;
 };
 
-void showBox(Program& p, const BoxLayout& box) {
+// The box; a reader's reason, when there is one, goes on a line of its own below the
+// box's own words, the box widened round it where it is longer.
+void showBox(Program& p, BoxLayout box, const std::string& reason = "") {
+    constexpr int kReasonRow = 16;
+    const std::string line = reason.substr(0, 72);
+    if (!line.empty()) {
+        const int width = static_cast<int>(line.size()) + 4;
+        box.x1 = std::min(box.x1, 41 - width / 2);
+        box.x2 = std::max(box.x2, box.x1 + width);
+        box.y2 = std::max(box.y2, kReasonRow + 1);
+    }
     SavedRows saved(p, box.y1, box.y2);
     drawBox(p, box.x1, box.y1, box.x2, box.y2, kBoxAttr);
     putChars(p, box.line1Col, 14, box.line1);
     if (box.line2Col != 0) putChars(p, box.line2Col, 15, box.line2);
+    if (!line.empty())
+        putChars(p, (box.x1 + box.x2 - static_cast<int>(line.size())) / 2, kReasonRow, line);
     waitKey(p);
 }
 
@@ -62,7 +75,7 @@ void drawBox(Program& p, int x1, int y1, int x2, int y2, uint8_t attr) {
     row(y2, 0xC0, 0xCD, 0xBC);
 }
 
-void showResultBox(Program& p, int resultCode) {
+void showResultBox(Program& p, int resultCode, const std::string& reason) {
     struct ResultBox {
         int code;
         BoxLayout layout;
@@ -85,7 +98,7 @@ void showResultBox(Program& p, int resultCode) {
           "conventional memory and try again."}},
     };
     for (const ResultBox& box : kBoxes) {
-        if (box.code == resultCode) showBox(p, box.layout);
+        if (box.code == resultCode) showBox(p, box.layout, reason);
     }
 }
 

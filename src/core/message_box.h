@@ -15,8 +15,9 @@ namespace qv {
 // cell takes the attribute.
 void drawBox(Program& p, int x1, int y1, int x2, int y2, uint8_t attr);
 
-// The box of a viewer's result code; codes without a box show nothing. Waits for a key.
-void showResultBox(Program& p, int resultCode);
+// The box of a viewer's result code, with the reader's reason on a line of its own when it
+// gives one; codes without a box show nothing. Waits for a key.
+void showResultBox(Program& p, int resultCode, const std::string& reason = "");
 // The box that says pictures need a VESA BIOS. Waits for a key.
 void showVesaBox(Program& p);
 // A notice that stays for 750 ms without waiting for a key (the browser's Alt-A and

@@ -74,6 +74,7 @@ int viewPictureFile(Program& p, const std::string& fileName) {
 
 void dispatchFile(Program& p, const std::string& fileName, const std::string& directory) {
     setCharDelay(p);
+    p.pictureReason.clear();
     int result = kViewOk;
     p.pc.host().showingFile(fileName);
     if (directory.empty()) {
@@ -88,7 +89,7 @@ void dispatchFile(Program& p, const std::string& fileName, const std::string& di
     }
     p.pc.host().showingFile("");
     redrawBrowser(p, true, false);
-    showResultBox(p, result);
+    showResultBox(p, result, result == kViewOk ? "" : p.pictureReason);
 }
 
 }  // namespace qv
