@@ -91,7 +91,7 @@ std::unique_ptr<qv::RowReader> makeBmp(qv::ByteStream& in, int* width, int* heig
     *width = word(head + 18);
     *height = word(head + 22);
     *bytesPerPixel = 3;
-    in.seek(word(head + 10) | uint32_t{word(head + 12)} << 16);
+    in.seekStart(word(head + 10) | uint32_t{word(head + 12)} << 16);
     return std::make_unique<qv::BmpRowReader>(in, word(head + 30), word(head + 28));
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_stream.h"
 #include "core/machine_setup.h"
 #include "core/program.h"
 #include "platform/files.h"
@@ -50,8 +51,8 @@ struct Machine {
 
 // Interprets the file into a fresh buffer on the machine; returns the line count.
 uint32_t fill(Machine& m, const std::string& path, qv::ScrollbackBuffer& buffer) {
-    qv::File file;
-    file.open(path, qv::File::Mode::Read);
+    qv::ByteStream file;
+    file.open(path);
     buffer.create(m.p);
     qv::ByteReader reader(file);
     qv::BufferTarget target(buffer, m.p.viewerKeys, m.pc, 0);
@@ -104,8 +105,8 @@ void BM_InterpretTrueColorMegabyte(benchmark::State& state) {
     Machine m;
     uint32_t lines = 0;
     for (auto _ : state) {
-        qv::File file;
-        file.open(path, qv::File::Mode::Read);
+        qv::ByteStream file;
+        file.open(path);
         qv::TextCanvas canvas;
         qv::ByteReader reader(file);
         qv::BufferTarget target(canvas, m.p.viewerKeys, m.pc, 0);

@@ -151,9 +151,9 @@ int fuzzPcxRows(const uint8_t* data, size_t size) {
 int fuzzTextCanvas(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     static StartedMachine machine;
-    File file;
-    file.openMemory(std::make_shared<const std::vector<uint8_t>>(data + 1, data + size));
-    ByteReader reader(file);
+    ByteStream in;
+    in.openMemory(data + 1, size - 1);
+    ByteReader reader(in);
     const TextArt art = prepareTextArt(reader, static_cast<TextCodes>(data[0] % 3));
     TextCanvas canvas(art.width);
     ViewerKeys keys;

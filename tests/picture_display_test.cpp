@@ -176,19 +176,19 @@ TEST(ByteStream, ReadsSeeksAndReportsTheEnd) {
         EXPECT_EQ(in.read(big.data(), big.size()), big.size());  // larger than the buffer
         EXPECT_EQ(big[0], bytes[1]);
         EXPECT_EQ(in.tell(), 100001);
-        ASSERT_TRUE(in.seek(100000));
+        ASSERT_TRUE(in.seekStart(100000));
         EXPECT_EQ(in.getByte(), bytes[100000]);
-        ASSERT_TRUE(in.seek(5));
+        ASSERT_TRUE(in.seekStart(5));
         EXPECT_EQ(in.getByte(), bytes[5]);
-        ASSERT_TRUE(in.seek(199999));
+        ASSERT_TRUE(in.seekStart(199999));
         EXPECT_EQ(in.getByte(), bytes[199999]);
         EXPECT_FALSE(in.eof());
         EXPECT_EQ(in.getByte(), -1);
         EXPECT_TRUE(in.eof());
-        ASSERT_TRUE(in.seek(0));  // a seek clears the end
+        ASSERT_TRUE(in.seekStart(0));  // a seek clears the end
         EXPECT_FALSE(in.eof());
         EXPECT_EQ(in.length(), 200000);
-        ASSERT_TRUE(in.seek(199990));
+        ASSERT_TRUE(in.seekStart(199990));
         EXPECT_EQ(in.read(big.data(), 100), 10u);  // a read past the end stops there
         EXPECT_TRUE(in.eof());
     }

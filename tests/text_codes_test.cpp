@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/byte_stream.h"
 #include "formats/format_table.h"
 #include "platform/files.h"
 #include "text/ansi_interpreter.h"
@@ -38,8 +39,8 @@ TEST_P(TextCodeCells, StoresTheCells) {
     const CodeCase& c = GetParam();
     Rig rig;
     rig.write("art.txt", c.bytes);
-    File file;
-    ASSERT_TRUE(file.open((rig.dir / "art.txt").string(), File::Mode::Read));
+    ByteStream file;
+    ASSERT_TRUE(file.open((rig.dir / "art.txt").string()));
     ScrollbackBuffer buffer;
     ASSERT_TRUE(buffer.create(rig.p));
     ByteReader reader(file);
@@ -168,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TextCodes, AvatarClearOnTheLiveScreensBottomRow) {
     Rig rig;
     rig.write("art.avt", "\x16\x08\x19\x05\x16\x01\x1F\x16\x07x");
-    File file;
-    ASSERT_TRUE(file.open((rig.dir / "art.avt").string(), File::Mode::Read));
+    ByteStream file;
+    ASSERT_TRUE(file.open((rig.dir / "art.avt").string()));
     rig.p.charDelay = 0;
     ByteReader reader(file);
     ScreenTarget target(rig.p, ScreenSize{25, 80});

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "core/byte_stream.h"
 #include "export/export_file.h"
 #include "platform/files.h"
 #include "platform/screen_capture.h"
@@ -35,8 +36,8 @@ struct Outcome {
 
 Outcome intoBuffer(Rig& rig, ScrollbackBuffer& buffer, const std::string& bytes) {
     rig.write("art.ans", bytes);
-    File file;
-    EXPECT_TRUE(file.open((rig.dir / "art.ans").string(), File::Mode::Read));
+    ByteStream file;
+    EXPECT_TRUE(file.open((rig.dir / "art.ans").string()));
     EXPECT_TRUE(buffer.create(rig.p));
     ByteReader reader(file);
     BufferTarget target(buffer, rig.p.viewerKeys, rig.pc, 0);
@@ -50,8 +51,8 @@ Outcome intoBuffer(Rig& rig, ScrollbackBuffer& buffer, const std::string& bytes)
 
 Outcome ontoScreen(Rig& rig, const std::string& bytes) {
     rig.write("art.ans", bytes);
-    File file;
-    EXPECT_TRUE(file.open((rig.dir / "art.ans").string(), File::Mode::Read));
+    ByteStream file;
+    EXPECT_TRUE(file.open((rig.dir / "art.ans").string()));
     rig.p.charDelay = 0;
     std::memset(rig.video().textMemory(), 0, 80 * 25 * 2);
     ByteReader reader(file);

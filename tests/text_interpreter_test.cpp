@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_stream.h"
 #include "platform/files.h"
 #include "text/ansi_interpreter.h"
 #include "text/buffer_target.h"
@@ -25,8 +26,8 @@ struct Interpreted {
 // Interprets the bytes into `buffer`, which is created on the rig.
 Interpreted interpret(Rig& rig, ScrollbackBuffer& buffer, const std::string& bytes) {
     rig.write("art.ans", bytes);
-    File file;
-    EXPECT_TRUE(file.open((rig.dir / "art.ans").string(), File::Mode::Read));
+    ByteStream file;
+    EXPECT_TRUE(file.open((rig.dir / "art.ans").string()));
     EXPECT_TRUE(buffer.create(rig.p));
     ByteReader reader(file);
     BufferTarget target(buffer, rig.p.viewerKeys, rig.pc, rig.p.charDelay);

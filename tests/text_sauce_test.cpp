@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_stream.h"
 #include "platform/files.h"
 #include "platform/renderer.h"
 #include "platform/screen_capture.h"
@@ -26,8 +27,8 @@ using namespace texttest;
 
 SauceRecord recordOf(Rig& rig, const std::string& bytes) {
     rig.write("s.ans", bytes);
-    File file;
-    EXPECT_TRUE(file.open((rig.dir / "s.ans").string(), File::Mode::Read));
+    ByteStream file;
+    EXPECT_TRUE(file.open((rig.dir / "s.ans").string()));
     return readSauce(file);
 }
 
@@ -118,8 +119,8 @@ struct Interpreted {
 
 void interpret(Rig& rig, const std::string& bytes, Interpreted* out) {
     rig.write("w.ans", bytes);
-    File file;
-    ASSERT_TRUE(file.open((rig.dir / "w.ans").string(), File::Mode::Read));
+    ByteStream file;
+    ASSERT_TRUE(file.open((rig.dir / "w.ans").string()));
     ByteReader reader(file);
     const TextArt art = prepareTextArt(reader);
     ASSERT_TRUE(out->buffer.create(rig.p, art.width));

@@ -73,7 +73,7 @@ size_t ByteStream::read(void* bytes, size_t count) {
     return done;
 }
 
-bool ByteStream::seek(int64_t offset) {
+bool ByteStream::seekStart(int64_t offset) {
     if (offset < 0 || !isOpen()) return false;
     eof_ = false;
     if (memory_) {

@@ -50,8 +50,8 @@ class ByteStream {
     int32_t i32() { return static_cast<int32_t>(u32()); }
 
     // Position from the start of the file; false when it cannot be reached.
-    bool seek(int64_t offset);
-    bool skip(int64_t count) { return seek(tell() + count); }
+    bool seekStart(int64_t offset);
+    bool skip(int64_t count) { return seekStart(tell() + count); }
     int64_t tell() const { return fileOffset_ - static_cast<int64_t>(end_ - pos_); }
     int64_t length();
 

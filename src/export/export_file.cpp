@@ -91,8 +91,8 @@ class FirstRowsTarget : public BufferTarget<TextCanvas> {
 // a time.
 int exportText(Program& p, const std::string& path, TextCodes codes, const std::string& outPath,
                const ExportStyle& style) {
-    File file;
-    if (!file.open(path, File::Mode::Read)) return kViewOpenFailed;
+    ByteStream file;
+    if (!file.open(path)) return kViewOpenFailed;
     ByteReader reader(file);
     const TextArt art = prepareTextArt(reader, codes);
     TextCanvas canvas(art.width);

@@ -87,7 +87,7 @@ int decodePicture(PictureFormat format, ByteStream& in, PictureSink& sink, std::
 int decodePictureFile(ByteStream& in, PictureFormat named, PictureSink& sink, std::string* reason) {
     uint8_t head[kHeadBytes] = {};
     const size_t n = in.read(head, sizeof head);
-    in.seek(0);
+    in.seekStart(0);
     return decodePicture(pictureFormatOf(named, head, n), in, sink, reason);
 }
 

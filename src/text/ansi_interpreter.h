@@ -103,7 +103,7 @@ class AnsiInterpreter {
                     TextCodes codes = TextCodes::Ansi)
         : in_(reader), t_(target), codes_(codes) {
         s_.width = static_cast<uint16_t>(width >= 1 && width <= 255 ? width : 80);
-        const LineEnds ends = lineEndsOf(reader.file());
+        const LineEnds ends = lineEndsOf(reader.source());
         lfReturns_ = ends == LineEnds::LfNewLine;
         crFeeds_ = ends == LineEnds::CrNewLine;
     }

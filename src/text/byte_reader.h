@@ -1,4 +1,5 @@
-// A buffered reader of raw bytes over a qv::File: one refill per 64 KB, an inline fetch per
+// A buffered reader of text bytes over the decoders' byte source (a file or bytes in
+// memory): one refill per 64 KB, an inline fetch per
 // byte and an end indication instead of a read past the input. For UTF-8 text it turns each
 // character above ASCII into its code page 437 byte ('?' when 437 has none).
 #pragma once
@@ -7,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/byte_stream.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
 
 namespace qv {
 
@@ -16,7 +17,7 @@ class ByteReader {
   public:
     static constexpr size_t kBufferBytes = 65536;
 
-    explicit ByteReader(File& file) : file_(file), buffer_(new uint8_t[kBufferBytes]) {}
+    explicit ByteReader(ByteStream& in) : in_(in), buffer_(new uint8_t[kBufferBytes]) {}
 
     // The next byte, or -1 at the end of the file (or when the file cannot be read).
     int next() {
@@ -27,13 +28,13 @@ class ByteReader {
     }
     // Reads the bytes from here on as UTF-8.
     void readUtf8(bool on) { utf8_ = on; }
-    // The file under the reader, for a look at it before the first byte is read.
-    File& file() { return file_; }
+    // The source under the reader, for a look at it before the first byte is read.
+    ByteStream& source() { return in_; }
 
     // Reading ends at this offset of the file (where the art ends before its SAUCE record);
     // the file must be at the position reading starts from.
     void endAt(int64_t fileOffset) {
-        const int64_t at = file_.tell();
+        const int64_t at = in_.tell();
         left_ = at >= 0 && fileOffset > at ? fileOffset - at : 0;
     }
 
@@ -69,13 +70,13 @@ class ByteReader {
 
     bool refill() {
         const size_t want = left_ < int64_t(kBufferBytes) ? size_t(left_) : kBufferBytes;
-        end_ = want == 0 ? 0 : file_.read(buffer_.get(), want);
+        end_ = want == 0 ? 0 : in_.read(buffer_.get(), want);
         left_ -= int64_t(end_);
         pos_ = 0;
         return end_ != 0;
     }
 
-    File& file_;
+    ByteStream& in_;
     std::unique_ptr<uint8_t[]> buffer_;
     size_t pos_ = 0;
     size_t end_ = 0;

@@ -9,7 +9,7 @@
 
 namespace qv {
 
-LineEnds lineEndsOf(File& file) {
+LineEnds lineEndsOf(ByteStream& file) {
     const int64_t start = file.tell();
     const int64_t length = file.length();
     if (start < 0 || length <= 0) return LineEnds::AsWritten;

@@ -3,7 +3,7 @@
 // alone (Unix) or CR alone (classic Mac).
 #pragma once
 
-#include "platform/files.h"
+#include "core/byte_stream.h"
 
 namespace qv {
 
@@ -15,6 +15,6 @@ enum class LineEnds {
 
 // Looks at the bytes up to the first ^Z and before a SAUCE record at the end, then puts the
 // file back where it was. A file that cannot be read counts as AsWritten.
-LineEnds lineEndsOf(File& file);
+LineEnds lineEndsOf(ByteStream& file);
 
 }  // namespace qv

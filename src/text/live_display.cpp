@@ -57,7 +57,7 @@ void ScreenTarget::scrollUp() {
     }
 }
 
-void playLive(Program& p, File& file, const ViewerPalettes& pals, TextCodes codes) {
+void playLive(Program& p, ByteStream& file, const ViewerPalettes& pals, TextCodes codes) {
     ScreenSize screen = setViewerTextMode(p, pals, p.settings.resolution(), p.settings.fontIndex());
     ByteReader reader(file);
     const TextArt art = prepareTextArt(reader, codes);

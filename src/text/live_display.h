@@ -76,7 +76,7 @@ class ScreenTarget {
 
 // Plays the open file onto the screen, then waits for Esc, Space or Enter and their
 // release. The keyboard hook must be installed.
-void playLive(Program& p, File& file, const ViewerPalettes& pals,
+void playLive(Program& p, ByteStream& file, const ViewerPalettes& pals,
               TextCodes codes = TextCodes::Ansi);
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/byte_stream.h"
 #include "core/little_endian.h"
 
 namespace qv {
@@ -17,7 +18,8 @@ std::string field(const uint8_t* bytes, size_t size) {
     return std::string(reinterpret_cast<const char*>(bytes), n);
 }
 
-void readComments(File& file, int64_t recordStart, SauceRecord& r) {
+template <typename Source>
+void readComments(Source& file, int64_t recordStart, SauceRecord& r) {
     if (r.commentLines == 0) return;
     const int64_t blockBytes = 5 + int64_t{r.commentLines} * kSauceCommentLineBytes;
     if (recordStart < blockBytes || !file.seekStart(recordStart - blockBytes)) return;
@@ -51,7 +53,8 @@ SauceRecord parseSauceRecord(const uint8_t* b) {
     return r;
 }
 
-SauceRecord readSauce(File& file) {
+template <typename Source>
+SauceRecord readSauce(Source& file) {
     const int64_t start = file.tell();
     const int64_t length = file.length();
     uint8_t b[kSauceRecordBytes];
@@ -74,6 +77,10 @@ SauceRecord readSauce(File& file) {
     if (start >= 0) file.seekStart(start);
     return r;
 }
+
+// The platform's files and the decoders' byte streams.
+template SauceRecord readSauce<File>(File& file);
+template SauceRecord readSauce<ByteStream>(ByteStream& file);
 
 bool readSauceFile(const std::string& path, SauceRecord* record) {
     File file;

@@ -63,9 +63,10 @@ struct SauceRecord {
 // The record's fields from its 128 bytes (no comments; dataEnd left 0); present is false
 // when they are no version-00 record.
 SauceRecord parseSauceRecord(const uint8_t* bytes);
-// Reads the record of an open file; the file position is put back where it was. A file
-// that cannot be read is taken as having no record.
-SauceRecord readSauce(File& file);
+// Reads the record of an open file (a platform File or a ByteStream); the position is put
+// back where it was. A file that cannot be read is taken as having no record.
+template <typename Source>
+SauceRecord readSauce(Source& file);
 // Opens the file first; false when it cannot be opened.
 bool readSauceFile(const std::string& path, SauceRecord* record);
 

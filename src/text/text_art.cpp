@@ -5,7 +5,7 @@
 
 namespace qv {
 
-bool isUtf8Text(File& file, int64_t end) {
+bool isUtf8Text(ByteStream& file, int64_t end) {
     const int64_t start = file.tell();
     if (start < 0) return false;
     constexpr size_t kChunk = 65536;

@@ -22,24 +22,24 @@ struct TextArt {
 
 // True when the art's bytes from the file's position to `end` (or a ^Z) are all UTF-8 with
 // at least one character above ASCII; the position is kept.
-bool isUtf8Text(File& file, int64_t end);
+bool isUtf8Text(ByteStream& in, int64_t end);
 
 // Reads the record of the reader's file (at the position reading starts from) and ends the
 // reader where the art ends. byExtension is the set of codes the file's name says it has.
 inline TextArt prepareTextArt(ByteReader& reader, TextCodes byExtension = TextCodes::Ansi) {
     TextArt art;
-    art.sauce = readSauce(reader.file());
+    art.sauce = readSauce(reader.source());
     art.codes = textCodesOf(art.sauce, byExtension);
     art.width = art.sauce.characterWidth();
     // PCBoard and Avatar records give a width as ANSi ones do.
     if (art.sauce.present && art.sauce.dataType == kSauceCharacter && art.sauce.fileType >= 4 &&
         art.sauce.fileType <= 5 && art.sauce.tInfo[0] >= 1 && art.sauce.tInfo[0] <= 255)
         art.width = art.sauce.tInfo[0];
-    art.fileLength = reader.file().length();
+    art.fileLength = reader.source().length();
     if (art.sauce.isCharacterArt()) art.font = textFontNamed(art.sauce.font);
     // Text with a record is UTF-8 only when its font name says so; without one, when all of
     // it is UTF-8 and it has a character above ASCII.
-    art.utf8 = art.sauce.present ? art.font.utf8 : isUtf8Text(reader.file(), art.sauce.dataEnd);
+    art.utf8 = art.sauce.present ? art.font.utf8 : isUtf8Text(reader.source(), art.sauce.dataEnd);
     reader.readUtf8(art.utf8);
     reader.endAt(art.sauce.dataEnd);
     return art;

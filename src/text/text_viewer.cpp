@@ -28,8 +28,8 @@ void showBufferFailure(Program& p, ViewerKeyboardHook& hook) {
 }  // namespace
 
 int viewTextFile(Program& p, const std::string& fileName) {
-    File file;
-    if (!file.open(viewerFilePath(p, fileName), File::Mode::Read)) return kViewOpenFailed;
+    ByteStream file;
+    if (!file.open(viewerFilePath(p, fileName))) return kViewOpenFailed;
     ViewerPalettes pals;
     buildViewerPalettes(pals);
     ViewerKeyboardHook hook(p.pc, p.viewerKeys);

@@ -40,7 +40,7 @@ bool isWindowsHeader(uint32_t size) {
 
 // Reads the info or core header; empty, or why the picture cannot be read.
 std::string readHeaders(ByteStream& in, BmpInfo* info) {
-    in.seek(kBmpFileHeaderSize);
+    in.seekStart(kBmpFileHeaderSize);
     const uint32_t size = in.u32();
     info->headerSize = size;
     if (size == kBmpCoreHeaderSize) {
@@ -90,10 +90,10 @@ void resolveBitFields(ByteStream& in, BmpInfo* info, PixelType* sixteenBitType) 
     if (info->compression != kBmpBitFields && info->compression != kBmpAlphaBitFields) return;
     uint32_t masks[3] = {};
     const int64_t back = in.tell();
-    in.seek(kBmpFileHeaderSize + kBmpInfoHeaderSize);
+    in.seekStart(kBmpFileHeaderSize + kBmpInfoHeaderSize);
     for (uint32_t& mask : masks) mask = in.u32();
     const bool read = !in.eof();
-    in.seek(back);
+    in.seekStart(back);
     if (!read) return;
     info->compression = kBmpBitFields;
     const auto is = [&](uint32_t r, uint32_t g, uint32_t b) {
@@ -163,7 +163,7 @@ int readPalette(ByteStream& in, const BmpInfo& info, uint32_t pixelOffset,
     const int64_t tableEnd = start + count * info.paletteEntryBytes;
     *pixelStart = pixelOffset >= tableEnd ? pixelOffset : tableEnd;
     if (count <= 0) return kViewOk;
-    in.seek(start);
+    in.seekStart(start);
     palette->assign(static_cast<size_t>(count) * 3, 0);
     uint8_t entry[4];
     for (int64_t i = 0; i < count; ++i) {
@@ -196,7 +196,7 @@ int decodeBmp(ByteStream& in, PictureSink& sink, std::string* reason) {
         return kViewReadFailed;
     }
     resolveBitFields(in, &info, &sixteenBitType);
-    in.seek(pixelStart);
+    in.seekStart(pixelStart);
 
     const bool rgb = info.masked || info.bitCount == 24 || info.bitCount == 32;
     const int outBytes = rgb ? 3 : info.bitCount == 16 ? 2 : 1;

@@ -278,7 +278,7 @@ int decodeGif(ByteStream& in, PictureSink& sink, std::string* reason) {
         // An animation with a looping extension plays again until the sink ends it.
         if (!loops || images < 2) break;
         if (sink.pauseStops(delay) || sink.replayStops()) return kViewOk;
-        if (!in.seek(firstBlock)) break;
+        if (!in.seekStart(firstBlock)) break;
         player.restartPlay();
     }
     return kViewOk;

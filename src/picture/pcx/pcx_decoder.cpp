@@ -27,7 +27,7 @@ std::vector<uint8_t> readPalette(ByteStream& in, const PCXHEADER& header) {
     const int64_t length = in.length();
     if (length < int64_t{PCXHEADER::kBytes} + kPaletteBytes) return {};
     std::vector<uint8_t> palette(kPaletteBytes);
-    in.seek(length - kPaletteBytes);
+    in.seekStart(length - kPaletteBytes);
     if (in.read(palette.data(), palette.size()) != palette.size()) return {};
     return palette;
 }

@@ -39,7 +39,7 @@ PcxRowReader::PcxRowReader(ByteStream& in, const PCXHEADER& header)
 uint16_t PcxRowReader::start() {
     status_ = kOk;
     code_ = runLeft_ = runValue_ = 0;
-    in_.seek(PCXHEADER::kBytes);
+    in_.seekStart(PCXHEADER::kBytes);
     return status();
 }
 
