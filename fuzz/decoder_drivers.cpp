@@ -48,11 +48,14 @@ void readAllRows(RowReader& reader, int width, int bytesPerPixel) {
     reader.finish();
 }
 
-// A sink that refuses what the program's sinks refuse (more pixels than a picture may
-// keep), and stops the run when a row falls outside the picture or the pixel type given.
+// A sink that refuses what the program's sinks refuse (a pixel type no mode shows, more
+// pixels than a picture may keep), and stops the run when a row falls outside the picture or the pixel type given.
 class CheckingSink : public PictureSink {
   public:
     int open(int width, int height, PixelType type) override {
+        if (type != kPixelPalette && type != kPixelDirect15 && type != kPixelDirect16 &&
+            type != kPixelDirect24)
+            return kViewModeNotSupported;
         if (uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)) > kLargestScaledPixels)
             return kViewOutOfMemory;
         width_ = width, height_ = height;
