@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "core/view_result.h"
+
 namespace qv {
 
 void swapRedBlue(uint8_t* row, int count) {
@@ -17,6 +19,19 @@ const uint8_t* greyRampPalette() {
         return r;
     }();
     return ramp.data();
+}
+
+int resultOf(LibraryOutcome outcome) {
+    switch (outcome) {
+        case LibraryOutcome::LibraryError:
+            return kViewReadFailed;
+        case LibraryOutcome::NoMode:
+            return kViewModeNotSupported;
+        case LibraryOutcome::Stopped:
+        case LibraryOutcome::Shown:
+            break;
+    }
+    return kViewOk;
 }
 
 }  // namespace qv

@@ -34,7 +34,7 @@ void dropMessage(j_common_ptr) {}
 // one call instead of handing them out row by row.
 constexpr JDIMENSION kRowsPerRead = 16;
 
-enum class Outcome { Shown, Stopped, NoMode, LibraryError };
+using Outcome = LibraryOutcome;
 
 // Decodes and draws the picture. Holds no object with a destructor, so that the library's
 // error exit may jump back into it.
@@ -84,17 +84,8 @@ int decodeJpeg(ByteStream& in, PictureSink& sink, std::string* reason) {
     sink.finish();
     // Releases everything the library holds, on every path.
     jpeg_destroy_decompress(&cinfo);
-    switch (outcome) {
-        case Outcome::LibraryError:
-            *reason = errors.reason;
-            return kViewReadFailed;
-        case Outcome::NoMode:
-            return kViewModeNotSupported;
-        case Outcome::Stopped:
-        case Outcome::Shown:
-            break;
-    }
-    return kViewOk;
+    if (outcome == Outcome::LibraryError) *reason = errors.reason;
+    return resultOf(outcome);
 }
 
 }  // namespace qv

@@ -13,8 +13,7 @@ namespace qv {
 
 namespace {
 
-// Where a read ends: the library's error, or a key.
-enum class Outcome { Shown, Stopped, LibraryError, NoMode };
+using Outcome = LibraryOutcome;
 
 // The library's words go to the reason the caller gave.
 [[noreturn]] void errorExit(png_structp png, png_const_charp message) {
@@ -165,16 +164,7 @@ int decodePng(ByteStream& in, PictureSink& sink, std::string* reason) {
     const Outcome outcome = decodeAndDraw(png, info, sink, layout, image, row);
     sink.finish();
     png_destroy_read_struct(&png, &info, nullptr);
-    switch (outcome) {
-        case Outcome::LibraryError:
-            return kViewReadFailed;
-        case Outcome::NoMode:
-            return kViewModeNotSupported;
-        case Outcome::Stopped:
-        case Outcome::Shown:
-            break;
-    }
-    return kViewOk;
+    return resultOf(outcome);
 }
 
 }  // namespace qv
