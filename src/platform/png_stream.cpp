@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/worker_pool.h"
 
@@ -18,7 +21,9 @@ namespace {
 std::atomic<int> pngThreads{0};  // 0: every core
 
 constexpr size_t kBandBytes = 256 * 1024;  // large enough that a band loses little ratio
-constexpr int kLevel = 1;                  // speed first, as text pictures compress well
+// Speed first, as text pictures compress well. On tall text art level 2 takes no longer than
+// level 1 and makes a tenth smaller files; levels 3 and up cost more time than they save.
+constexpr int kLevel = 2;
 
 void putBigEndian(uint8_t* out, uint32_t v) {
     out[0] = static_cast<uint8_t>(v >> 24);
@@ -59,8 +64,48 @@ struct Band {
 
 }  // namespace
 
+// Bands in the order they were submitted, and the threads that compress them: started with
+// the first band and kept for the whole picture, as a tall picture has hundreds of bands.
 struct PngStream::Pending {
     std::deque<std::future<Band>> bands;
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<std::packaged_task<Band()>> queue;  // bands no thread has taken yet
+    std::vector<std::thread> threads;
+    bool stopping = false;
+
+    ~Pending() {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : threads) t.join();
+    }
+
+    void serve() {
+        for (;;) {
+            std::packaged_task<Band()> task;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                wake.wait(hold, [this] { return stopping || !queue.empty(); });
+                if (stopping) return;
+                task = std::move(queue.front());
+                queue.pop_front();
+            }
+            task();
+        }
+    }
+
+    void submit(std::packaged_task<Band()> task, size_t threadCount) {
+        bands.push_back(task.get_future());
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            queue.push_back(std::move(task));
+        }
+        wake.notify_one();
+        while (threads.size() < threadCount) threads.emplace_back([this] { serve(); });
+    }
 };
 
 PngStream::PngStream() : pending_(std::make_unique<Pending>()) {}
@@ -123,7 +168,8 @@ bool PngStream::addRow(const uint8_t* bytes) {
 }
 
 bool PngStream::submitBand(bool last) {
-    if (pending_->bands.size() >= threads_ && !writeOldestBand()) return false;
+    // Twice as many bands in hand as threads, so that a thread finds the next band queued.
+    if (pending_->bands.size() >= 2 * threads_ && !writeOldestBand()) return false;
     auto rows = std::make_shared<std::vector<uint8_t>>(std::move(band_));
     band_.clear();
     auto work = [rows, last] {
@@ -134,8 +180,10 @@ bool PngStream::submitBand(bool last) {
         band.length = rows->size();
         return band;
     };
-    pending_->bands.push_back(threads_ > 1 ? std::async(std::launch::async, work)
-                                           : std::async(std::launch::deferred, work));
+    if (threads_ > 1)
+        pending_->submit(std::packaged_task<Band()>(work), threads_);
+    else
+        pending_->bands.push_back(std::async(std::launch::deferred, work));
     return true;
 }
 
@@ -144,8 +192,8 @@ bool PngStream::writeOldestBand() {
     pending_->bands.pop_front();
     if (band.deflated.empty()) return !(failed_ = true);
     if (!headerWritten_) {
-        // The zlib stream's header: deflate with a 32 KB window, the fastest level.
-        static const uint8_t kZlibHeader[2] = {0x78, 0x01};
+        // The zlib stream's header: deflate with a 32 KB window, a fast level.
+        static const uint8_t kZlibHeader[2] = {0x78, 0x5E};
         if (!writeChunk("IDAT", kZlibHeader, 2)) return false;
         headerWritten_ = true;
     }
