@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/row_deflate.h"
 #include "platform/worker_pool.h"
 
 namespace qv {
@@ -134,6 +135,7 @@ bool PngStream::begin(std::FILE* file, uint32_t width, uint32_t height, int bitD
     file_ = file;
     const bool indexed = paletteSize > 0;
     rowBytes_ = indexed ? (size_t{width} * bitDepth + 7) / 8 : size_t{width} * 3;
+    paletted_ = indexed;
     rowsLeft_ = height;
     bandRows_ = std::max<size_t>(16, kBandBytes / (rowBytes_ + 1));
     const int wanted = pngThreads.load();
@@ -170,17 +172,22 @@ bool PngStream::addRow(const uint8_t* bytes) {
 bool PngStream::submitBand(bool last) {
     // Twice as many bands in hand as threads, so that a thread finds the next band queued.
     if (pending_->bands.size() >= 2 * threads_ && !writeOldestBand()) return false;
+    // A picture of one band has nothing to overlap with: it is compressed here.
+    const bool alone = last && pending_->bands.empty();
     auto rows = std::make_shared<std::vector<uint8_t>>(std::move(band_));
     band_.clear();
-    auto work = [rows, last] {
+    // Palette pictures (text art) go to the row matcher, others to zlib.
+    const size_t rowStride = paletted_ ? rowBytes_ + 1 : 0;
+    auto work = [rows, last, rowStride] {
         Band band;
-        band.deflated = deflateBand(*rows, last);
+        band.deflated = rowStride ? deflateRows(rows->data(), rows->size(), rowStride, last)
+                                  : deflateBand(*rows, last);
         band.adler =
             static_cast<uint32_t>(adler32(1, rows->data(), static_cast<uInt>(rows->size())));
         band.length = rows->size();
         return band;
     };
-    if (threads_ > 1)
+    if (threads_ > 1 && !alone)
         pending_->submit(std::packaged_task<Band()>(work), threads_);
     else
         pending_->bands.push_back(std::async(std::launch::deferred, work));
