@@ -22,39 +22,12 @@ namespace {
 std::atomic<int> pngThreads{0};  // 0: every core
 
 constexpr size_t kBandBytes = 256 * 1024;  // large enough that a band loses little ratio
-// Speed first, as text pictures compress well. On tall text art level 2 takes no longer than
-// level 1 and makes a tenth smaller files; levels 3 and up cost more time than they save.
-constexpr int kLevel = 2;
 
 void putBigEndian(uint8_t* out, uint32_t v) {
     out[0] = static_cast<uint8_t>(v >> 24);
     out[1] = static_cast<uint8_t>(v >> 16);
     out[2] = static_cast<uint8_t>(v >> 8);
     out[3] = static_cast<uint8_t>(v);
-}
-
-// One band as raw deflate data ending on a byte boundary (a full flush), or with the final
-// block for the last band.
-std::vector<uint8_t> deflateBand(const std::vector<uint8_t>& rows, bool last) {
-    z_stream z{};
-    std::vector<uint8_t> out;
-    if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return out;
-    out.resize(deflateBound(&z, rows.size()) + 64);
-    z.next_in = const_cast<Bytef*>(rows.data());
-    z.avail_in = static_cast<uInt>(rows.size());
-    size_t used = 0;
-    for (;;) {
-        z.next_out = out.data() + used;
-        z.avail_out = static_cast<uInt>(out.size() - used);
-        const int result = deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
-        used = out.size() - z.avail_out;
-        const bool done = last ? result == Z_STREAM_END : z.avail_in == 0 && z.avail_out != 0;
-        if (done || (result != Z_OK && result != Z_BUF_ERROR)) break;
-        out.resize(out.size() * 2);
-    }
-    out.resize(used);
-    deflateEnd(&z);
-    return out;
 }
 
 struct Band {
@@ -135,7 +108,6 @@ bool PngStream::begin(std::FILE* file, uint32_t width, uint32_t height, int bitD
     file_ = file;
     const bool indexed = paletteSize > 0;
     rowBytes_ = indexed ? (size_t{width} * bitDepth + 7) / 8 : size_t{width} * 3;
-    paletted_ = indexed;
     rowsLeft_ = height;
     bandRows_ = std::max<size_t>(16, kBandBytes / (rowBytes_ + 1));
     const int wanted = pngThreads.load();
@@ -176,12 +148,10 @@ bool PngStream::submitBand(bool last) {
     const bool alone = last && pending_->bands.empty();
     auto rows = std::make_shared<std::vector<uint8_t>>(std::move(band_));
     band_.clear();
-    // Palette pictures (text art) go to the row matcher, others to zlib.
-    const size_t rowStride = paletted_ ? rowBytes_ + 1 : 0;
+    const size_t rowStride = rowBytes_ + 1;  // with the filter byte
     auto work = [rows, last, rowStride] {
         Band band;
-        band.deflated = rowStride ? deflateRows(rows->data(), rows->size(), rowStride, last)
-                                  : deflateBand(*rows, last);
+        band.deflated = deflateRows(rows->data(), rows->size(), rowStride, last);
         band.adler =
             static_cast<uint32_t>(adler32(1, rows->data(), static_cast<uInt>(rows->size())));
         band.length = rows->size();

@@ -311,15 +311,18 @@ void writeBlock(const std::vector<uint32_t>& items, uint32_t* litFreq, uint32_t*
 }  // namespace
 
 std::vector<uint8_t> deflateRows(const uint8_t* bytes, size_t size, size_t rowBytes, bool last) {
-    std::vector<uint32_t> items;
+    // Kept from band to band of a thread: clearing a fresh buffer cost more than the copy out.
+    thread_local std::vector<uint32_t> items;
+    thread_local std::vector<uint8_t> scratch;
+    items.clear();
     items.reserve(size);
     uint32_t litFreq[kLitLenSymbols] = {}, distFreq[kDistSymbols] = {};
     litFreq[kEndOfBlock] = 1;
     parse(bytes, size, rowBytes, &items, litFreq, distFreq);
     // At most 15 bits a literal, 48 a match (which stands for 4 bytes or more), the header
     // and the closing empty stored block.
-    std::vector<uint8_t> out(size * 2 + 1024);
-    BitWriter bits(out.data());
+    if (scratch.size() < size * 2 + 1024) scratch.resize(size * 2 + 1024);
+    BitWriter bits(scratch.data());
     writeBlock(items, litFreq, distFreq, last, bits);
     if (!last) {
         // An empty stored block ends the data on a byte boundary without ending the stream.
@@ -328,8 +331,7 @@ std::vector<uint8_t> deflateRows(const uint8_t* bytes, size_t size, size_t rowBy
         bits.put(0xFFFF0000u, 32);
     }
     bits.align();
-    out.resize(static_cast<size_t>(bits.end() - out.data()));
-    return out;
+    return std::vector<uint8_t>(scratch.data(), bits.end());
 }
 
 }  // namespace qv
