@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <span>
 #include <utility>
 
 namespace qv {
@@ -79,9 +80,12 @@ unsigned matchLength(const uint8_t* a, const uint8_t* b, size_t limit) {
 
 // Greedy LZ77: at each byte the longest of the matches one row up, two rows up and at the
 // last place with the same next five bytes, else a literal.
-void parse(const uint8_t* bytes, size_t size, size_t rowBytes, std::vector<uint32_t>* items,
-           uint32_t* litFreq, uint32_t* distFreq) {
+// Writes one item a byte at most to items and returns their count.
+size_t parse(const uint8_t* bytes, size_t size, size_t rowBytes, uint32_t* items, uint32_t* litFreq,
+             uint32_t* distFreq) {
     std::vector<uint32_t> table(size_t{1} << kHashBits, kNone);
+    uint32_t* item = items;
+    size_t misses = 0;
     const size_t rowsBack[2] = {rowBytes, 2 * rowBytes};
     size_t p = 0;
     while (p + 8 <= size) {
@@ -105,20 +109,27 @@ void parse(const uint8_t* bytes, size_t size, size_t rowBytes, std::vector<uint3
             if (length > best) best = length, distance = p - candidate;
         }
         if (best >= kMinMatch) {
-            items->push_back(kMatchFlag | best << 16 | static_cast<uint32_t>(distance));
+            *item++ = kMatchFlag | best << 16 | static_cast<uint32_t>(distance);
             ++litFreq[257 + kLengthCode[best]];
             ++distFreq[distanceCode(static_cast<uint32_t>(distance))];
             p += best;
+            misses = 0;
         } else {
-            items->push_back(*here);
-            ++litFreq[*here];
-            ++p;
+            // Where nothing has matched for a while (photographs), the search skips ahead:
+            // a byte more for every 32 found without a match.
+            const size_t step = std::min<size_t>(1 + (misses++ >> 5), size - 8 - p + 1);
+            for (size_t k = 0; k < step; ++k) {
+                *item++ = here[k];
+                ++litFreq[here[k]];
+            }
+            p += step;
         }
     }
     for (; p < size; ++p) {
-        items->push_back(bytes[p]);
+        *item++ = bytes[p];
         ++litFreq[bytes[p]];
     }
+    return static_cast<size_t>(item - items);
 }
 
 // Huffman code lengths for the frequencies, none longer than limit; 0 for unused symbols.
@@ -255,7 +266,7 @@ std::vector<CodeLengthRun> runLengths(const uint8_t* lengths, int count) {
     return runs;
 }
 
-void writeBlock(const std::vector<uint32_t>& items, uint32_t* litFreq, uint32_t* distFreq,
+void writeBlock(const uint32_t* items, size_t count, uint32_t* litFreq, uint32_t* distFreq,
                 bool last, BitWriter& out) {
     uint8_t litLengths[kLitLenSymbols], distLengths[kDistSymbols];
     codeLengths(litFreq, kLitLenSymbols, 15, litLengths);
@@ -292,7 +303,7 @@ void writeBlock(const std::vector<uint32_t>& items, uint32_t* litFreq, uint32_t*
         if (run.symbol == 17) out.put(run.extra, 3);
         if (run.symbol == 18) out.put(run.extra, 7);
     }
-    for (uint32_t item : items) {
+    for (const uint32_t item : std::span(items, count)) {
         if (!(item & kMatchFlag)) {
             out.put(litCodes[item], litLengths[item]);
             continue;
@@ -314,16 +325,15 @@ std::vector<uint8_t> deflateRows(const uint8_t* bytes, size_t size, size_t rowBy
     // Kept from band to band of a thread: clearing a fresh buffer cost more than the copy out.
     thread_local std::vector<uint32_t> items;
     thread_local std::vector<uint8_t> scratch;
-    items.clear();
-    items.reserve(size);
+    if (items.size() < size) items.resize(size);
     uint32_t litFreq[kLitLenSymbols] = {}, distFreq[kDistSymbols] = {};
     litFreq[kEndOfBlock] = 1;
-    parse(bytes, size, rowBytes, &items, litFreq, distFreq);
+    const size_t count = parse(bytes, size, rowBytes, items.data(), litFreq, distFreq);
     // At most 15 bits a literal, 48 a match (which stands for 4 bytes or more), the header
     // and the closing empty stored block.
     if (scratch.size() < size * 2 + 1024) scratch.resize(size * 2 + 1024);
     BitWriter bits(scratch.data());
-    writeBlock(items, litFreq, distFreq, last, bits);
+    writeBlock(items.data(), count, litFreq, distFreq, last, bits);
     if (!last) {
         // An empty stored block ends the data on a byte boundary without ending the stream.
         bits.put(0, 3);
