@@ -1,5 +1,6 @@
 #include "platform/png_stream.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -36,50 +37,54 @@ struct Band {
     size_t length = 0;
 };
 
-}  // namespace
-
-// Bands in the order they were submitted, and the threads that compress them: started with
-// the first band and kept for the whole picture, as a tall picture has hundreds of bands.
-struct PngStream::Pending {
-    std::deque<std::future<Band>> bands;
-    std::mutex lock;
-    std::condition_variable wake;
-    std::deque<std::packaged_task<Band()>> queue;  // bands no thread has taken yet
-    std::vector<std::thread> threads;
-    bool stopping = false;
-
-    ~Pending() {
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            stopping = true;
-        }
-        wake.notify_all();
-        for (std::thread& t : threads) t.join();
+// The threads that compress bands: started when first needed and kept for the life of the
+// process, with the buffers each keeps, as a batch export writes thousands of pictures. They
+// are never stopped (the process's end ends them). A process forked from this one has none
+// of them: it compresses on its own thread.
+class BandThreads {
+  public:
+    static BandThreads* forThisProcess() {
+        static BandThreads* threads = new BandThreads;
+        static const pid_t owner = ::getpid();
+        return owner == ::getpid() ? threads : nullptr;
     }
 
-    void serve() {
+    std::future<Band> submit(std::packaged_task<Band()> task, size_t threadCount) {
+        std::future<Band> result = task.get_future();
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            queue_.push_back(std::move(task));
+            for (; started_ < threadCount; ++started_) std::thread([this] { serve(); }).detach();
+        }
+        wake_.notify_one();
+        return result;
+    }
+
+  private:
+    [[noreturn]] void serve() {
         for (;;) {
             std::packaged_task<Band()> task;
             {
-                std::unique_lock<std::mutex> hold(lock);
-                wake.wait(hold, [this] { return stopping || !queue.empty(); });
-                if (stopping) return;
-                task = std::move(queue.front());
-                queue.pop_front();
+                std::unique_lock<std::mutex> hold(lock_);
+                wake_.wait(hold, [this] { return !queue_.empty(); });
+                task = std::move(queue_.front());
+                queue_.pop_front();
             }
             task();
         }
     }
 
-    void submit(std::packaged_task<Band()> task, size_t threadCount) {
-        bands.push_back(task.get_future());
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            queue.push_back(std::move(task));
-        }
-        wake.notify_one();
-        while (threads.size() < threadCount) threads.emplace_back([this] { serve(); });
-    }
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<Band()>> queue_;  // bands no thread has taken yet
+    size_t started_ = 0;
+};
+
+}  // namespace
+
+// Bands in the order they were submitted.
+struct PngStream::Pending {
+    std::deque<std::future<Band>> bands;
 };
 
 PngStream::PngStream() : pending_(std::make_unique<Pending>()) {}
@@ -157,8 +162,9 @@ bool PngStream::submitBand(bool last) {
         band.length = rows->size();
         return band;
     };
-    if (threads_ > 1 && !alone)
-        pending_->submit(std::packaged_task<Band()>(work), threads_);
+    BandThreads* threads = threads_ > 1 && !alone ? BandThreads::forThisProcess() : nullptr;
+    if (threads)
+        pending_->bands.push_back(threads->submit(std::packaged_task<Band()>(work), threads_));
     else
         pending_->bands.push_back(std::async(std::launch::deferred, work));
     return true;
