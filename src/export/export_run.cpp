@@ -267,6 +267,8 @@ int runExport(Pc& pc, const HostOptions& options) {
     const int workers = many ? (options.exportJobs > 0 ? options.exportJobs : availableCores()) : 1;
     // Files side by side already keep the cores busy: each picture is compressed on one.
     if (workers > 1 && jobs.size() > 1) setPngThreads(1);
+    // A folder of pictures goes to the disk once, at the end, not a file at a time.
+    if (many) setSyncEachReplace(false);
     const std::vector<size_t> order = workOrder(jobs, workers);
     runJobs(
         jobs.size(), workers, [&](size_t k) { return exportOne(program, jobs[order[k]], style); },
@@ -280,6 +282,11 @@ int runExport(Pc& pc, const HostOptions& options) {
                 if (!outcomes[nextToTell].message.empty())
                     progress.message(outcomes[nextToTell].message);
         });
+    if (many && !syncFileSystem(options.exportDir)) {
+        progress.message("quorvane: cannot flush the pictures in " + options.exportDir +
+                         " to the disk\n");
+        status = status > 1 ? status : 1;
+    }
     progress.end();
     return status;
 }
