@@ -1,12 +1,13 @@
 // The row matcher's deflate data inflates, through zlib, to the bytes it was given: alone and
-// as bands joined into one stream, on rows of text art, on bytes with nothing to match, on
-// long runs, on a few bytes, and on symbols so skewed that Huffman codes must be cut to 15
-// bits.
+// as bands joined into one stream, on rows of text art and of a gradient, on bytes with
+// nothing to match, on long runs, on a few bytes, and on symbols so skewed that Huffman codes
+// must be cut to 15 bits; and pictures come out about as small as zlib's fastest level.
 #include "platform/row_deflate.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,6 +62,19 @@ std::vector<Input> inputs() {
                                                (x % 9 == y % 9 ? 0x0F : 0)));
     }
     all.push_back({"text_art", art, 361});
+    // RGB rows of a grey radial gradient: no run of four bytes repeats nearby, but single
+    // pixels do, a row up and a few pixels aside.
+    std::vector<uint8_t> gradient;
+    for (int y = 0; y < 256; ++y) {
+        gradient.push_back(0);
+        for (int x = 0; x < 256; ++x) {
+            const int dx = x - 128, dy = y - 128;
+            const auto grey =
+                static_cast<uint8_t>(static_cast<int>(std::sqrt(dx * dx + dy * dy) * 4) & 255);
+            gradient.insert(gradient.end(), {grey, grey, grey});
+        }
+    }
+    all.push_back({"grey_gradient", gradient, 769});
     std::vector<uint8_t> noise(100000);
     for (uint8_t& b : noise) b = static_cast<uint8_t>(nextRandom(&seed));
     all.push_back({"noise", noise, 0});
@@ -103,16 +117,21 @@ TEST(RowDeflate, InflatesToTheSameBytesAloneAndAsJoinedBands) {
     }
 }
 
-TEST(RowDeflate, TextArtCompressesAsWellAsZlibsFastLevels) {
-    const Input art = inputs()[0];
-    const std::vector<uint8_t> ours =
-        deflateRows(art.bytes.data(), art.bytes.size(), art.rowBytes, true);
-    uLongf zlibSize = compressBound(static_cast<uLong>(art.bytes.size()));
-    std::vector<uint8_t> zlibOut(zlibSize);
-    ASSERT_EQ(compress2(zlibOut.data(), &zlibSize, art.bytes.data(),
-                        static_cast<uLong>(art.bytes.size()), 1),
-              Z_OK);
-    EXPECT_LE(ours.size(), zlibSize * 11 / 10);
+// Within a tenth of zlib's fastest level on the rows of text art and of an RGB gradient.
+TEST(RowDeflate, PicturesCompressAsWellAsZlibsFastestLevel) {
+    for (const Input& input : inputs()) {
+        if (input.name != std::string("text_art") && input.name != std::string("grey_gradient"))
+            continue;
+        SCOPED_TRACE(input.name);
+        const std::vector<uint8_t> ours =
+            deflateRows(input.bytes.data(), input.bytes.size(), input.rowBytes, true);
+        uLongf zlibSize = compressBound(static_cast<uLong>(input.bytes.size()));
+        std::vector<uint8_t> zlibOut(zlibSize);
+        ASSERT_EQ(compress2(zlibOut.data(), &zlibSize, input.bytes.data(),
+                            static_cast<uLong>(input.bytes.size()), 1),
+                  Z_OK);
+        EXPECT_LE(ours.size(), zlibSize * 11 / 10);
+    }
 }
 
 }  // namespace

@@ -12,7 +12,10 @@ namespace qv {
 namespace {
 
 constexpr size_t kWindow = 32768;
-constexpr unsigned kMinMatch = 4;  // deflate allows 3; 4 lets one word test a candidate
+constexpr unsigned kMinMatch = 4;  // from the rows and the main table: one word tests it
+// Three-byte matches (one pixel of an RGB gradient) come from a table of their own, and only
+// this near, where the distance costs fewer bits than the three literals would.
+constexpr size_t kNearWindow = 4096;
 constexpr unsigned kMaxMatch = 258;
 constexpr int kHashBits = 15;
 constexpr uint32_t kNone = UINT32_MAX;
@@ -79,11 +82,13 @@ unsigned matchLength(const uint8_t* a, const uint8_t* b, size_t limit) {
 }
 
 // Greedy LZ77: at each byte the longest of the matches one row up, two rows up and at the
-// last place with the same next five bytes, else a literal.
+// last place with the same next five bytes; else a three-byte match at the last place near
+// enough with the same next three bytes; else a literal.
 // Writes one item a byte at most to items and returns their count.
 size_t parse(const uint8_t* bytes, size_t size, size_t rowBytes, uint32_t* items, uint32_t* litFreq,
              uint32_t* distFreq) {
     std::vector<uint32_t> table(size_t{1} << kHashBits, kNone);
+    std::vector<uint32_t> nearTable(size_t{1} << kHashBits, kNone);  // by the next three bytes
     uint32_t* item = items;
     size_t misses = 0;
     const size_t rowsBack[2] = {rowBytes, 2 * rowBytes};
@@ -103,12 +108,23 @@ size_t parse(const uint8_t* bytes, size_t size, size_t rowBytes, uint32_t* items
             static_cast<size_t>(((load64(here) << 24) * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
         const uint32_t candidate = table[hash];
         table[hash] = static_cast<uint32_t>(p);
+        const uint32_t word = load32(here);
         if (best < limit && candidate != kNone && p - candidate <= kWindow &&
-            p - candidate != distance && load32(bytes + candidate) == load32(here)) {
+            p - candidate != distance && load32(bytes + candidate) == word) {
             const unsigned length = matchLength(here, bytes + candidate, limit);
             if (length > best) best = length, distance = p - candidate;
         }
-        if (best >= kMinMatch) {
+        // The next three bytes on a little-endian host (elsewhere three others: the table
+        // then finds less, never anything wrong, as the bytes are compared).
+        const uint32_t three = word & 0xFFFFFF;
+        const auto nearHash = static_cast<size_t>(
+            ((uint64_t{three} << 40) * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+        const uint32_t near = nearTable[nearHash];
+        nearTable[nearHash] = static_cast<uint32_t>(p);
+        if (best < kMinMatch && near != kNone && p - near <= kNearWindow &&
+            here[0] == bytes[near] && here[1] == bytes[near + 1] && here[2] == bytes[near + 2])
+            best = 3, distance = p - near;
+        if (best >= 3) {
             *item++ = kMatchFlag | best << 16 | static_cast<uint32_t>(distance);
             ++litFreq[257 + kLengthCode[best]];
             ++distFreq[distanceCode(static_cast<uint32_t>(distance))];
