@@ -1,15 +1,15 @@
 #include "export/export_cells.h"
 
 #include <cmath>
+#include <vector>
 
+#include "platform/cell_indices.h"
 #include "platform/screen_capture.h"
 
 namespace qv {
 
 namespace {
 constexpr int kBandRows = 64;
-// Drawn with these as its colours, a grid comes out as the palette indices of its pixels.
-constexpr uint32_t kColorIndices[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 // Pixel rows of the picture and the drawn row each comes from (nearest, top down).
 struct RowStretch {
@@ -25,6 +25,64 @@ double legacyRowStretch(int screenWidth, int screenHeight) {
     const double stretch = screenWidth * 0.75 / screenHeight;
     return stretch > 1.0 ? stretch : 1.0;
 }
+
+namespace {
+
+// Text colours only: each band is drawn straight as packed 4-bit palette indices.
+bool writeIndexBands(const CellGrid& grid, const CellBand& band, const RowStretch& stretch,
+                     PngWriter& writer) {
+    const CellIndexPainter painter(grid);
+    const size_t rowBytes = painter.rowBytes(grid.columns);
+    if (rowBytes != writer.rowBytes()) return false;
+    std::vector<uint8_t> rows;
+    int64_t outRow = 0;
+    for (int row = 0; row < grid.rows; row += kBandRows) {
+        const int count = grid.rows - row < kBandRows ? grid.rows - row : kBandRows;
+        const int pixelRows = count * grid.charHeight;
+        rows.resize(static_cast<size_t>(pixelRows) * rowBytes);
+        painter.paint(band(row, count), grid.columns, count, rows.data());
+        if (stretch.outRows == stretch.sourceRows) {
+            if (!writer.writePackedRows(rows.data(), pixelRows)) return false;
+            continue;
+        }
+        const int64_t first = int64_t{row} * grid.charHeight;
+        for (; outRow < stretch.outRows && stretch.sourceOf(outRow) < first + pixelRows; ++outRow)
+            if (!writer.writePackedRows(
+                    rows.data() + static_cast<size_t>(stretch.sourceOf(outRow) - first) * rowBytes,
+                    1))
+                return false;
+    }
+    return true;
+}
+
+// Colours of the cells' own: each band is drawn as RGB.
+bool writeRgbBands(const CellGrid& grid, const CellBand& band, const CellPngOptions& options,
+                   const RowStretch& stretch, PngWriter& writer) {
+    RgbImage pixels;
+    int64_t outRow = 0;
+    const int width = grid.columns * (grid.nineDotCells ? 9 : 8);
+    for (int row = 0; row < grid.rows; row += kBandRows) {
+        CellGrid part = grid;
+        part.rows = grid.rows - row < kBandRows ? grid.rows - row : kBandRows;
+        part.cells = band(row, part.rows);
+        part.cellColors = options.colors(row, part.rows);
+        renderCellGrid(part, &pixels);
+        if (stretch.outRows == stretch.sourceRows) {
+            if (!writer.writeRows(pixels.pixels.data(), pixels.height)) return false;
+            continue;
+        }
+        const int64_t first = int64_t{row} * grid.charHeight;
+        for (; outRow < stretch.outRows && stretch.sourceOf(outRow) < first + pixels.height;
+             ++outRow)
+            if (!writer.writeRows(pixels.pixels.data() +
+                                      static_cast<size_t>(stretch.sourceOf(outRow) - first) * width,
+                                  1))
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool writeCellGridPng(const CellGrid& grid, const CellBand& band, const std::string& outPath,
                       const CellPngOptions& options) {
@@ -42,31 +100,9 @@ bool writeCellGridPng(const CellGrid& grid, const CellBand& band, const std::str
         rgb ? writer.open(outPath, width, static_cast<int>(stretch.outRows))
             : writer.open(outPath, width, static_cast<int>(stretch.outRows), grid.colors, 16);
     if (!opened) return false;
-    RgbImage pixels;
-    int64_t outRow = 0;
-    for (int row = 0; row < grid.rows; row += kBandRows) {
-        CellGrid part = grid;
-        if (!rgb) part.colors = kColorIndices;
-        part.rows = grid.rows - row < kBandRows ? grid.rows - row : kBandRows;
-        part.cells = band(row, part.rows);
-        if (rgb) part.cellColors = options.colors(row, part.rows);
-        renderCellGrid(part, &pixels);
-        const int64_t first = int64_t{row} * grid.charHeight;
-        const int64_t end = first + pixels.height;
-        if (stretch.outRows == stretch.sourceRows) {
-            const bool ok = rgb ? writer.writeRows(pixels.pixels.data(), pixels.height)
-                                : writer.writeIndexRows(pixels.pixels.data(), pixels.height);
-            if (!ok) return false;
-            continue;
-        }
-        for (; outRow < stretch.outRows && stretch.sourceOf(outRow) < end; ++outRow) {
-            const uint32_t* line = pixels.pixels.data() +
-                                   static_cast<size_t>(stretch.sourceOf(outRow) - first) * width;
-            const bool ok = rgb ? writer.writeRows(line, 1) : writer.writeIndexRows(line, 1);
-            if (!ok) return false;
-        }
-    }
-    return writer.close();
+    const bool written = rgb ? writeRgbBands(grid, band, options, stretch, writer)
+                             : writeIndexBands(grid, band, stretch, writer);
+    return written && writer.close();
 }
 
 bool writeCellGridPng(const CellGrid& grid, const std::string& outPath,

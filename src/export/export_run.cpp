@@ -1,6 +1,8 @@
 #include "export/export_run.h"
 
+#include <algorithm>
 #include <map>
+#include <numeric>
 
 #include "core/command_line.h"
 #include "core/machine_setup.h"
@@ -205,6 +207,19 @@ JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style) {
     return {1, "quorvane: cannot export " + job.file + ": " + reason + "\n"};
 }
 
+// The order the workers take the jobs in: the largest files first, so that a big picture is
+// not the one left running alone at the end. One worker takes them as given.
+std::vector<size_t> workOrder(const std::vector<Job>& jobs, int workers) {
+    std::vector<size_t> order(jobs.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    if (workers <= 1) return order;
+    std::vector<uint64_t> sizes(jobs.size());
+    for (size_t i = 0; i < jobs.size(); ++i) sizes[i] = fileSizeOrZero(jobs[i].file);
+    std::stable_sort(order.begin(), order.end(),
+                     [&sizes](size_t a, size_t b) { return sizes[a] > sizes[b]; });
+    return order;
+}
+
 // A picture name that two files would share goes to the first; the others fail.
 void markRepeatedOutputs(std::vector<Job>* jobs) {
     std::map<std::string, std::string> firstFor;
@@ -247,9 +262,13 @@ int runExport(Pc& pc, const HostOptions& options) {
     const int workers = many ? (options.exportJobs > 0 ? options.exportJobs : availableCores()) : 1;
     // Files side by side already keep the cores busy: each picture is compressed on one.
     if (workers > 1 && jobs.size() > 1) setPngThreads(1);
+    // A folder of pictures goes to the disk once, at the end, not a file at a time.
+    if (many) setSyncEachReplace(false);
+    const std::vector<size_t> order = workOrder(jobs, workers);
     runJobs(
-        jobs.size(), workers, [&](size_t i) { return exportOne(program, jobs[i], style); },
-        [&](size_t i, const JobOutcome& outcome) {
+        jobs.size(), workers, [&](size_t k) { return exportOne(program, jobs[order[k]], style); },
+        [&](size_t k, const JobOutcome& outcome) {
+            const size_t i = order[k];
             outcomes[i] = outcome;
             ready[i] = true;
             if (outcome.status > status) status = outcome.status;
@@ -258,6 +277,11 @@ int runExport(Pc& pc, const HostOptions& options) {
                 if (!outcomes[nextToTell].message.empty())
                     progress.message(outcomes[nextToTell].message);
         });
+    if (many && !syncFileSystem(options.exportDir)) {
+        progress.message("quorvane: cannot flush the pictures in " + options.exportDir +
+                         " to the disk\n");
+        status = status > 1 ? status : 1;
+    }
     progress.end();
     return status;
 }

@@ -65,6 +65,9 @@ std::string absoluteFromHere(const std::string& path);
 // directory names lead there; empty when there is no such file.
 std::string fileIdentity(const std::string& path);
 
+// The size of a regular file in bytes; 0 for anything else or nothing there.
+uint64_t fileSizeOrZero(const std::string& path);
+
 // Why a file cannot be read as a picture's or text's bytes, in the system's words ("No such
 // file or directory", "Permission denied"), or "it is a directory" / "it is not a regular
 // file (a pipe, device or socket)"; empty when it is a regular file that opens.

@@ -1,14 +1,19 @@
 #include "platform/png_stream.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 
+#include "platform/row_deflate.h"
 #include "platform/worker_pool.h"
 
 namespace qv {
@@ -18,7 +23,6 @@ namespace {
 std::atomic<int> pngThreads{0};  // 0: every core
 
 constexpr size_t kBandBytes = 256 * 1024;  // large enough that a band loses little ratio
-constexpr int kLevel = 1;                  // speed first, as text pictures compress well
 
 void putBigEndian(uint8_t* out, uint32_t v) {
     out[0] = static_cast<uint8_t>(v >> 24);
@@ -27,38 +31,58 @@ void putBigEndian(uint8_t* out, uint32_t v) {
     out[3] = static_cast<uint8_t>(v);
 }
 
-// One band as raw deflate data ending on a byte boundary (a full flush), or with the final
-// block for the last band.
-std::vector<uint8_t> deflateBand(const std::vector<uint8_t>& rows, bool last) {
-    z_stream z{};
-    std::vector<uint8_t> out;
-    if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return out;
-    out.resize(deflateBound(&z, rows.size()) + 64);
-    z.next_in = const_cast<Bytef*>(rows.data());
-    z.avail_in = static_cast<uInt>(rows.size());
-    size_t used = 0;
-    for (;;) {
-        z.next_out = out.data() + used;
-        z.avail_out = static_cast<uInt>(out.size() - used);
-        const int result = deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
-        used = out.size() - z.avail_out;
-        const bool done = last ? result == Z_STREAM_END : z.avail_in == 0 && z.avail_out != 0;
-        if (done || (result != Z_OK && result != Z_BUF_ERROR)) break;
-        out.resize(out.size() * 2);
-    }
-    out.resize(used);
-    deflateEnd(&z);
-    return out;
-}
-
 struct Band {
     std::vector<uint8_t> deflated;
     uint32_t adler = 1;
     size_t length = 0;
 };
 
+// The threads that compress bands: started when first needed and kept for the life of the
+// process, with the buffers each keeps, as a batch export writes thousands of pictures. They
+// are never stopped (the process's end ends them). A process forked from this one has none
+// of them: it compresses on its own thread.
+class BandThreads {
+  public:
+    static BandThreads* forThisProcess() {
+        static BandThreads* threads = new BandThreads;
+        static const pid_t owner = ::getpid();
+        return owner == ::getpid() ? threads : nullptr;
+    }
+
+    std::future<Band> submit(std::packaged_task<Band()> task, size_t threadCount) {
+        std::future<Band> result = task.get_future();
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            queue_.push_back(std::move(task));
+            for (; started_ < threadCount; ++started_) std::thread([this] { serve(); }).detach();
+        }
+        wake_.notify_one();
+        return result;
+    }
+
+  private:
+    [[noreturn]] void serve() {
+        for (;;) {
+            std::packaged_task<Band()> task;
+            {
+                std::unique_lock<std::mutex> hold(lock_);
+                wake_.wait(hold, [this] { return !queue_.empty(); });
+                task = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<Band()>> queue_;  // bands no thread has taken yet
+    size_t started_ = 0;
+};
+
 }  // namespace
 
+// Bands in the order they were submitted.
 struct PngStream::Pending {
     std::deque<std::future<Band>> bands;
 };
@@ -123,19 +147,26 @@ bool PngStream::addRow(const uint8_t* bytes) {
 }
 
 bool PngStream::submitBand(bool last) {
-    if (pending_->bands.size() >= threads_ && !writeOldestBand()) return false;
+    // Twice as many bands in hand as threads, so that a thread finds the next band queued.
+    if (pending_->bands.size() >= 2 * threads_ && !writeOldestBand()) return false;
+    // A picture of one band has nothing to overlap with: it is compressed here.
+    const bool alone = last && pending_->bands.empty();
     auto rows = std::make_shared<std::vector<uint8_t>>(std::move(band_));
     band_.clear();
-    auto work = [rows, last] {
+    const size_t rowStride = rowBytes_ + 1;  // with the filter byte
+    auto work = [rows, last, rowStride] {
         Band band;
-        band.deflated = deflateBand(*rows, last);
+        band.deflated = deflateRows(rows->data(), rows->size(), rowStride, last);
         band.adler =
             static_cast<uint32_t>(adler32(1, rows->data(), static_cast<uInt>(rows->size())));
         band.length = rows->size();
         return band;
     };
-    pending_->bands.push_back(threads_ > 1 ? std::async(std::launch::async, work)
-                                           : std::async(std::launch::deferred, work));
+    BandThreads* threads = threads_ > 1 && !alone ? BandThreads::forThisProcess() : nullptr;
+    if (threads)
+        pending_->bands.push_back(threads->submit(std::packaged_task<Band()>(work), threads_));
+    else
+        pending_->bands.push_back(std::async(std::launch::deferred, work));
     return true;
 }
 
@@ -144,8 +175,8 @@ bool PngStream::writeOldestBand() {
     pending_->bands.pop_front();
     if (band.deflated.empty()) return !(failed_ = true);
     if (!headerWritten_) {
-        // The zlib stream's header: deflate with a 32 KB window, the fastest level.
-        static const uint8_t kZlibHeader[2] = {0x78, 0x01};
+        // The zlib stream's header: deflate with a 32 KB window, a fast level.
+        static const uint8_t kZlibHeader[2] = {0x78, 0x5E};
         if (!writeChunk("IDAT", kZlibHeader, 2)) return false;
         headerWritten_ = true;
     }

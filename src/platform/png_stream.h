@@ -2,7 +2,10 @@
 // data deflated a band of rows at a time on several cores. Each band is a deflate block of
 // its own, ended with a full flush, and the blocks are joined into one zlib stream with one
 // Adler-32, as parallel gzip tools join theirs: any PNG reader reads it as one stream. A tall
-// picture of text costs a fraction of the time of one long deflate on one core.
+// picture of text costs a fraction of the time of one long deflate on one core. The bands
+// are compressed by the row matcher of row_deflate.h, which measured about twice as fast as
+// zlib's fastest levels on text art, photographs and drawn pictures alike, at about the
+// same size.
 #pragma once
 
 #include <cstdint>

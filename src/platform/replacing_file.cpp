@@ -33,8 +33,21 @@ mode_t newFileMode() {
 }
 
 thread_local int lastError = 0;
+bool syncEachReplace = true;
 
 }  // namespace
+
+void setSyncEachReplace(bool each) {
+    syncEachReplace = each;
+}
+
+bool syncFileSystem(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
+}
 
 std::string lastReplaceErrorText() {
     return lastError ? std::strerror(lastError) : "unknown error";
@@ -90,7 +103,7 @@ bool ReplacingFile::write(const void* bytes, size_t count) {
 
 bool ReplacingFile::commit() {
     if (!file_) return false;
-    bool ok = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    bool ok = std::fflush(file_) == 0 && (!syncEachReplace || ::fsync(::fileno(file_)) == 0);
     if (!ok) fail();
     if (std::fclose(file_) != 0 && ok) ok = fail();
     file_ = nullptr;

@@ -39,6 +39,15 @@ class ReplacingFile {
     int error_ = 0;
 };
 
+// Whether commit() flushes each file to the disk before the rename (the default). A batch
+// that writes thousands of files turns it off and flushes the file system once at its end:
+// waiting on the disk for every file cost more than drawing the pictures and kept workers
+// from running side by side. Set before workers are forked, it holds for them too.
+void setSyncEachReplace(bool each);
+// Flushes everything written to the file system that holds path to the disk; false when
+// that fails.
+bool syncFileSystem(const std::string& path);
+
 // The system's words for the last failure of a ReplacingFile on this thread ("No space left
 // on device"), for messages about pictures and dumps that could not be written.
 std::string lastReplaceErrorText();

@@ -142,6 +142,18 @@ bool PngWriter::writeIndexRows(const uint32_t* indices, int rows) {
     return true;
 }
 
+bool PngWriter::writePackedRows(const uint8_t* packed, int rows) {
+    if (!s_ || s_->failed || rows > s_->rowsLeft || s_->palette.empty()) return false;
+    for (int y = 0; y < rows; ++y)
+        if (!s_->stream.addRow(packed + static_cast<size_t>(y) * s_->row.size())) return fail();
+    s_->rowsLeft -= rows;
+    return true;
+}
+
+size_t PngWriter::rowBytes() const {
+    return s_ ? s_->row.size() : 0;
+}
+
 bool PngWriter::close() {
     if (!s_ || s_->failed || s_->rowsLeft != 0) return false;
     if (!s_->stream.finish()) return fail();

@@ -2,6 +2,7 @@
 // dump of the headless contract (mode, size, text and attributes of the cells shown, DAC).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,6 +35,11 @@ class PngWriter {
     // rows rows of width palette indices, one a word (pictures opened with a palette); an
     // index past the palette fails.
     bool writeIndexRows(const uint32_t* indices, int rows);
+    // rows rows of palette indices already packed as the file keeps them (4 or 8 bits a
+    // pixel as open() chose, left pixel in the high bits), rowBytes() apart; the caller
+    // keeps every index within the palette.
+    bool writePackedRows(const uint8_t* packed, int rows);
+    size_t rowBytes() const;
     // True when every row was written and the file is complete.
     bool close();
     // errno of a failure to create or write the file, 0 when there was none.
