@@ -1,6 +1,6 @@
 // Text cells drawn as packed palette indices are the same pixels the renderer draws: every
 // character with every attribute, both cell widths, odd and even widths, and blinking
-// characters shown, hidden and brightening instead.
+// characters shown, hidden and brightening instead, and 512-character fonts.
 #include "platform/cell_indices.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@ struct PainterCase {
     int charHeight;
     bool blinkMode;
     bool blinkHidden;
+    bool font512 = false;  // a second bank of glyphs, picked by attribute bit 3
 };
 
 class CellIndices : public ::testing::TestWithParam<PainterCase> {};
@@ -28,7 +29,7 @@ TEST_P(CellIndices, EqualTheRenderersPixels) {
     const PainterCase c = GetParam();
     // A font of scattered bits, so that every bit pattern and the line-drawing characters'
     // eighth pixel come up, and cells that take every character with every attribute.
-    std::vector<uint8_t> font(256 * 32);
+    std::vector<uint8_t> font(512 * 32);
     uint32_t seed = 12345;
     for (uint8_t& b : font) {
         seed = seed * 1103515245u + 12345u;
@@ -51,6 +52,7 @@ TEST_P(CellIndices, EqualTheRenderersPixels) {
     grid.colors = identity;  // the renderer's colours are then the palette indices
     grid.blinkMode = c.blinkMode;
     grid.blinkHidden = c.blinkHidden;
+    if (c.font512) grid.secondFont = font.data() + 256 * 32;
     RgbImage expected;
     renderCellGrid(grid, &expected);
 
@@ -77,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PainterCase{"nine_even_columns_blink_hidden", true, 80, 2, true, true},
                       PainterCase{"nine_bright_backgrounds", true, 79, 2, false, true},
                       PainterCase{"eight_dots", false, 80, 2, true, false},
-                      PainterCase{"eight_dots_blink_hidden", false, 7, 2, true, true}),
+                      PainterCase{"eight_dots_blink_hidden", false, 7, 2, true, true},
+                      PainterCase{"nine_512_characters", true, 80, 3, true, false, true},
+                      PainterCase{"eight_512_characters", false, 81, 2, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

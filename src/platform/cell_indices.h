@@ -17,8 +17,8 @@ namespace qv {
 // line-drawing character repeats its eighth pixel), leftmost pixel highest.
 class CellIndexPainter {
   public:
-    // grid.font, charHeight, nineDotCells, blinkMode and blinkHidden are read; grid.colors
-    // and cellColors are not (the picture's palette is the 16 text colours).
+    // grid.font, secondFont, charHeight, nineDotCells, blinkMode and blinkHidden are read;
+    // grid.colors and cellColors are not (the picture's palette is the 16 text colours).
     explicit CellIndexPainter(const CellGrid& grid);
 
     // Bytes of one packed pixel row of a grid this many columns wide.
@@ -30,9 +30,12 @@ class CellIndexPainter {
   private:
     void paintLine(const uint8_t* cells, int columns, const uint64_t* glyphs, uint8_t* out) const;
 
+    static constexpr int kGlyphs = 512;  // both banks of a 512-character font
+
     int charHeight_;
     bool nine_;
-    std::vector<uint64_t> glyphs_;  // charHeight rows of 256 masks, glyph row by glyph row
+    std::vector<uint64_t> glyphs_;  // charHeight rows of 512 masks, glyph row by glyph row
+    uint16_t bank_[256];            // per attribute: 256 where it takes the second bank
     uint64_t background_[256];      // per attribute: the background in every nibble
     uint64_t difference_[256];      // per attribute: foreground xor background in every nibble
 };
