@@ -56,7 +56,10 @@ class CheckingSink : public PictureSink {
         if (type != kPixelPalette && type != kPixelDirect15 && type != kPixelDirect16 &&
             type != kPixelDirect24)
             return kViewModeNotSupported;
-        if (uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)) > kLargestScaledPixels)
+        // The program's sinks keep up to kLargestScaledPixels; pictures past a sixteenth of
+        // that are refused here, so that each input costs milliseconds, not seconds.
+        if (uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)) >
+            kLargestScaledPixels / 16)
             return kViewOutOfMemory;
         width_ = width, height_ = height;
         bytes_ = pixelBytes(type);
