@@ -31,10 +31,10 @@ int filesIn(const std::string& dir) {
     return n;
 }
 
-// A long coloured text whose picture takes a while to write.
+// A long coloured text whose picture takes a while to write, even in a release build.
 std::string longText() {
     std::string text;
-    for (int line = 0; line < 20000; ++line)
+    for (int line = 0; line < 100000; ++line)
         text += "\x1b[" + std::to_string(31 + line % 7) + "m" + std::string(79, 'A' + line % 26) +
                 "\r\n";
     return text;
@@ -55,7 +55,7 @@ TEST(HostSignals, AKilledExportLeavesTheOldPictureWhole) {
         const pid_t pid = startQuorvane(
             {"--settings", dir + "/S", "--export", dir + "/out.png", dir + "/long.ans"}, dir);
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50 + random() % 700));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 400));
         ::kill(pid, round % 2 ? SIGINT : SIGTERM);
         const int status = waitForQuorvane(pid, 60000);
         ASSERT_NE(status, -1);
