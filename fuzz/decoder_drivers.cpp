@@ -49,7 +49,8 @@ void readAllRows(RowReader& reader, int width, int bytesPerPixel) {
 }
 
 // A sink that refuses what the program's sinks refuse (a pixel type no mode shows, more
-// pixels than a picture may keep), and stops the run when a row falls outside the picture or the pixel type given.
+// pixels than a picture may keep), and stops the run when a row falls outside the picture or the
+// pixel type given.
 class CheckingSink : public PictureSink {
   public:
     int open(int width, int height, PixelType type) override {
@@ -147,6 +148,7 @@ int fuzzPcxRows(const uint8_t* data, size_t size) {
     const bool packed = (bits == 1 || bits == 2 || bits == 4) && bits * planes <= 8;
     if (!packed && !(bits == 8 && (planes == 1 || planes == 3))) return 0;
     const int width = std::min<int>(header.width(), kMaxWidth);
+    if (width < 1) return 0;
     PcxRowReader reader(in, header);
     readAllRows(reader, width, (bits * planes + 7) / 8);
     return 0;

@@ -433,6 +433,8 @@ TEST(PictureDecoders, ReadMemoryAndSayWhyTheyRefuse) {
         Bytes file;
         const char* reason;
     };
+    Bytes backwards = pcxFile(8, 1, 2, 1, 2, {1, 2});
+    backwards[4] = 9;  // x1 past x2: not a picture 65,528 pixels wide
     const Case cases[] = {
         {"not BM", PictureFormat::Bmp, Bytes(60, 'x'), "no bitmap signature"},
         {"header 66", PictureFormat::Bmp, bmpFile(2, 2, 8, 0, {}, {}, 66),
@@ -446,6 +448,8 @@ TEST(PictureDecoders, ReadMemoryAndSayWhyTheyRefuse) {
         {"not PCX", PictureFormat::Pcx, Bytes(200, 0), "no PCX header"},
         {"PCX depth", PictureFormat::Pcx, pcxFile(4, 4, 8, 1, 4, {}),
          "4 bits in 4 planes are not read"},
+        {"PCX window backwards", PictureFormat::Pcx, backwards,
+         "the picture's window ends before it starts"},
         {"not GIF", PictureFormat::Gif, Bytes(20, 'G'), "no GIF87a or GIF89a signature"},
         {"GIF without image", PictureFormat::Gif,
          Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B}, "no image in the file"},

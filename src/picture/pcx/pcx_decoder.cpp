@@ -51,8 +51,14 @@ int decodePcx(ByteStream& in, PictureSink& sink, std::string* reason) {
         return kViewReadFailed;
     }
     const std::vector<uint8_t> palette = readPalette(in, header);
-    const uint16_t width = header.width();
-    const uint16_t height = header.height();
+    // A window whose far edge comes before its near one is refused, not wrapped round to a
+    // picture 65,000 pixels wide.
+    const int width = header.width();
+    const int height = header.height();
+    if (width < 1 || height < 1) {
+        *reason = "the picture's window ends before it starts";
+        return kViewReadFailed;
+    }
     const int bits = header.bits();
     const int planes = header.planes();
     const PixelType type = pixelTypeFor(bits, planes);

@@ -26,8 +26,9 @@ struct PCXHEADER {
     int8_t nplanes = 1;
     uint16_t bplin = 0;
 
-    uint16_t width() const { return static_cast<uint16_t>(x2 - x1 + 1); }
-    uint16_t height() const { return static_cast<uint16_t>(y2 - y1 + 1); }
+    // The window's size, 0 or less when its far edge comes before its near one.
+    int width() const { return int{x2} - int{x1} + 1; }
+    int height() const { return int{y2} - int{y1} + 1; }
     int bits() const { return bitpx == 0 ? 1 : bitpx; }
     int planes() const { return nplanes == 0 ? 1 : nplanes; }
 };
