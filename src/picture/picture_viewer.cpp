@@ -65,14 +65,15 @@ class ScreenSink : public PictureSink {
     bool stopped_ = false;
 };
 
-}  // namespace
-
-int viewPictureAs(Program& p, const std::string& fileName, PictureFormat format) {
+// Shows the file with the format's decoder, or, when sniff is set, with the one its first
+// bytes show it needs; a view that ran to its end waits for a key.
+int showPicture(Program& p, const std::string& fileName, PictureFormat format, bool sniff) {
     ByteStream in;
     if (!in.open(p.currentDirectory + fileName)) return kViewOpenFailed;
     ScreenSink sink(p);
     p.pictureReason.clear();
-    const int result = decodePicture(format, in, sink, &p.pictureReason);
+    const int result = sniff ? decodePictureFile(in, format, sink, &p.pictureReason)
+                             : decodePicture(format, in, sink, &p.pictureReason);
     in.close();
     if (result != kViewOk || sink.stopped()) return result;
     flushKeys(p);
@@ -80,13 +81,14 @@ int viewPictureAs(Program& p, const std::string& fileName, PictureFormat format)
     return kViewOk;
 }
 
+}  // namespace
+
+int viewPictureAs(Program& p, const std::string& fileName, PictureFormat format) {
+    return showPicture(p, fileName, format, false);
+}
+
 int viewPictureOfFormat(Program& p, const std::string& fileName, PictureFormat named) {
-    ByteStream in;
-    if (!in.open(p.currentDirectory + fileName)) return kViewOpenFailed;
-    uint8_t head[32] = {};
-    const size_t n = in.read(head, sizeof head);
-    in.close();
-    return viewPictureAs(p, fileName, pictureFormatOf(named, head, n));
+    return showPicture(p, fileName, named, true);
 }
 
 int viewGif(Program& p, const std::string& fileName) {
