@@ -18,17 +18,13 @@
 #include <vector>
 
 #include "platform/screen_capture.h"
-#include "support/pixel_agreement.h"
+#include "support/ansilove.h"
 #include "support/run_program.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool ansiloveAvailable() {
-    return std::system("command -v ansilove >/dev/null 2>&1") == 0;
-}
 
 // True when the file has no SAUCE record, or one that leaves width, flags and font open.
 bool plainText(const fs::path& file) {
@@ -61,50 +57,14 @@ const std::map<std::string, const char*>& knownDifferences() {
     return known;
 }
 
-// The share of agreeing pixels of the area both pictures have: ansilove cuts a .DIZ picture
-// to its longest line, so the columns too are those both have.
-double agreement(const RgbImage& a, const RgbImage& b) {
-    return test::pixelAgreement(a, b);
-}
-
-// Exports every file with the program and draws it with ansilove, both into dir; the share
-// of agreeing pixels of each file, in order (0 where ansilove drew nothing).
-std::vector<double> compareWithAnsilove(const std::string& dir, const std::vector<fs::path>& files,
-                                        std::ostringstream& report) {
-    std::vector<std::string> args = {"--settings", dir + "/settings.dat", "-C:NI", "--export-dir",
-                                     dir};
-    // Names may repeat across folders; each file gets a link of its own, numbered.
-    std::vector<std::string> links;
-    for (size_t n = 0; n < files.size(); ++n) {
-        links.push_back(dir + "/" + std::to_string(n) + "_" + files[n].filename().string());
-        fs::create_symlink(fs::absolute(files[n]), links.back());
-        args.push_back(links.back());
-    }
-    const test::RunResult run = test::runQuorvane(args, dir);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::vector<double> shares;
-    for (size_t n = 0; n < files.size(); ++n) {
-        const std::string theirs = links[n] + ".ansilove.png";
-        const std::string command =
-            "ansilove -q -b 9 -i -o '" + theirs + "' '" + links[n] + "' >/dev/null 2>&1";
-        RgbImage ours, reference;
-        const bool drawn = std::system(command.c_str()) == 0 && readPng(theirs, &reference);
-        EXPECT_TRUE(readPng(links[n] + ".png", &ours)) << files[n];
-        shares.push_back(drawn ? agreement(ours, reference) : 0);
-        report << files[n].filename().string() << ": " << int(shares.back() * 1000) / 10.0
-               << "% of " << std::min(ours.height, reference.height) << " rows (" << ours.height
-               << " / " << reference.height << ")\n";
-    }
-    return shares;
-}
-
 TEST(TextAnsilove, ExportsAgreeWithAnIndependentRenderer) {
-    if (!ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
+    if (!test::ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
     const std::vector<fs::path> files = sampleTexts();
     if (files.empty()) GTEST_SKIP() << "no samples";
     const std::string dir = test::makeTempDir();
-    std::ostringstream report;
-    const std::vector<double> shares = compareWithAnsilove(dir, files, report);
+    std::string report;
+    const std::vector<double> shares =
+        test::agreementWithAnsilove(dir, files, {"-C:NI"}, "-q -b 9 -i", &report);
     ASSERT_EQ(shares.size(), files.size());
     int agreeing = 0;
     for (size_t n = 0; n < files.size(); ++n) {
@@ -115,7 +75,7 @@ TEST(TextAnsilove, ExportsAgreeWithAnIndependentRenderer) {
             ADD_FAILURE() << name << " agrees on " << shares[n] * 100 << "% only";
         }
     }
-    std::printf("%s", report.str().c_str());
+    std::printf("%s", report.c_str());
     EXPECT_GE(agreeing * 100, int(files.size()) * 95) << agreeing << " of " << files.size();
     fs::remove_all(dir);
 }
@@ -125,7 +85,7 @@ TEST(TextAnsilove, ExportsAgreeWithAnIndependentRenderer) {
 // end, are drawn as ansilove draws them; where ansilove's rule would spoil files written for
 // the DOS console, the program keeps the console's rule and the pictures differ.
 TEST(TextAnsilove, CursorRightAtTheMargin) {
-    if (!ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
+    if (!test::ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
     const std::string E = "\x1b[";
     // A pattern of blocks and blanks: a row moved by one column differs in every cell.
     const auto pattern = [](int cells) {
@@ -167,8 +127,9 @@ TEST(TextAnsilove, CursorRightAtTheMargin) {
         test::writeFile(dir + "/" + f.name, f.bytes);
         files.push_back(dir + "/" + f.name);
     }
-    std::ostringstream report;
-    const std::vector<double> shares = compareWithAnsilove(dir, files, report);
+    std::string report;
+    const std::vector<double> shares =
+        test::agreementWithAnsilove(dir, files, {"-C:NI"}, "-q -b 9 -i", &report);
     ASSERT_EQ(shares.size(), files.size());
     for (size_t n = 0; n < files.size(); ++n) {
         if (fixtures[n].difference == nullptr) {
@@ -177,7 +138,7 @@ TEST(TextAnsilove, CursorRightAtTheMargin) {
             EXPECT_LT(shares[n], 0.97) << fixtures[n].name << ": " << fixtures[n].difference;
         }
     }
-    std::printf("%s", report.str().c_str());
+    std::printf("%s", report.c_str());
     fs::remove_all(dir);
 }
 

@@ -13,17 +13,13 @@
 #include <vector>
 
 #include "platform/screen_capture.h"
-#include "support/pixel_agreement.h"
+#include "support/ansilove.h"
 #include "support/run_program.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool ansiloveAvailable() {
-    return std::system("command -v ansilove >/dev/null 2>&1") == 0;
-}
 
 // The samples of the formats ansilove reads, by extension (any case).
 std::vector<fs::path> sampleFiles(const std::vector<std::string>& extensions) {
@@ -47,45 +43,10 @@ const std::map<std::string, const char*>& knownDifferences() {
     return known;
 }
 
-double agreement(const RgbImage& a, const RgbImage& b) {
-    return test::pixelAgreement(a, b);
-}
-
-// Exports the files with the program and draws them with ansilove, both into dir: the share
-// of agreeing pixels of each (0 where either drew nothing), with a line for each in report.
-std::vector<double> compare(const std::string& dir, const std::vector<fs::path>& files,
-                            std::string& report) {
-    std::vector<std::string> args = {"--settings", dir + "/settings.dat", "-C:NI", "--export-cells",
-                                     "8",          "--export-dir",        dir};
-    std::vector<std::string> links;
-    for (size_t n = 0; n < files.size(); ++n) {
-        links.push_back(dir + "/" + std::to_string(n) + "_" + files[n].filename().string());
-        fs::create_symlink(fs::absolute(files[n]), links.back());
-        args.push_back(links.back());
-    }
-    const test::RunResult run = test::runQuorvane(args, dir);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::vector<double> shares;
-    for (size_t n = 0; n < files.size(); ++n) {
-        const std::string theirs = links[n] + ".ansilove.png";
-        const std::string command =
-            "ansilove -q -i -o '" + theirs + "' '" + links[n] + "' >/dev/null 2>&1";
-        RgbImage ours, reference;
-        const bool drawn = std::system(command.c_str()) == 0 && readPng(theirs, &reference);
-        const bool exported = readPng(links[n] + ".png", &ours);
-        EXPECT_TRUE(exported) << files[n];
-        shares.push_back(drawn && exported ? agreement(ours, reference) : 0);
-        report += files[n].filename().string() + ": " +
-                  std::to_string(int(shares.back() * 1000) / 10.0) + "% of " +
-                  std::to_string(std::min(ours.height, reference.height)) + " rows (" +
-                  std::to_string(ours.height) + " / " + std::to_string(reference.height) + ")\n";
-    }
-    return shares;
-}
-
 void expectAgreement(const std::string& dir, const std::vector<fs::path>& files) {
     std::string report;
-    const std::vector<double> shares = compare(dir, files, report);
+    const std::vector<double> shares =
+        test::agreementWithAnsilove(dir, files, {"-C:NI", "--export-cells", "8"}, "-q -i", &report);
     ASSERT_EQ(shares.size(), files.size());
     for (size_t n = 0; n < files.size(); ++n) {
         const std::string name = files[n].filename().string();
@@ -96,7 +57,7 @@ void expectAgreement(const std::string& dir, const std::vector<fs::path>& files)
 }
 
 TEST(TextFormatsAnsilove, SamplesAgreeWithAnIndependentRenderer) {
-    if (!ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
+    if (!test::ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
     const std::vector<fs::path> files = sampleFiles({".pcb", ".xb", ".adf", ".idf", ".tnd"});
     if (files.empty()) GTEST_SKIP() << "no samples";
     const std::string dir = test::makeTempDir();
@@ -107,7 +68,7 @@ TEST(TextFormatsAnsilove, SamplesAgreeWithAnIndependentRenderer) {
 // Fixtures of our own: where ansilove reads a code otherwise than the program on purpose,
 // the pictures must differ, and the reason is given.
 TEST(TextFormatsAnsilove, FixturesAgreeWithAnIndependentRenderer) {
-    if (!ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
+    if (!test::ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
     std::string colors;  // every @X colour over blocks and letters
     const char* hex = "0123456789ABCDEF";
     for (int bg = 0; bg < 16; ++bg) {
@@ -190,7 +151,8 @@ TEST(TextFormatsAnsilove, FixturesAgreeWithAnIndependentRenderer) {
         files.push_back(dir + "/" + f.name);
     }
     std::string report;
-    const std::vector<double> shares = compare(dir, files, report);
+    const std::vector<double> shares =
+        test::agreementWithAnsilove(dir, files, {"-C:NI", "--export-cells", "8"}, "-q -i", &report);
     ASSERT_EQ(shares.size(), files.size());
     for (size_t n = 0; n < files.size(); ++n) {
         if (fixtures[n].difference == nullptr)

@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/screen_capture.h"
+#include "support/ansilove.h"
 #include "support/run_program.h"
 #include "text/sauce_record.h"
 #include "text/text_font.h"
@@ -27,10 +28,6 @@ namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool ansiloveAvailable() {
-    return std::system("command -v ansilove >/dev/null 2>&1") == 0;
-}
 
 SauceRecord recordOf(const fs::path& path) {
     SauceRecord r;
@@ -104,7 +101,7 @@ TEST(TextSauceSamples, ExportsFollowTheRecordAndAgreeWithAnsilove) {
     if (files.empty()) GTEST_SKIP() << "no samples";
     const std::string dir = test::makeTempDir();
     writeSettings(dir + "/settings.dat");
-    const bool compare = ansiloveAvailable();
+    const bool compare = test::ansiloveAvailable();
     std::ostringstream report;
     for (size_t n = 0; n < files.size(); ++n) {
         const SauceRecord r = recordOf(files[n]);
