@@ -9,12 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "core/program.h"
-#include "frame/file_list.h"
-#include "platform/archive/archives.h"
-#include "platform/directory_names.h"
-#include "platform/host.h"
-#include "platform/pc.h"
+#include "app/file_list.h"
+#include "dos/archive/archives.h"
+#include "dos/directory_names.h"
+#include "machine/host.h"
+#include "machine/pc.h"
+#include "screen/program.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/byte_stream.h"
-#include "picture/bmp/bmp_reader.h"
-#include "picture/gif/gif_decoder.h"
-#include "picture/pcx/pcx_reader.h"
+#include "formats/byte_stream.h"
+#include "formats/picture/bmp/bmp_reader.h"
+#include "formats/picture/gif/gif_decoder.h"
+#include "formats/picture/pcx/pcx_reader.h"
 
 namespace {
 

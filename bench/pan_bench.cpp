@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/renderer.h"
-#include "platform/video.h"
-#include "text/glide.h"
+#include "dos/files.h"
+#include "machine/renderer.h"
+#include "machine/video.h"
+#include "view/glide.h"
 
 namespace {
 

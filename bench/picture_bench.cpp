@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "core/program.h"
-#include "core/video_modes.h"
-#include "picture/picture_viewer.h"
-#include "platform/host.h"
-#include "platform/pc.h"
+#include "machine/host.h"
+#include "machine/pc.h"
+#include "screen/program.h"
+#include "screen/video_modes.h"
+#include "view/picture/picture_viewer.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/cell_indices.h"
-#include "platform/cp437.h"
-#include "platform/row_deflate.h"
+#include "export/cell_indices.h"
+#include "machine/cp437.h"
+#include "png/row_deflate.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // graphics modes. A 70 Hz frame lasts 14.3 ms; the target for a text frame is 2% of it.
 #include <benchmark/benchmark.h>
 
-#include "platform/renderer.h"
-#include "platform/video.h"
+#include "machine/renderer.h"
+#include "machine/video.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
-#include "platform/bgi/bgi.h"
-#include "platform/files.h"
-#include "platform/headless/headless_host.h"
-#include "rip/rip_interpreter.h"
-#include "rip/rip_viewer.h"
+#include "backends/headless/headless_host.h"
+#include "bgi/bgi.h"
+#include "dos/files.h"
+#include "formats/rip/rip_interpreter.h"
+#include "screen/program.h"
+#include "view/rip/rip_viewer.h"
 
 namespace {
 

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "core/byte_stream.h"
-#include "core/machine_setup.h"
-#include "core/program.h"
-#include "platform/files.h"
-#include "platform/headless/headless_host.h"
-#include "text/ansi_interpreter.h"
-#include "text/buffer_target.h"
-#include "text/glide.h"
-#include "text/line_viewer.h"
-#include "text/smooth_viewer.h"
-#include "text/text_canvas.h"
+#include "backends/headless/headless_host.h"
+#include "dos/files.h"
+#include "formats/byte_stream.h"
+#include "formats/text/ansi_interpreter.h"
+#include "formats/text/text_canvas.h"
+#include "screen/machine_setup.h"
+#include "screen/program.h"
+#include "view/glide.h"
+#include "view/text/buffer_target.h"
+#include "view/text/line_viewer.h"
+#include "view/text/smooth_viewer.h"
 
 namespace {
 

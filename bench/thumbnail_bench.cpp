@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/host_options.h"
+#include "backends/virtual_clock_host.h"
 #include "export/export_run.h"
-#include "platform/host_options.h"
-#include "platform/virtual_clock_host.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/archive/archives.h"
 #include "drivers.h"
 #include "fuzz_rig.h"
-#include "platform/archive/archives.h"
 
 namespace qv::fuzz {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/command_line.h"
+#include "app/command_line.h"
+#include "app/session.h"
+#include "app/view_files.h"
+#include "backends/host_options.h"
 #include "drivers.h"
-#include "frame/view_files.h"
 #include "fuzz_rig.h"
-#include "platform/host_options.h"
-#include "platform/key_codes.h"
-#include "session.h"
+#include "machine/key_codes.h"
 
 namespace qv::fuzz {
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/machine_setup.h"
-#include "core/video_modes.h"
-#include "platform/key_codes.h"
+#include "machine/key_codes.h"
+#include "screen/machine_setup.h"
+#include "screen/video_modes.h"
 
 namespace qv::fuzz {
 

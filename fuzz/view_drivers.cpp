@@ -2,13 +2,13 @@
 // handed to the dispatcher as the browser would hand it (viewer, browser redraw, result box).
 #include <string>
 
+#include "app/dispatch.h"
 #include "drivers.h"
-#include "frame/dispatch.h"
-#include "frame/sauce.h"
+#include "formats/sauce/sauce_fields.h"
+#include "formats/text/bin_sauce.h"
+#include "formats/text/text_font.h"
 #include "fuzz_rig.h"
-#include "text/bin_sauce.h"
-#include "text/sauce_box.h"
-#include "text/text_font.h"
+#include "view/sauce_box.h"
 
 namespace qv::fuzz {
 

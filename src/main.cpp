@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
+#include "backends/headless/headless_host.h"
+#include "backends/host_options.h"
+#include "backends/virtual_clock_host.h"
+#include "dos/termination_cleanup.h"
 #include "export/export_run.h"
-#include "platform/headless/headless_host.h"
-#include "platform/host_options.h"
-#include "platform/termination_cleanup.h"
-#include "platform/virtual_clock_host.h"
-#include "session.h"
 #ifdef QV_WINDOW
-#include "platform/sdl/sdl_run.h"
+#include "backends/sdl/sdl_run.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 //   crunch OUTPUT.cpp NAME=SCREEN.BIN [NAME=SCREEN.BIN ...]
 //
 // Each stream draws the screen's rows and then steps on with row codes to row 50.
-#include "core/crunch.h"
+#include "data/crunch.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates the ten stroked fonts of the drawing library, src/platform/bgi/stroke_fonts.cpp,
+"""Generates the ten stroked fonts of the drawing library, src/bgi/stroke_fonts.cpp,
 from the public-domain Hershey font data of Debian's hershey-fonts-data package (.jhf files).
 
 Each font gets its vertical metrics, its advance widths for codes 32-126 and one glyph per
@@ -220,7 +220,7 @@ HEADER = """\
 // (Debian's hershey-fonts-data): do not edit. Small, European and Bold are the nearest
 // Hershey faces scaled to those fonts' metrics; codes 127 and up are accented letters built
 // from the font's own with our diacritics, or else the font's "?".
-#include "platform/bgi/stroke_fonts.h"
+#include "bgi/stroke_fonts.h"
 
 namespace qv {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
-#include "platform/bgi/bgi.h"
-#include "platform/files.h"
-#include "platform/headless/headless_host.h"
-#include "platform/screen_capture.h"
-#include "rip/rip_interpreter.h"
-#include "rip/rip_viewer.h"
+#include "backends/headless/headless_host.h"
+#include "bgi/bgi.h"
+#include "dos/files.h"
+#include "formats/rip/rip_interpreter.h"
+#include "screen/program.h"
+#include "screen/screen_capture.h"
+#include "view/rip/rip_viewer.h"
 
 int main(int argc, char** argv) {
     size_t stopAfter = SIZE_MAX;

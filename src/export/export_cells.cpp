@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/cell_indices.h"
-#include "platform/screen_capture.h"
+#include "export/cell_indices.h"
+#include "screen/screen_capture.h"
 
 namespace qv {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/renderer.h"
+#include "machine/renderer.h"
 
 namespace qv {
 

@@ -2,21 +2,21 @@
 
 #include <vector>
 
-#include "core/text_modes.h"
-#include "core/video_modes.h"
+#include "dos/files.h"
 #include "export/export_cells.h"
 #include "export/picture_image.h"
 #include "export/thumbnail.h"
 #include "formats/format_table.h"
-#include "platform/files.h"
-#include "platform/screen_capture.h"
-#include "rip/rip_drawing.h"
-#include "text/bin_picture.h"
-#include "text/bin_sauce.h"
-#include "text/buffer_target.h"
-#include "text/canvas_file.h"
-#include "text/text_art.h"
-#include "text/text_canvas.h"
+#include "formats/rip/rip_drawing.h"
+#include "formats/text/bin_picture.h"
+#include "formats/text/bin_sauce.h"
+#include "formats/text/canvas_file.h"
+#include "formats/text/text_art.h"
+#include "formats/text/text_canvas.h"
+#include "screen/screen_capture.h"
+#include "screen/text_modes.h"
+#include "screen/video_modes.h"
+#include "view/text/buffer_target.h"
 
 namespace qv {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/program.h"
+#include "screen/program.h"
 
 namespace qv {
 

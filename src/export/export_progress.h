@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/process.h"
+#include "dos/process.h"
 
 namespace qv {
 

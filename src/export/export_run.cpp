@@ -4,18 +4,18 @@
 #include <map>
 #include <numeric>
 
-#include "core/command_line.h"
-#include "core/machine_setup.h"
-#include "core/program.h"
-#include "core/settings_file.h"
-#include "core/toolkit.h"
+#include "app/command_line.h"
+#include "app/settings_file.h"
+#include "dos/archive/archives.h"
+#include "dos/files.h"
+#include "dos/replacing_file.h"
 #include "export/export_file.h"
 #include "export/export_progress.h"
-#include "platform/archive/archives.h"
-#include "platform/files.h"
-#include "platform/png_stream.h"
-#include "platform/replacing_file.h"
-#include "platform/worker_pool.h"
+#include "export/worker_pool.h"
+#include "png/png_stream.h"
+#include "screen/machine_setup.h"
+#include "screen/program.h"
+#include "screen/toolkit.h"
 
 namespace qv {
 

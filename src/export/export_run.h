@@ -3,7 +3,7 @@
 // cannot be exported.
 #pragma once
 
-#include "platform/host_options.h"
+#include "backends/host_options.h"
 
 namespace qv {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/picture_modes.h"
-#include "platform/video_tables.h"
+#include "machine/video_tables.h"
+#include "screen/picture_modes.h"
 
 namespace qv {
 

@@ -9,10 +9,10 @@
 #include <array>
 #include <vector>
 
-#include "core/picture_modes.h"
-#include "core/program.h"
-#include "picture/picture_sink.h"
-#include "platform/renderer.h"
+#include "formats/picture/picture_sink.h"
+#include "machine/renderer.h"
+#include "screen/picture_modes.h"
+#include "screen/program.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/screen_capture.h"
+#include "screen/screen_capture.h"
 
 namespace qv {
 

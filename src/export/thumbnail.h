@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/renderer.h"
+#include "machine/renderer.h"
 
 namespace qv {
 

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <iterator>
 
-#include "platform/files.h"
-#include "text/sauce_record.h"
-#include "text/xbin_decoder.h"
+#include "dos/files.h"
+#include "formats/sauce/sauce_record.h"
+#include "formats/text/xbin_decoder.h"
 
 namespace qv {
 

@@ -9,9 +9,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "picture/picture_decoder.h"
-#include "text/canvas_file.h"
-#include "text/text_codes.h"
+#include "formats/picture/picture_decoder.h"
+#include "formats/text/canvas_file.h"
+#include "formats/text/text_codes.h"
 
 namespace qv {
 

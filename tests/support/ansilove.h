@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen_capture.h"
+#include "screen/screen_capture.h"
 #include "support/pixel_agreement.h"
 #include "support/run_program.h"
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/program.h"
-#include "platform/headless/headless_host.h"
-#include "platform/pc.h"
+#include "backends/headless/headless_host.h"
+#include "machine/pc.h"
+#include "screen/program.h"
 
 namespace qv::test {
 

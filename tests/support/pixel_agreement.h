@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/renderer.h"
+#include "machine/renderer.h"
 
 namespace qv::test {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 
 namespace qv::test {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/settings.h"
+#include "screen/settings.h"
 
 namespace qv::test {
 

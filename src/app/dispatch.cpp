@@ -1,0 +1,95 @@
+#include "app/dispatch.h"
+
+#include "app/browser.h"
+#include "app/external_programs.h"
+#include "dos/files.h"
+#include "formats/format_table.h"
+#include "screen/message_box.h"
+#include "view/cells/bin_viewer.h"
+#include "view/picture/picture_viewer.h"
+#include "view/rip/rip_viewer.h"
+#include "view/text/text_viewer.h"
+#include "view/viewer_path.h"
+
+namespace qv {
+
+namespace {
+
+// Milliseconds of pause per character for each baud setting, Off to 57600.
+constexpr int kCharDelayMs[10] = {0, 33, 16, 12, 8, 5, 4, 3, 2, 1};
+
+void setCharDelay(Program& p) {
+    const int baud = p.settings.baudIndex();
+    if (baud >= 0 && baud <= 9) p.charDelay = kCharDelayMs[baud];
+}
+
+// Pictures need a VESA BIOS; without one the box says so and the result is 0.
+int viewPicture(Program& p, const std::string& fileName) {
+    if (!p.vesaPresent) {
+        showVesaBox(p);
+        return kViewOk;
+    }
+    return viewPictureFile(p, fileName);
+}
+
+// A member an archive will not give (encrypted, too large, damaged) says why in a box of its
+// own; true when the member can be read.
+bool memberReadable(Program& p, const std::string& fileName) {
+    if (!p.pc.dos().insideArchive(p.currentDirectory)) return true;
+    const std::string problem = fileProblem(p.currentDirectory + fileName);
+    if (problem.empty()) return true;
+    showCenteredNotice(p, "Cannot open " + fileName + ": " + problem);
+    return false;
+}
+
+int viewByFormat(Program& p, const std::string& fileName) {
+    if (!memberReadable(p, fileName)) return kViewOk;
+    // The name decides, except that a name that says text is looked into: pictures of a
+    // fixed size with their own font and colours (by SAUCE type or signature), and BIN
+    // dumps by their record, whatever the extension.
+    const FileFormat& format = formatOfFile(viewerFilePath(p, fileName));
+    switch (format.presentation) {
+        case Presentation::BinDump:
+            return viewBinFile(p, fileName);
+        case Presentation::Canvas:
+            return viewCanvasFile(p, fileName, format.canvas);
+        case Presentation::Rip:
+            return viewRip(p, fileName);
+        case Presentation::Program:
+            runProgram(p, fileName);
+            return kViewOk;
+        case Presentation::Picture:
+            return viewPicture(p, fileName);
+        case Presentation::TextStream:
+            break;
+    }
+    return viewTextFile(p, fileName);
+}
+
+}  // namespace
+
+int viewPictureFile(Program& p, const std::string& fileName) {
+    return viewPictureOfFormat(p, fileName, formatOfName(fileName).picture);
+}
+
+void dispatchFile(Program& p, const std::string& fileName, const std::string& directory) {
+    setCharDelay(p);
+    p.pictureReason.clear();
+    int result = kViewOk;
+    p.pc.host().showingFile(fileName);
+    if (directory.empty()) {
+        result = viewByFormat(p, fileName);
+    } else {
+        // The viewers read from the list's directory: it names the file's own while it is
+        // viewed, then the list's again for the browser.
+        const std::string listDirectory = p.currentDirectory;
+        p.currentDirectory = directory;
+        result = viewByFormat(p, fileName);
+        p.currentDirectory = listDirectory;
+    }
+    p.pc.host().showingFile("");
+    redrawBrowser(p, true, false);
+    showResultBox(p, result, result == kViewOk ? "" : p.pictureReason);
+}
+
+}  // namespace qv

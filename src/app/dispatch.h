@@ -1,0 +1,20 @@
+// Hands one file to the viewer its format's entry names, sets the per-character pause from the baud
+// setting, redraws the browser when the viewer returns and shows the box of its result.
+#pragma once
+
+#include <string>
+
+#include "screen/program.h"
+
+namespace qv {
+
+// The file name is the entry's real name as listed (no directory); viewers open
+// currentDirectory followed by it, or the directory given for a file listed from elsewhere.
+void dispatchFile(Program& p, const std::string& fileName, const std::string& directory = "");
+
+// The picture viewer of the file's extension (GIF, BMP, PCX, PNG, else JPEG), or of the
+// format its first bytes show when they do not match that one, without the check for a
+// VESA BIOS.
+int viewPictureFile(Program& p, const std::string& fileName);
+
+}  // namespace qv

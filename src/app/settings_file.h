@@ -1,0 +1,18 @@
+// The settings block on disk: a 449-byte file (Program::settingsPath) holding the settings
+// record byte for byte. Created with the defaults on first start; always written atomically,
+// so a failed or interrupted write leaves the old block; a link is replaced at its target.
+#pragma once
+
+#include "screen/program.h"
+
+namespace qv {
+
+// Reads the block into p.settings. A missing (or empty) file gives the defaults, which are
+// written; when that write fails, or the file cannot be read, the program still starts with
+// the defaults and says so on standard error. A file that is not a settings block is left
+// alone: false, with a message naming it, and the caller stops.
+bool loadSettings(Program& p);
+// Writes the whole record; false when it could not be written (the old file is kept).
+bool saveSettings(Program& p);
+
+}  // namespace qv

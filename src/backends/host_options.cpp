@@ -1,0 +1,218 @@
+#include "backends/host_options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "dos/files.h"
+
+namespace qv {
+
+namespace {
+
+bool takeValue(const std::vector<std::string>& args, size_t* i, std::string* value,
+               std::string* error) {
+    if (*i + 1 >= args.size() || args[*i + 1].empty()) {
+        *error = "option " + args[*i] + " needs a value";
+        return false;
+    }
+    *value = args[++*i];
+    return true;
+}
+
+// The files the host options name keep naming the same files when the program changes
+// directory (the browser does, as it goes).
+void makePathsAbsolute(HostOptions* out) {
+    for (std::string* path : {&out->snapshot, &out->dump, &out->settings, &out->exportPath,
+                              &out->exportDir, &out->thumbnailInput})
+        *path = absoluteFromHere(*path);
+    if (out->exportList != "-") out->exportList = absoluteFromHere(out->exportList);
+}
+
+bool parseMachine(const std::string& list, MachineConfig* m, std::string* error) {
+    size_t i = 0;
+    while (i <= list.size()) {
+        size_t j = list.find(',', i);
+        if (j == std::string::npos) j = list.size();
+        std::string item = list.substr(i, j - i);
+        if (item == "no-vesa")
+            m->vesa = false;
+        else if (item == "no-ems")
+            m->ems = false;
+        else if (item == "mono")
+            m->colorDisplay = false;
+        else if (item == "no-vga")
+            m->vga = false;
+        else if (!item.empty()) {
+            *error = "unknown machine variant '" + item + "'";
+            return false;
+        }
+        i = j + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, std::string* error) {
+    if (!args.empty()) out->programArguments.push_back(args[0]);
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--") {
+            // Everything after it is the program's own: names, even ones that look like options.
+            out->programArguments.push_back(a);
+            out->programArguments.insert(out->programArguments.end(), args.begin() + i + 1,
+                                         args.end());
+            break;
+        }
+        if (a.rfind("--", 0) != 0) {
+            out->programArguments.push_back(a);
+            continue;
+        }
+        std::string value;
+        if (a == "--headless") {
+            out->headless = true;
+        } else if (a == "--help") {
+            out->help = true;
+        } else if (a == "--version") {
+            out->version = true;
+        } else if (a == "--keys") {
+            if (!takeValue(args, &i, &out->keys, error)) return false;
+        } else if (a == "--linger") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            char* end = nullptr;
+            out->lingerMs = std::strtod(value.c_str(), &end);
+            if (*end || !std::isfinite(out->lingerMs) || out->lingerMs < 0) {
+                *error = "bad --linger value '" + value + "'";
+                return false;
+            }
+        } else if (a == "--snapshot") {
+            if (!takeValue(args, &i, &out->snapshot, error)) return false;
+        } else if (a == "--dump") {
+            if (!takeValue(args, &i, &out->dump, error)) return false;
+        } else if (a == "--settings") {
+            if (!takeValue(args, &i, &out->settings, error)) return false;
+        } else if (a == "--window-scale") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            if (value.size() != 1 || value[0] < '1' || value[0] > '8') {
+                *error = "bad --window-scale value '" + value + "' (1-8)";
+                return false;
+            }
+            out->windowScale = value[0] - '0';
+        } else if (a == "--export") {
+            if (out->thumbnailSize != 0) {
+                *error = "--thumbnail goes alone, without --export";
+                return false;
+            }
+            if (!takeValue(args, &i, &out->exportPath, error)) return false;
+        } else if (a == "--export-dir") {
+            if (!takeValue(args, &i, &out->exportDir, error)) return false;
+        } else if (a == "--export-cells") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            if (value != "8" && value != "9") {
+                *error = "bad --export-cells value '" + value + "' (8 or 9)";
+                return false;
+            }
+            out->exportCells = value[0] - '0';
+        } else if (a == "--export-aspect") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            if (value != "legacy" && value != "square") {
+                *error = "bad --export-aspect value '" + value + "' (legacy or square)";
+                return false;
+            }
+            out->exportLegacyAspect = value == "legacy";
+        } else if (a == "--jobs") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            char* end = nullptr;
+            const long jobs = std::strtol(value.c_str(), &end, 10);
+            if (*end || jobs < 1 || jobs > 1024) {
+                *error = "bad --jobs value '" + value + "' (1-1024)";
+                return false;
+            }
+            out->exportJobs = static_cast<int>(jobs);
+        } else if (a == "--export-list") {
+            if (!takeValue(args, &i, &out->exportList, error)) return false;
+        } else if (a == "--null") {
+            out->listNulSeparated = true;
+        } else if (a == "--quiet") {
+            out->quiet = true;
+        } else if (a == "--thumbnail") {
+            if (!out->exportPath.empty()) {
+                *error = "--thumbnail goes alone, without --export";
+                return false;
+            }
+            if (!takeValue(args, &i, &value, error) ||
+                !takeValue(args, &i, &out->thumbnailInput, error) ||
+                !takeValue(args, &i, &out->exportPath, error))
+                return false;
+            char* end = nullptr;
+            const long size = std::strtol(value.c_str(), &end, 10);
+            if (*end || size < 1 || size > 4096) {
+                *error = "bad --thumbnail size '" + value + "' (1-4096)";
+                return false;
+            }
+            out->thumbnailSize = static_cast<int>(size);
+        } else if (a == "--machine") {
+            if (!takeValue(args, &i, &value, error) || !parseMachine(value, &out->machine, error))
+                return false;
+        } else {
+            *error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (!out->exportPath.empty() && !out->exportDir.empty()) {
+        *error = "--export, --export-dir and --thumbnail do not go together";
+        return false;
+    }
+    if (out->exportPath.empty() && out->exportDir.empty() && out->exportCells != 0) {
+        *error = "--export-cells goes with --export or --export-dir";
+        return false;
+    }
+    if (out->exportDir.empty() && (out->exportJobs != 0 || !out->exportList.empty())) {
+        *error = "--jobs and --export-list go with --export-dir";
+        return false;
+    }
+    if (out->exportList.empty() && out->listNulSeparated) {
+        *error = "--null goes with --export-list";
+        return false;
+    }
+    makePathsAbsolute(out);
+    return true;
+}
+
+std::string hostOptionsHelp() {
+    return "usage: quorvane [host options] [-R:#] [-F:#] [-B:#] [-C:{N,G,A}[I]] [-S:[N|S][A]] [-V] "
+           "[files | @listfile]\n"
+           "\n"
+           "Host options:\n"
+           "  --headless         no window; virtual clock\n"
+           "  --keys SCRIPT      scripted keyboard input\n"
+           "  --linger MS        headless: time to run on after the script (default 2000)\n"
+           "  --snapshot FILE    when the run ends, write the screen as PNG\n"
+           "  --dump FILE        when the run ends, write the screen as JSON\n"
+           "  --settings FILE    the settings file (default ~/.config/quorvane/settings.dat)\n"
+           "  --machine LIST     comma list of no-vesa, no-ems, mono, no-vga\n"
+           "  --window-scale N   window: N screen pixels for each pixel, no aspect correction\n"
+           "  --export OUT.png FILE       write the picture of FILE as PNG, without a window\n"
+           "  --export-dir DIR FILE...    a PNG for each FILE in DIR, named FILE.png\n"
+           "  --export-cells 8|9          text cell width of the pictures (default: the text\n"
+           "                              size's own, 9 in the 80-column sizes)\n"
+           "  --export-aspect legacy|square  legacy stretches text rows to the 4:3 screen of a\n"
+           "                              CRT (default: square pixels)\n"
+           "  --jobs N                    --export-dir: N files at once (default: every core)\n"
+           "  --export-list FILE|-        --export-dir: also the names in FILE, one a line\n"
+           "  --null                      the list's names end with NUL (find -print0)\n"
+           "  --quiet                     no progress line on the terminal\n"
+           "  --thumbnail SIZE FILE OUT.png  a thumbnail of FILE, its longer side at most SIZE\n"
+           "  --help, --version\n";
+}
+
+std::string defaultSettingsPath(const Process& process) {
+    std::string base = process.environment("XDG_CONFIG_HOME");
+    if (base.empty()) {
+        std::string home = process.environment("HOME");
+        base = (home.empty() ? std::string(".") : home) + "/.config";
+    }
+    return absoluteFromHere(base + "/quorvane/settings.dat");
+}
+
+}  // namespace qv

@@ -1,0 +1,17 @@
+// The JPEG decoder, through the system's JPEG library: grey pictures as palette pictures
+// over a grey ramp, colour ones as 24-bit rows.
+#pragma once
+
+#include <string>
+
+#include "formats/byte_stream.h"
+#include "formats/picture/picture_sink.h"
+
+namespace qv {
+
+// Reads the picture from the start of the stream into the sink; kViewOk (also when the
+// sink stopped it), kViewReadFailed with the library's words in reason, or
+// kViewModeNotSupported when the sink refuses it.
+int decodeJpeg(ByteStream& in, PictureSink& sink, std::string* reason);
+
+}  // namespace qv

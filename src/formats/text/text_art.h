@@ -1,0 +1,63 @@
+// What a text file's SAUCE record says of how to read and show it, taken before reading:
+// where the art ends and how wide its canvas is.
+#pragma once
+
+#include "formats/sauce/sauce_record.h"
+#include "formats/text/byte_reader.h"
+#include "formats/text/text_codes.h"
+#include "formats/text/text_font.h"
+#include "machine/video.h"
+#include "screen/text_modes.h"
+
+namespace qv {
+
+struct TextArt {
+    SauceRecord sauce;
+    int width = 80;  // cells a line
+    int64_t fileLength = 0;
+    TextFont font;                      // the record's font name
+    bool utf8 = false;                  // read as UTF-8 text
+    TextCodes codes = TextCodes::Ansi;  // the codes read beside ANSI's
+};
+
+// True when the art's bytes from the file's position to `end` (or a ^Z) are all UTF-8 with
+// at least one character above ASCII; the position is kept.
+bool isUtf8Text(ByteStream& in, int64_t end);
+
+// Reads the record of the reader's file (at the position reading starts from) and ends the
+// reader where the art ends. byExtension is the set of codes the file's name says it has.
+inline TextArt prepareTextArt(ByteReader& reader, TextCodes byExtension = TextCodes::Ansi) {
+    TextArt art;
+    art.sauce = readSauce(reader.source());
+    art.codes = textCodesOf(art.sauce, byExtension);
+    art.width = art.sauce.characterWidth();
+    // PCBoard and Avatar records give a width as ANSi ones do.
+    if (art.sauce.present && art.sauce.dataType == kSauceCharacter && art.sauce.fileType >= 4 &&
+        art.sauce.fileType <= 5 && art.sauce.tInfo[0] >= 1 && art.sauce.tInfo[0] <= 255)
+        art.width = art.sauce.tInfo[0];
+    art.fileLength = reader.source().length();
+    if (art.sauce.isCharacterArt()) art.font = textFontNamed(art.sauce.font);
+    // Text with a record is UTF-8 only when its font name says so; without one, when all of
+    // it is UTF-8 and it has a character above ASCII.
+    art.utf8 = art.sauce.present ? art.font.utf8 : isUtf8Text(reader.source(), art.sauce.dataEnd);
+    reader.readUtf8(art.utf8);
+    reader.endAt(art.sauce.dataEnd);
+    return art;
+}
+
+// iCE colours for the viewing: the file's own ESC [ ? 33 h or l when it has one, else on
+// when the record's flags ask for them, else the settings'.
+inline FileIce fileIceOf(const TextArt& art, FileIce fromText) {
+    if (fromText != FileIce::Unset) return fromText;
+    return art.sauce.iceColors() ? FileIce::On : FileIce::Unset;
+}
+
+// The record's font and letter spacing on the screen just set (the font at its own height
+// on the first screen of a viewing): 8-pixel cells when it asks for them; 9-pixel cells come
+// only with the 80-column sizes, which have them already.
+inline void applyTextArtLook(Video& video, const TextArt& art, bool firstScreen) {
+    applyTextFont(video, art.font, firstScreen);
+    if (art.sauce.letterSpacing() == 8 && video.isText()) video.setEightPixelCells(true);
+}
+
+}  // namespace qv

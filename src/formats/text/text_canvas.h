@@ -1,0 +1,54 @@
+// A text canvas of any length in ordinary memory, for the export: lines of width cells
+// (80 unless the file's SAUCE record sets another), stored sparsely in blocks that are made
+// when first written, so that memory follows what the text draws, not how far down its
+// cursor went. Cell (row, column) lies at cell index row * width + column, as in the
+// scroll-back buffer it stands in for.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "formats/text/cell_colors.h"
+
+namespace qv {
+
+class TextCanvas {
+  public:
+    // The tallest picture: 50 million lines of the tallest font stay below the PNG format's
+    // 2^31 rows.
+    static constexpr uint32_t kLineLimit = 50000000;
+
+    explicit TextCanvas(int width = 80)
+        : width_(static_cast<uint32_t>(width)), lineBytes_(width_ * 2), colors_(width) {}
+
+    uint32_t lineLimit() const { return kLineLimit; }
+    int width() const { return static_cast<int>(width_); }
+    uint32_t lineBytes() const { return lineBytes_; }
+
+    // Stores one cell; cells at or past the line limit are dropped.
+    void put(uint64_t cellIndex, uint8_t ch, uint8_t attr) {
+        const uint64_t line = cellIndex / width_;
+        if (line >= kLineLimit) return;
+        uint8_t* cell = lineFor(static_cast<uint32_t>(line)) + (cellIndex % width_) * 2;
+        cell[0] = ch;
+        cell[1] = attr;
+    }
+    void putColors(uint64_t cellIndex, uint32_t foreground, uint32_t background) {
+        if (cellIndex / width_ < kLineLimit) colors_.put(cellIndex, foreground, background);
+    }
+    const CellColors& colors() const { return colors_; }
+
+    // Copies `lines` lines from `first` on; lines never written read as zero.
+    void copyLines(uint32_t first, uint32_t lines, uint8_t* dest) const;
+
+  private:
+    static constexpr uint32_t kBlockLines = 256;
+    uint8_t* lineFor(uint32_t line);
+    uint32_t width_;
+    uint32_t lineBytes_;
+    std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+    CellColors colors_;
+};
+
+}  // namespace qv

@@ -1,0 +1,79 @@
+#include "formats/text/text_font.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+namespace qv {
+
+namespace {
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+const CodePageFont* pageNamed(std::string cp) {
+    if (cp == "667" || cp == "790" || cp == "991") cp = "MAZ";
+    if (cp == "867" || cp == "895") cp = "KAM";
+    if (cp == "872") cp = "855";
+    for (int i = 0; i < kCodePageFontCount; ++i)
+        if (cp == kCodePageFonts[i].name) return &kCodePageFonts[i];
+    return nullptr;  // 437, or one without glyphs of its own
+}
+
+const uint8_t* romFont(int height) {
+    return height == 14 ? kFont8x14 : height == 8 ? kFont8x8 : kFont8x16;
+}
+
+}  // namespace
+
+TextFont textFontNamed(const std::string& rawName) {
+    TextFont font;
+    std::string name = upper(rawName);
+    if (name.find("UTF-8") != std::string::npos || name.find("UTF8") != std::string::npos)
+        font.utf8 = true;
+    while (!name.empty() && (name.back() == '+' || name.back() == ' ')) name.pop_back();
+    if (name.rfind("IBM ", 0) != 0) return font;
+    std::string face = name.substr(4), page;
+    if (const size_t space = face.find(' '); space != std::string::npos) {
+        page = face.substr(space + 1);
+        face.resize(space);
+    }
+    if (face == "VGA50") {
+        font.height = 8;
+    } else if (face == "EGA") {
+        font.height = 14;
+        font.eightPixelCells = true;
+    } else if (face == "EGA43") {
+        font.height = 8;
+        font.eightPixelCells = true;
+    } else if (face != "VGA" && face != "VGA25G") {
+        return TextFont{};
+    }
+    font.page = pageNamed(page);
+    return font;
+}
+
+void fontGlyphs(const TextFont& font, int height, uint8_t* out) {
+    std::memcpy(out, romFont(height), static_cast<size_t>(256 * height));
+    if (font.page == nullptr) return;
+    const uint8_t* upperHalf = height == 14  ? font.page->upper8x14
+                               : height == 8 ? font.page->upper8x8
+                                             : font.page->upper8x16;
+    std::memcpy(out + 128 * height, upperHalf, static_cast<size_t>(128 * height));
+}
+
+void applyTextFont(Video& video, const TextFont& font, bool fileHeight) {
+    if (font.isDefault() || !video.isText()) return;
+    const int height = fileHeight ? font.height : video.charHeight();
+    if (height != 16 && height != 14 && height != 8) return;
+    std::vector<uint8_t> glyphs(static_cast<size_t>(256 * height));
+    fontGlyphs(font, height, glyphs.data());
+    if (height != video.charHeight() || font.page != nullptr)
+        video.biosLoadUserFont(glyphs.data(), height);
+    if (font.eightPixelCells) video.setEightPixelCells(true);
+}
+
+}  // namespace qv

@@ -1,0 +1,38 @@
+// The font a text file's SAUCE record names (TInfoS): glyphs of a code page, a cell height
+// and cell width, loaded into the emulated VGA's font memory as a DOS viewer would load a
+// user font, so that the one renderer draws it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "machine/cp437.h"
+#include "machine/video.h"
+
+namespace qv {
+
+struct TextFont {
+    int height = 16;                     // cell height in scan lines: 16, 14 or 8
+    bool eightPixelCells = false;        // the EGA faces have 8-pixel cells
+    const CodePageFont* page = nullptr;  // glyphs 80h-FFh; null for 437
+    bool utf8 = false;                   // the name says the text is UTF-8
+    bool isDefault() const { return height == 16 && !eightPixelCells && page == nullptr; }
+};
+
+// The font of a FontName: "IBM VGA", "IBM VGA50", "IBM VGA25G", "IBM EGA", "IBM EGA43",
+// each with an optional code page (" 850", " 866", " MIK"...), with the fallbacks: a
+// trailing "+" dropped, VGA25G as VGA (no 8x19 face), 872 as 855, 667/790/991 as MAZ,
+// 867/895 as KAM, an unknown code page as 437. Other names (Amiga, C64, Atari faces) and an
+// empty one are IBM VGA in 437.
+TextFont textFontNamed(const std::string& name);
+
+// 256 glyphs of `height` rows (16, 14 or 8) for the font's code page: 437's lower half and
+// the code page's upper half.
+void fontGlyphs(const TextFont& font, int height, uint8_t* out);
+
+// Loads the font into the text screen just set: at its own cell height when fileHeight (the
+// first screen of a viewing), else at the screen's (after the user changed the text size).
+// The default font changes nothing.
+void applyTextFont(Video& video, const TextFont& font, bool fileHeight);
+
+}  // namespace qv

@@ -1,0 +1,56 @@
+// The one renderer: turns the video state into an RGB picture of the whole screen at the
+// mode's own resolution. Every backend and every snapshot uses it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "machine/video.h"
+
+namespace qv {
+
+// The screen picture: one 0x00RRGGBB word per pixel, row after row.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// A 6-bit DAC value as an 8-bit component.
+inline uint8_t dacTo8(uint8_t v) {
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
+// A grid of text cells drawn on its own, outside text memory: every row of columns cells,
+// at (character, attribute) byte pairs, row after row.
+struct CellGrid {
+    const uint8_t* cells = nullptr;
+    int columns = 80;
+    int rows = 0;
+    const uint8_t* font = nullptr;  // 32 bytes a glyph, charHeight of them used
+    // The glyphs of cells with attribute bit 3 set in a 512-character font, as
+    // Video::secondFont(); null for 256 characters, where bit 3 brightens the foreground.
+    const uint8_t* secondFont = nullptr;
+    int charHeight = 16;
+    bool nineDotCells = true;
+    const uint32_t* colors = nullptr;  // the 16 text colours as 0x00RRGGBB
+    bool blinkMode = true;             // attribute bit 7 blinks instead of brightening
+    bool blinkHidden = false;          // blinking characters in their hidden phase
+    // Colours of the cells' own, two words a cell as Video::cellColors(), or none.
+    const uint32_t* cellColors = nullptr;
+    OwnColorLook ownColorLook = OwnColorLook::AsChosen;
+};
+
+// Draws the grid as one picture, columns x cell width by rows x charHeight pixels, with the
+// same cell drawing as text screens.
+void renderCellGrid(const CellGrid& grid, RgbImage* out);
+// The 16 text colours the screen shows now: the DAC entries the attribute palette selects.
+void textColors(const Video& video, uint32_t* out16);
+
+// frameCount drives the blink phase of text (characters blink every 32 frames, the cursor
+// every 16).
+void renderScreen(const Video& video, uint64_t frameCount, RgbImage* out);
+
+}  // namespace qv

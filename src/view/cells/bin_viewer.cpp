@@ -1,0 +1,163 @@
+#include "view/cells/bin_viewer.h"
+
+#include <algorithm>
+
+#include "dos/files.h"
+#include "formats/text/bin_picture.h"
+#include "formats/text/bin_sauce.h"
+#include "formats/text/canvas_file.h"
+#include "screen/message_box.h"
+#include "screen/text_modes.h"
+#include "screen/toolkit.h"
+#include "screen/video_modes.h"
+#include "view/glide.h"
+#include "view/viewer_path.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kBinTopSpeed = 20;  // pixels or scan lines per frame
+constexpr uint32_t kPictureBytes = Video::kTextMemoryBytes;
+
+struct BinPan {
+    uint16_t width;
+    bool wide, tall;
+    bool eightPixelCells;
+    GlideAxis x, y;
+    int tick = 0;
+    int cellHeight = 16;  // scan lines a row
+};
+
+// Copies the whole file, record included, into the picture area; a longer file is cut at
+// the area's end.
+void loadPicture(Program& p, File& file) {
+    file.seekStart(0);
+    uint8_t* area = p.pc.video().textMemory();
+    size_t total = 0;
+    while (total < kPictureBytes) {
+        size_t n = file.read(area + total, kPictureBytes - total);
+        if (n == 0) break;
+        total += n;
+    }
+}
+
+void prepareScreen(Program& p, const BinPan& pan) {
+    Video& video = p.pc.video();
+    video.setEightPixelCells(pan.eightPixelCells);
+    hideCursor(p);
+    if (pan.wide) video.setLineOffset(pan.width);
+}
+
+// One frame of movement: the arrow keys of one axis at a time, then slowing down, then the
+// move with its edge rules. An axis the picture does not fill stays at 0.
+void glideFrame(Program& p, BinPan& pan) {
+    ViewerKeys& k = p.viewerKeys;
+    pan.tick ^= 1;
+    int d = pan.tick;
+    bool held = pan.wide && glideAccelerate(pan.x, k.left, k.right, d, kBinTopSpeed);
+    if (!held && pan.tall) held = glideAccelerate(pan.y, k.up, k.down, d, kBinTopSpeed);
+    bool arrowUsed = k.arrowUsed != 0;
+    if (!held && arrowUsed) {
+        if (pan.x.velocity != 0)
+            glideSlow(pan.x, d);
+        else if (pan.y.velocity != 0)
+            glideSlow(pan.y, d);
+    }
+    if (pan.wide) glideMove(pan.x, arrowUsed);
+    if (pan.tall) glideMove(pan.y, arrowUsed);
+}
+
+void showFrame(Program& p, const BinPan& pan) {
+    int32_t x = std::clamp(pan.x.position, 0, std::max(pan.x.maxPosition, 0));
+    int32_t y = std::clamp(pan.y.position, 0, std::max(pan.y.maxPosition, 0));
+    Video& video = p.pc.video();
+    video.setStartAddress(static_cast<uint16_t>(x / 8 + (y / pan.cellHeight) * pan.width));
+    video.setPixelPan(static_cast<uint8_t>(x % 8));
+    video.setPresetRowScan(static_cast<uint8_t>(y % pan.cellHeight));
+    p.pc.waitRetrace();
+}
+
+void panLoop(Program& p, BinPan& pan) {
+    ViewerKeyboardHook hook(p.pc, p.viewerKeys);
+    p.viewerKeys.arrowUsed = 0;
+    prepareScreen(p, pan);
+    for (;;) {
+        glideFrame(p, pan);
+        showFrame(p, pan);
+        if (endKeyDown(p.viewerKeys)) break;
+    }
+    waitEndKeysUp(p);
+}
+
+}  // namespace
+
+int viewBinFile(Program& p, const std::string& fileName) {
+    File file;
+    if (!file.open(viewerFilePath(p, fileName), File::Mode::Read)) return kViewOpenFailed;
+    setVideoMode(p, 3);
+    BinSize size = readBinSize(file);
+    if (!size.found) return kViewBinWidthUnknown;
+    // Rows past the picture area were never loaded: the view stops at its end, and says so.
+    const uint32_t fitting = kPictureBytes / 2 / size.width;
+    if (size.height > fitting) {
+        size.height = fitting;
+        showCenteredNotice(p, "The picture goes on past row " + std::to_string(fitting));
+    }
+    loadPicture(p, file);
+    file.close();
+    if (size.iceColors) setBlink(p, false);
+    if (size.width == 80 && size.height == 25) {
+        if (size.letterSpacing == 8) p.pc.video().setEightPixelCells(true);
+        while (p.pc.biosWaitKey() != kKeyEsc) {
+        }
+        return kViewOk;
+    }
+    BinPan pan{size.width,
+               size.width > 80,
+               size.height > 25,
+               BinPicture::eightPixelCells(size.width, size.height, size.letterSpacing),
+               {},
+               {},
+               0};
+    pan.x.maxPosition = (int32_t{size.width} - 80) * 8 - 1;
+    pan.y.maxPosition = (static_cast<int32_t>(size.height) - 25) * 16 - 1;
+    panLoop(p, pan);
+    return kViewOk;
+}
+
+int viewCanvasFile(Program& p, const std::string& fileName, CanvasFormat format) {
+    CanvasPicture pic;
+    std::string error;
+    if (!readCanvasFile(viewerFilePath(p, fileName), format, &pic, &error)) {
+        showCenteredNotice(p, "Cannot show " + fileName + ": " + error);
+        return kViewOk;
+    }
+    if (pic.rows == 0) {
+        showCenteredNotice(p, "Cannot show " + fileName + ": it holds no picture");
+        return kViewOk;
+    }
+    setVideoMode(p, 3);
+    Video& video = p.pc.video();
+    // Rows past the picture area are not loaded: the view stops at its end, and says so,
+    // in the screen's own font and colours (a 512-character font would draw the notice's
+    // bright letters from the picture's second font bank).
+    uint32_t rows = pic.rows;
+    const uint32_t fitting = kPictureBytes / 2 / pic.width;
+    if (rows > fitting) {
+        rows = fitting;
+        showCenteredNotice(p, "The picture goes on past row " + std::to_string(fitting));
+    }
+    applyCanvasLook(video, pic);
+    std::copy_n(pic.cells.data(), size_t{rows} * pic.width * 2, video.textMemory());
+    if (!pic.colors.empty()) pic.colors.copyLines(0, rows, video.cellColors());
+    const int visibleRows = video.textRows();
+    BinPan pan{pic.width, pic.width > 80,    rows > uint32_t(visibleRows), true, {}, {},
+               0,         video.charHeight()};
+    pan.x.maxPosition = (int32_t{pic.width} - 80) * 8 - 1;
+    pan.y.maxPosition = (static_cast<int32_t>(rows) - visibleRows) * pan.cellHeight - 1;
+    panLoop(p, pan);
+    return kViewOk;
+}
+
+}  // namespace qv

@@ -1,0 +1,110 @@
+#include "view/picture/picture_viewer.h"
+
+#include <algorithm>
+
+#include "screen/toolkit.h"
+#include "view/picture/picture_screen.h"
+
+namespace qv {
+
+namespace {
+
+// The screen as a decoder's sink: rows go to the picture's mode, the keyboard answers
+// between rows and during an animation's pauses.
+class ScreenSink : public PictureSink {
+  public:
+    explicit ScreenSink(Program& p) : p_(p), screen_(p) {}
+
+    bool stopped() const { return stopped_; }
+
+    int open(int width, int height, PixelType type) override {
+        return screen_.open(width, height, type);
+    }
+    void setPalette(const uint8_t* rgb, int count) override { screen_.setPalette(rgb, count); }
+    void putRow(const uint8_t* pixels, int count, int x, int y) override {
+        screen_.putRow(pixels, count, x, y);
+    }
+    void finish() override { screen_.finish(); }
+
+    // Any key waiting is taken; Esc (or any key, for an animation's frames) ends the view.
+    bool stopRequested(bool anyKey) override {
+        if (!keyWaiting(p_)) return false;
+        const int key = waitKey(p_);
+        stopped_ = anyKey ? key != 0 : key == kKeyEsc;
+        return stopped_;
+    }
+
+    // Lets the pause pass; a key meanwhile is taken and ends the animation. Pauses of 0 and
+    // 1 hundredths are read as 10, as browsers do.
+    bool pauseStops(int hundredths) override {
+        const double ms = (hundredths <= 1 ? 10 : hundredths) * 10.0;
+        const double end = p_.pc.nowMs() + ms;
+        for (double now = p_.pc.nowMs(); now < end; now = p_.pc.nowMs()) {
+            if (keyWaiting(p_)) break;
+            p_.pc.pauseMs(std::min(end - now, 10.0));
+        }
+        return takeKey();
+    }
+
+    // The host delivers keys while it idles once between plays.
+    bool replayStops() override {
+        p_.pc.idle();
+        return takeKey();
+    }
+
+  private:
+    bool takeKey() {
+        if (!keyWaiting(p_)) return false;
+        waitKey(p_);
+        stopped_ = true;
+        return true;
+    }
+
+    Program& p_;
+    PictureScreen screen_;
+    bool stopped_ = false;
+};
+
+// Shows the file with the format's decoder, or, when sniff is set, with the one its first
+// bytes show it needs; a view that ran to its end waits for a key.
+int showPicture(Program& p, const std::string& fileName, PictureFormat format, bool sniff) {
+    ByteStream in;
+    if (!in.open(p.currentDirectory + fileName)) return kViewOpenFailed;
+    ScreenSink sink(p);
+    p.pictureReason.clear();
+    const int result = sniff ? decodePictureFile(in, format, sink, &p.pictureReason)
+                             : decodePicture(format, in, sink, &p.pictureReason);
+    in.close();
+    if (result != kViewOk || sink.stopped()) return result;
+    flushKeys(p);
+    waitAnyKey(p);
+    return kViewOk;
+}
+
+}  // namespace
+
+int viewPictureAs(Program& p, const std::string& fileName, PictureFormat format) {
+    return showPicture(p, fileName, format, false);
+}
+
+int viewPictureOfFormat(Program& p, const std::string& fileName, PictureFormat named) {
+    return showPicture(p, fileName, named, true);
+}
+
+int viewGif(Program& p, const std::string& fileName) {
+    return viewPictureAs(p, fileName, PictureFormat::Gif);
+}
+int viewBmp(Program& p, const std::string& fileName) {
+    return viewPictureAs(p, fileName, PictureFormat::Bmp);
+}
+int viewPcx(Program& p, const std::string& fileName) {
+    return viewPictureAs(p, fileName, PictureFormat::Pcx);
+}
+int viewJpeg(Program& p, const std::string& fileName) {
+    return viewPictureAs(p, fileName, PictureFormat::Jpeg);
+}
+int viewPng(Program& p, const std::string& fileName) {
+    return viewPictureAs(p, fileName, PictureFormat::Png);
+}
+
+}  // namespace qv

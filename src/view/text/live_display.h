@@ -1,0 +1,82 @@
+// The live display: the interpreter draws every character straight onto the text screen
+// while it reads, pausing charDelay milliseconds after each one, so the art builds up as
+// it did over a modem line. Nothing scrolls back; what leaves the top is gone.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "dos/files.h"
+#include "formats/text/ansi_interpreter.h"
+#include "screen/program.h"
+#include "screen/text_modes.h"
+
+namespace qv {
+
+class ScreenTarget {
+  public:
+    ScreenTarget(Program& p, ScreenSize screen);
+
+    bool stopRequested() const { return endKeyDown(keys_); }
+
+    bool store(AnsiState& s, uint8_t ch) {
+        // Cells that fall outside the screen (rows past the bottom through ESC [ H, columns
+        // of a canvas wider than the screen) are dropped.
+        const int margin = s.width <= 80 ? margin_ : std::max((columns_ - s.width) / 2, 0);
+        int64_t cell = int64_t{s.row} * columns_ + margin + s.column;
+        if (cell >= 0 && cell < cells_ && margin + s.column < std::max(columns_, 80)) {
+            uint8_t* q = screen_ + cell * 2;
+            q[0] = ch;
+            q[1] = ascii_ ? 0x07 : s.attribute;
+            if ((s.foregroundRgb | s.backgroundRgb) != 0 || ownColors_) putColors(s, cell);
+        }
+        if (++s.column >= s.width) {
+            s.column = 0;
+            lineFeed(s);
+        }
+        if (delayMs_ != 0) p_.pc.pauseMs(delayMs_);
+        return false;
+    }
+
+    void lineFeed(AnsiState& s) {
+        if (++s.row >= static_cast<uint32_t>(rows_)) {
+            s.row = static_cast<uint32_t>(rows_ - 1);
+            scrollUp();
+        }
+    }
+    void formFeed() { clearScreen(); }
+    void clearScreen();
+    void clearRow(uint32_t row) {
+        if (row >= static_cast<uint32_t>(rows_)) return;
+        std::memset(screen_ + size_t{row} * columns_ * 2, 0, size_t(columns_) * 2);
+        if (ownColors_) clearRowColors(row);
+    }
+    uint32_t cursorDown(uint32_t row, int n) const {
+        uint16_t r = static_cast<uint16_t>(row + n);
+        return r >= rows_ ? static_cast<uint32_t>(rows_ - 1) : r;
+    }
+    // The screen switches at once: what is already shown changes with it.
+    void iceColors(bool on);
+
+  private:
+    void scrollUp();
+    void putColors(const AnsiState& s, int64_t cell);
+    void clearRowColors(uint32_t row);
+
+    Program& p_;
+    const ViewerKeys& keys_;
+    uint8_t* screen_;
+    int rows_, columns_, margin_;
+    int64_t cells_;
+    bool ascii_;
+    bool ownColors_ = false;  // the layer of colours of the cells' own is in use
+    int delayMs_;
+};
+
+// Plays the open file onto the screen, then waits for Esc, Space or Enter and their
+// release. The keyboard hook must be installed.
+void playLive(Program& p, ByteStream& file, const ViewerPalettes& pals,
+              TextCodes codes = TextCodes::Ansi);
+
+}  // namespace qv

@@ -1,0 +1,146 @@
+// Text samples whose SAUCE record sets a width, flags or a font, exported by the program and
+// drawn by ansilove -S (which follows the record too), compared pixel by pixel; and for each
+// such sample, the export has the record's width, cell width and cell height. Apart from the
+// files listed with their reason, under 1% of the pixels differ (the rest is where the two
+// 437 faces draw a glyph differently, and rows past the art's end that one of the two adds).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dos/files.h"
+#include "formats/sauce/sauce_record.h"
+#include "formats/text/text_font.h"
+#include "screen/screen_capture.h"
+#include "screen/settings.h"
+#include "support/ansilove.h"
+#include "support/run_program.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+SauceRecord recordOf(const fs::path& path) {
+    SauceRecord r;
+    readSauceFile(path.string(), &r);
+    return r;
+}
+
+// Character art whose record sets a width, flags or a font.
+std::vector<fs::path> sauceSamples() {
+    std::vector<fs::path> files;
+    const fs::path dir = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "samples" / "ans";
+    if (!fs::is_directory(dir)) return files;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
+        const SauceRecord r = recordOf(e.path());
+        if (r.isCharacterArt() && r.fileType <= 2 &&
+            ((r.tInfo[0] != 0 && r.tInfo[0] != 80) || r.flags != 0 || !r.font.empty()))
+            files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Settings with iCE colours off, so that the record's flag decides, and 80x25.
+void writeSettings(const std::string& path) {
+    Settings s;
+    s.setDefaults();
+    s.setIceColor(false);
+    s.setFontIndex(0);
+    File f;
+    ASSERT_TRUE(f.open(path, File::Mode::Create));
+    f.write(s.bytes().data(), s.bytes().size());
+}
+
+// The share of pixels of the area both pictures have that differ by more than a few steps
+// of 8-bit scaling in any component.
+double differing(const RgbImage& a, const RgbImage& b) {
+    const int height = std::min(a.height, b.height), width = std::min(a.width, b.width);
+    if (height == 0 || width == 0) return 1;
+    size_t differ = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = a.at(x, y), q = b.at(x, y);
+            for (int shift : {16, 8, 0})
+                if (std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > 8) {
+                    ++differ;
+                    break;
+                }
+        }
+    return double(differ) / (double(height) * width);
+}
+
+// Where the two differ by more than 1%, and why.
+const std::map<std::string, const char*>& knownDifferences() {
+    static const char* const kTopaz =
+        "ansilove draws the record's Amiga Topaz face; Debian has no freely licensed Topaz face, "
+        "so the program shows such files in IBM VGA";
+    static const std::map<std::string, const char*> known = {
+        {"anst-moebius.ans", kTopaz},
+        {"callers3.ans", kTopaz},
+        {"hx-msg.ans", kTopaz},
+        {"controlcharacters.ans",
+         "the file shows TAB, CR and ^Z as characters to draw; the program reads them as the DOS "
+         "console does (TAB moves to the next stop, ^Z ends the art)"},
+    };
+    return known;
+}
+
+TEST(TextSauceSamples, ExportsFollowTheRecordAndAgreeWithAnsilove) {
+    const std::vector<fs::path> files = sauceSamples();
+    if (files.empty()) GTEST_SKIP() << "no samples";
+    const std::string dir = test::makeTempDir();
+    writeSettings(dir + "/settings.dat");
+    const bool compare = test::ansiloveAvailable();
+    std::ostringstream report;
+    for (size_t n = 0; n < files.size(); ++n) {
+        const SauceRecord r = recordOf(files[n]);
+        const std::string link = dir + "/" + std::to_string(n) + "_" + files[n].filename().string();
+        fs::create_symlink(fs::absolute(files[n]), link);
+        // ansilove draws 8-pixel cells unless the record asks for 9: so does the export here.
+        const bool nine = r.letterSpacing() == 9;
+        const test::RunResult run =
+            test::runQuorvane({"--settings", dir + "/settings.dat", "--export-cells",
+                               nine ? "9" : "8", "--export", link + ".png", link},
+                              dir);
+        ASSERT_EQ(run.exitCode, 0) << files[n] << run.err;
+        RgbImage ours;
+        ASSERT_TRUE(readPng(link + ".png", &ours));
+        const TextFont font = textFontNamed(r.font);
+        EXPECT_EQ(ours.width, r.characterWidth() * (nine && !font.eightPixelCells ? 9 : 8))
+            << files[n];
+        EXPECT_EQ(ours.height % font.height, 0) << files[n];
+        if (!compare) continue;
+        const std::string theirs = link + ".ansilove.png";
+        const std::string command =
+            "ansilove -q -S -o '" + theirs + "' '" + link + "' >/dev/null 2>&1";
+        RgbImage reference;
+        if (std::system(command.c_str()) != 0 || !readPng(theirs, &reference)) {
+            report << files[n].filename().string() << ": ansilove drew nothing\n";
+            continue;
+        }
+        const double share = differing(ours, reference);
+        report << files[n].filename().string() << " (" << r.characterWidth() << " cols, flags "
+               << int(r.flags) << ", '" << r.font << "'): " << int(share * 10000) / 100.0
+               << "% differ, " << ours.width << "x" << ours.height << " / " << reference.width
+               << "x" << reference.height << "\n";
+        const std::string name = files[n].filename().string();
+        if (share >= 0.01 && knownDifferences().count(name) == 0)
+            ADD_FAILURE() << name << ": " << share * 100 << "% of the pixels differ";
+    }
+    std::printf("%s", report.str().c_str());
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,164 @@
+// Every RIPscrip file of the shared samples and of examples/, exported by the program and
+// drawn by an independent RIPscrip terminal (../shared/tools/ripref, run with node): the
+// share of equal pixels of each file is printed as a table, and each file must agree on at
+// least 99% of its pixels unless it is listed below with the command where the pictures part
+// and why ours is right. Skipped when node or the reference renderer is absent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backends/headless/headless_host.h"
+#include "bgi/bgi.h"
+#include "formats/rip/rip_interpreter.h"
+#include "machine/renderer.h"
+#include "screen/program.h"
+#include "screen/screen_capture.h"
+#include "support/pixel_agreement.h"
+#include "support/run_program.h"
+#include "view/rip/rip_viewer.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path referenceRenderer() {
+    return fs::path(QV_SOURCE_DIR) / ".." / "shared" / "tools" / "ripref" / "riprender.js";
+}
+
+bool referenceAvailable() {
+    return fs::is_regular_file(referenceRenderer()) &&
+           std::system("command -v node >/dev/null 2>&1") == 0;
+}
+
+bool isRip(const fs::path& p) {
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+    return ext == ".rip";
+}
+
+std::vector<fs::path> ripFiles() {
+    std::vector<fs::path> files;
+    for (const fs::path& dir : {fs::path(QV_SOURCE_DIR) / ".." / "shared" / "samples" / "rip",
+                                fs::path(QV_SOURCE_DIR) / "examples",
+                                fs::path(QV_SOURCE_DIR) / "tests" / "fixtures" / "rip"}) {
+        if (!fs::is_directory(dir)) continue;
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            if (e.is_regular_file() && isRip(e.path())) files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Files where the reference renderer is known to draw wrongly: the command where the two
+// pictures part and why ours is right.
+const std::map<std::string, const char*>& knownDifferences() {
+    static const std::map<std::string, const char*> known = {
+        {"RN-XFCT1.RIP",
+         "commands 65 and 223: two lines start with \"|\" after a line that ends in a "
+         "continuation backslash; the format joins the lines, while the reference drops the "
+         "first command of each (a |p polygon, a |S fill style). With those two line breaks "
+         "removed the reference draws the file pixel for pixel as we do"},
+        {"buttons.rip",
+         "the last command (|1U of the clipboard button): the reference sizes it from its "
+         "corners instead of the clipboard and so paints over the first buttons; it also "
+         "places labels lower and further right than the classic terminal's screenshots show "
+         "(label cell 6 rows below the base's top, centred on the base)"},
+        {"font02.rip", "Small is our own design (the reference's font files are not ours)"},
+        {"font09.rip", "European is our own design (the reference's font files are not ours)"},
+        {"font10.rip", "Bold is our own design (the reference's font files are not ours)"},
+    };
+    return known;
+}
+
+// Both pictures are the whole 640x350 screen: a picture of another size agrees nowhere.
+double agreement(const RgbImage& a, const RgbImage& b) {
+    if (a.width != b.width || a.height != b.height) return 0;
+    return test::pixelAgreement(a, b);
+}
+
+// The reference picture of a file. The reference renderer reads on past ^Z, where files keep
+// their SAUCE record, and draws that as text: it is given the file up to its first ^Z, and
+// is told to look for icons beside the original.
+bool referencePicture(const fs::path& file, const std::string& stem, RgbImage* out) {
+    std::string bytes = test::readFile(file.string());
+    bytes = bytes.substr(0, bytes.find('\x1A'));
+    const std::string rip = stem + ".RIP", png = stem + ".ref.png";
+    test::writeFile(rip, bytes);
+    const std::string command = "node '" + referenceRenderer().string() + "' --icons '" +
+                                file.parent_path().string() + "' '" + rip + "' '" + png +
+                                "' >/dev/null 2>&1";
+    // A renderer that fails leaves no picture, which readPng reports.
+    if (std::system(command.c_str()) != 0) return false;
+    return readPng(png, out);
+}
+
+TEST(RipReference, ExportsAgreeWithAnIndependentTerminal) {
+    if (!referenceAvailable()) GTEST_SKIP() << "node or the reference renderer is absent";
+    const std::vector<fs::path> files = ripFiles();
+    if (files.empty()) GTEST_SKIP() << "no RIPscrip files";
+    const std::string dir = test::makeTempDir();
+    std::vector<std::string> args = {"--settings", dir + "/settings.dat", "--export-dir", dir};
+    std::vector<std::string> links;
+    for (size_t n = 0; n < files.size(); ++n) {
+        links.push_back(dir + "/" + std::to_string(n) + "_" + files[n].filename().string());
+        fs::create_symlink(fs::absolute(files[n]), links.back());
+        args.push_back(links.back());
+    }
+    const test::RunResult run = test::runQuorvane(args, dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::ostringstream table;
+    int agreeing = 0;
+    for (size_t n = 0; n < files.size(); ++n) {
+        const std::string name = files[n].filename().string();
+        RgbImage ours, reference;
+        EXPECT_TRUE(readPng(links[n] + ".png", &ours)) << name;
+        const bool drawn = referencePicture(files[n], links[n] + ".ref", &reference);
+        const double share = drawn ? agreement(ours, reference) : 0;
+        char line[160];
+        std::snprintf(line, sizeof line, "%6.2f%%  %s\n", share * 100, name.c_str());
+        table << line;
+        if (share >= 0.99) {
+            ++agreeing;
+        } else if (knownDifferences().count(name) == 0) {
+            ADD_FAILURE() << name << " agrees on " << share * 100 << "% only";
+        }
+    }
+    std::printf("%s%d of %zu files agree on 99%% or more\n", table.str().c_str(), agreeing,
+                files.size());
+    fs::remove_all(dir);
+}
+
+// Our drawing fixtures without stroked text against the pictures the reference renderer
+// drew of them, kept beside them: this runs without node.
+TEST(RipReference, DrawingFixturesMatchTheKeptPictures) {
+    const fs::path dir = fs::path(QV_SOURCE_DIR) / "tests" / "fixtures" / "rip";
+    for (const char* name : {"draw_lines", "draw_shapes", "draw_fills"}) {
+        RgbImage expected, ours;
+        ASSERT_TRUE(readPng((dir / (std::string(name) + ".expected.png")).string(), &expected));
+        const std::string bytes = test::readFile((dir / (std::string(name) + ".rip")).string());
+        HeadlessHost host;
+        host.setEndsRun(false);
+        Pc pc(host);
+        Program program(pc);
+        Bgi bgi(pc.video());
+        int driver = bgi::EGA, mode = bgi::EGAHI;
+        bgi.initgraph(&driver, &mode, "");
+        std::vector<uint8_t> data(bytes.begin(), bytes.end());
+        RipMemoryInput input(data);
+        MachinePacing pacing(program);
+        RipInterpreter(bgi, input, pacing, program.ripColor, 0).run();
+        renderScreen(pc.video(), 0, &ours);
+        EXPECT_GE(agreement(ours, expected), 0.9995) << name;
+    }
+}
+
+}  // namespace
+}  // namespace qv

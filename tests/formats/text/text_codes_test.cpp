@@ -1,0 +1,199 @@
+// PCBoard's @-codes and Avatar's control codes, read by the ANSI interpreter as a second set
+// of codes beside the escape sequences, and how a file is found to use them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dos/files.h"
+#include "formats/byte_stream.h"
+#include "formats/format_table.h"
+#include "formats/text/ansi_interpreter.h"
+#include "support/text_test_support.h"
+#include "view/text/buffer_target.h"
+#include "view/text/live_display.h"
+
+namespace qv {
+namespace {
+
+using texttest::Rig;
+
+uint16_t cell(char ch, uint8_t attr) {
+    return static_cast<uint16_t>(uint8_t(ch) | attr << 8);
+}
+
+struct Expected {
+    uint32_t row, column;
+    uint16_t cell;
+};
+
+struct CodeCase {
+    const char* name;
+    TextCodes codes;
+    std::string bytes;
+    std::vector<Expected> cells;
+};
+
+class TextCodeCells : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(TextCodeCells, StoresTheCells) {
+    const CodeCase& c = GetParam();
+    Rig rig;
+    rig.write("art.txt", c.bytes);
+    ByteStream file;
+    ASSERT_TRUE(file.open((rig.dir / "art.txt").string()));
+    ScrollbackBuffer buffer;
+    ASSERT_TRUE(buffer.create(rig.p));
+    ByteReader reader(file);
+    BufferTarget target(buffer, rig.p.viewerKeys, rig.pc, 0);
+    AnsiInterpreter<BufferTarget<>> interpreter(reader, target, 80, c.codes);
+    interpreter.run();
+    for (const Expected& e : c.cells)
+        EXPECT_EQ(buffer.cellAt(e.row, e.column), e.cell)
+            << c.name << " at " << e.row << "," << e.column;
+}
+
+const std::string E = "\x1b[";
+constexpr TextCodes PCB = TextCodes::PCBoard, AVT = TextCodes::Avatar;
+
+INSTANTIATE_TEST_SUITE_P(
+    PCBoard, TextCodeCells,
+    ::testing::Values(
+        CodeCase{"@X sets background then foreground", PCB, "@X1Fa", {{0, 0, cell('a', 0x1F)}}},
+        CodeCase{"a background of 8 or more blinks", PCB, "@X8Ea", {{0, 0, cell('a', 0x8E)}}},
+        CodeCase{"lower-case hex digits", PCB, "@X1fa", {{0, 0, cell('a', 0x1F)}}},
+        CodeCase{"@@ is one @", PCB, "@@a", {{0, 0, cell('@', 7)}, {0, 1, cell('a', 7)}}},
+        CodeCase{"bad digits are characters",
+                 PCB,
+                 "@XZ1",
+                 {{0, 0, cell('@', 7)}, {0, 1, cell('X', 7)}, {0, 2, cell('Z', 7)}}},
+        CodeCase{"a cut code is characters",
+                 PCB,
+                 "@X0",
+                 {{0, 0, cell('@', 7)}, {0, 1, cell('X', 7)}, {0, 2, cell('0', 7)}}},
+        CodeCase{"a code after a broken one",
+                 PCB,
+                 "x@X@X1Fy",
+                 {{0, 1, cell('@', 7)}, {0, 2, cell('X', 7)}, {0, 3, cell('y', 0x1F)}}},
+        CodeCase{"ANSI after @X",
+                 PCB,
+                 "@X4Ea" + E + "32mb",
+                 {{0, 0, cell('a', 0x4E)}, {0, 1, cell('b', 0x4A)}}},
+        CodeCase{"@X after ANSI", PCB, E + "1;31;44m@X07a", {{0, 0, cell('a', 0x07)}}},
+        CodeCase{"@CLS@ clears and homes", PCB, "ab\r\ncd@CLS@x", {{0, 0, cell('x', 7)}}},
+        CodeCase{"@POS@ pads in the colour",
+                 PCB,
+                 "@X1Fa@POS:5@b",
+                 {{0, 1, cell(' ', 0x1F)}, {0, 3, cell(' ', 0x1F)}, {0, 4, cell('b', 0x1F)}}},
+        CodeCase{"other codes are dropped",
+                 PCB,
+                 "a@PAUSE@b@DELAY:10@c@USER@d@BEEP@",
+                 {{0, 0, cell('a', 7)},
+                  {0, 1, cell('b', 7)},
+                  {0, 2, cell('c', 7)},
+                  {0, 3, cell('d', 7)},
+                  {0, 4, 0}}},
+        CodeCase{"@XOFF@ and @XON@",
+                 PCB,
+                 "@XOFF@@X1Fa@XON@@X1Fb",
+                 {{0, 0, cell('a', 7)}, {0, 1, cell('b', 0x1F)}}},
+        CodeCase{"an @ before no name",
+                 PCB,
+                 "a@ b@",
+                 {{0, 1, cell('@', 7)}, {0, 2, cell(' ', 7)}, {0, 4, cell('@', 7)}}},
+        CodeCase{"ANSI files keep @X", TextCodes::Ansi, "@X1Fa", {{0, 0, cell('@', 7)}}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Avatar, TextCodeCells,
+    ::testing::Values(
+        CodeCase{"^V^A sets the attribute",
+                 AVT,
+                 "\x16\x01\x1F"
+                 "a",
+                 {{0, 0, cell('a', 0x1F)}}},
+        CodeCase{"^V^A drops the blink bit",
+                 AVT,
+                 "\x16\x01\x9F"
+                 "a",
+                 {{0, 0, cell('a', 0x1F)}}},
+        CodeCase{"^V^B turns blink on",
+                 AVT,
+                 "\x16\x01\x1F\x16\x02"
+                 "a",
+                 {{0, 0, cell('a', 0x9F)}}},
+        CodeCase{"^Y repeats",
+                 AVT,
+                 "\x19"
+                 "b\x05"
+                 "c",
+                 {{0, 0, cell('b', 7)}, {0, 4, cell('b', 7)}, {0, 5, cell('c', 7)}}},
+        CodeCase{"^Y repeats any byte, ^Z too",
+                 AVT,
+                 std::string("\x19\x1A\x02", 3) + "c",
+                 {{0, 1, cell('\x1A', 7)}, {0, 2, cell('c', 7)}}},
+        CodeCase{"^Y with a count of 0", AVT, std::string("\x19x\0y", 4), {{0, 0, cell('y', 7)}}},
+        CodeCase{"^V^H goes to row, column",
+                 AVT,
+                 "\x16\x08\x03\x0A"
+                 "x",
+                 {{2, 9, cell('x', 7)}}},
+        CodeCase{"left stops at the margin",
+                 AVT,
+                 "ab\x16\x05\x16\x05\x16\x05"
+                 "c",
+                 {{0, 0, cell('c', 7)}}},
+        CodeCase{"up stops at the top", AVT, "\x16\x03x", {{0, 0, cell('x', 7)}}},
+        CodeCase{"right and down",
+                 AVT,
+                 "a\x16\x06\x16\x04"
+                 "b",
+                 {{1, 2, cell('b', 7)}}},
+        CodeCase{"^V^G clears to the line end in the colour",
+                 AVT,
+                 "abc\x16\x01\x1F\x16\x05\x16\x07"
+                 "d",
+                 {{0, 1, cell('b', 7)}, {0, 2, cell('d', 0x1F)}, {0, 79, cell(' ', 0x1F)}}},
+        CodeCase{"^L clears to cyan",
+                 AVT,
+                 "ab\x0C"
+                 "x",
+                 {{0, 0, cell('x', 3)}}},
+        CodeCase{"ANSI after ^V^A", AVT, "\x16\x01\x1F" + E + "32ma", {{0, 0, cell('a', 0x1A)}}},
+        CodeCase{"an unknown ^V code is its character", AVT, "\x16Z", {{0, 0, cell('Z', 7)}}},
+        CodeCase{"area codes of the later Avatar are read past",
+                 AVT,
+                 "\x16\x0A\x01\x02\x03\x04\x05x\x16\x19\x02pq\x03y",
+                 {{0, 0, cell('x', 7)}, {0, 1, cell('y', 7)}}}));
+
+// On the live screen, the clear to the line end on the bottom row ends (the row does not
+// change there when the last cell scrolls) and leaves the cursor where it was.
+TEST(TextCodes, AvatarClearOnTheLiveScreensBottomRow) {
+    Rig rig;
+    rig.write("art.avt", "\x16\x08\x19\x05\x16\x01\x1F\x16\x07x");
+    ByteStream file;
+    ASSERT_TRUE(file.open((rig.dir / "art.avt").string()));
+    rig.p.charDelay = 0;
+    ByteReader reader(file);
+    ScreenTarget target(rig.p, ScreenSize{25, 80});
+    AnsiInterpreter<ScreenTarget> interpreter(reader, target, 80, TextCodes::Avatar);
+    EXPECT_EQ(interpreter.run(), ReadEnd::Finished);
+    EXPECT_EQ(interpreter.state().row, 24u);
+    EXPECT_EQ(interpreter.state().column, 5);
+}
+
+TEST(TextCodes, ChosenByTheRecordElseTheExtension) {
+    EXPECT_EQ(formatOfName("DIR/ART.PCB").codes, TextCodes::PCBoard);
+    EXPECT_EQ(formatOfName("art.avt").codes, TextCodes::Avatar);
+    EXPECT_EQ(formatOfName("art.ans").codes, TextCodes::Ansi);
+    SauceRecord sauce;
+    sauce.present = true;
+    sauce.dataType = kSauceCharacter;
+    sauce.fileType = 4;
+    EXPECT_EQ(textCodesOf(sauce, TextCodes::Ansi), TextCodes::PCBoard);
+    sauce.fileType = 5;
+    EXPECT_EQ(textCodesOf(sauce, TextCodes::PCBoard), TextCodes::Avatar);
+    sauce.fileType = kSauceAnsi;  // an ANSi record leaves the extension's choice
+    EXPECT_EQ(textCodesOf(sauce, TextCodes::PCBoard), TextCodes::PCBoard);
+}
+
+}  // namespace
+}  // namespace qv
