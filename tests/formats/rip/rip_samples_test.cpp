@@ -30,6 +30,10 @@ TEST_F(RipTest, SamplesDrawToTheirEnd) {
         bgi.graphdefaults();
         bgi.cleardevice();
         EXPECT_EQ(run(std::string(bytes.begin(), bytes.end())), kStopEndOfData) << path;
+        // Two files draw nothing of their own: one only sets text variables, the other only
+        // hides the windows before its scene ends.
+        const std::string name = path.filename().string();
+        if (name == "LGN3081.RIP" || name == "w_HIDE.RIP") continue;
         int lit = Bgi::kWidth * Bgi::kHeight - countColor(0);
         EXPECT_GT(lit, 20) << path;
     }
