@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/fonts.h"
 #include "export/cell_indices.h"
-#include "machine/cp437.h"
 #include "png/row_deflate.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "screen/machine_setup.h"
 #include "screen/program.h"
 #include "view/glide.h"
-#include "view/text/buffer_target.h"
 #include "view/text/line_viewer.h"
+#include "view/text/scrollback_target.h"
 #include "view/text/smooth_viewer.h"
 
 namespace {
@@ -55,8 +55,8 @@ uint32_t fill(Machine& m, const std::string& path, qv::ScrollbackBuffer& buffer)
     file.open(path);
     buffer.create(m.p);
     qv::ByteReader reader(file);
-    qv::BufferTarget target(buffer, m.p.viewerKeys, m.pc, 0);
-    qv::AnsiInterpreter<qv::BufferTarget<>> interpreter(reader, target);
+    qv::ScrollbackTarget target(buffer, m.p.viewerKeys, m.pc, 0);
+    qv::AnsiInterpreter<qv::ScrollbackTarget> interpreter(reader, target);
     interpreter.run();
     return target.lineCount(interpreter.state());
 }
@@ -109,7 +109,7 @@ void BM_InterpretTrueColorMegabyte(benchmark::State& state) {
         file.open(path);
         qv::TextCanvas canvas;
         qv::ByteReader reader(file);
-        qv::BufferTarget target(canvas, m.p.viewerKeys, m.pc, 0);
+        qv::BufferTarget<qv::TextCanvas> target(canvas);
         qv::AnsiInterpreter<qv::BufferTarget<qv::TextCanvas>> interpreter(reader, target);
         interpreter.run();
         lines = target.lineCount(interpreter.state());

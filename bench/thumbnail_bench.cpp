@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/export_run.h"
 #include "backends/host_options.h"
 #include "backends/virtual_clock_host.h"
-#include "export/export_run.h"
 
 namespace {
 

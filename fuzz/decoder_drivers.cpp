@@ -20,6 +20,7 @@
 #include "formats/rip/rip_interpreter.h"
 #include "formats/text/adf_decoder.h"
 #include "formats/text/bin_picture.h"
+#include "formats/text/buffer_target.h"
 #include "formats/text/idf_decoder.h"
 #include "formats/text/text_art.h"
 #include "formats/text/text_canvas.h"
@@ -27,7 +28,6 @@
 #include "formats/text/xbin_decoder.h"
 #include "fuzz_rig.h"
 #include "screen/picture_modes.h"
-#include "view/text/buffer_target.h"
 
 namespace qv::fuzz {
 
@@ -165,7 +165,7 @@ int fuzzTextCanvas(const uint8_t* data, size_t size) {
     const TextArt art = prepareTextArt(reader, static_cast<TextCodes>(data[0] % 3));
     TextCanvas canvas(art.width);
     ViewerKeys keys;
-    BufferTarget<TextCanvas> target(canvas, keys, machine.pc, 0);
+    BufferTarget<TextCanvas> target(canvas);
     AnsiInterpreter<BufferTarget<TextCanvas>> interpreter(reader, target, art.width, art.codes);
     interpreter.run();
     std::vector<uint8_t> lines(canvas.lineBytes() * 4);

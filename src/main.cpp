@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "app/export_run.h"
 #include "app/session.h"
 #include "backends/headless/headless_host.h"
 #include "backends/host_options.h"
 #include "backends/virtual_clock_host.h"
 #include "dos/termination_cleanup.h"
-#include "export/export_run.h"
 #ifdef QV_WINDOW
 #include "backends/sdl/sdl_run.h"
 #endif

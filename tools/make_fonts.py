@@ -109,7 +109,7 @@ def main():
         ["// The PC ROM character sets 8x16, 8x14 and 8x8 in code page 437 order.", made,
          ATTRIBUTION],
         [(name, glyphs, height) for name, (glyphs, height) in fonts.items()],
-        "machine/cp437.h",
+        "data/fonts.h",
     )
     write_file(
         os.path.join(root, "src/data/browser_font.cpp"),

@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "app/settings_file.h"
 #include "app/startup.h"
 #include "screen/program.h"
 #include "screen/screen_capture.h"
@@ -8,7 +9,7 @@ namespace qv {
 
 namespace {
 
-void writeFinalCaptures(Pc& pc, const HostOptions& options) {
+void writeFinalCaptures(Pc& pc, const RunOptions& options) {
     uint64_t frames = static_cast<uint64_t>(pc.nowMs() / kFrameMs);
     if (!options.snapshot.empty() && !writeScreenPng(pc.video(), frames, options.snapshot))
         pc.process().writeError("quorvane: cannot write " + options.snapshot + "\n");
@@ -18,7 +19,7 @@ void writeFinalCaptures(Pc& pc, const HostOptions& options) {
 
 }  // namespace
 
-int runSession(Pc& pc, const HostOptions& options) {
+int runSession(Pc& pc, const RunOptions& options) {
     pc.process().setArguments(options.programArguments);
     Program program(pc);
     program.settingsPath =

@@ -3,11 +3,12 @@
 // written. Shared by main and by the tests that run the program in-process.
 #pragma once
 
-#include "backends/host_options.h"
+#include "app/run_options.h"
+#include "machine/pc.h"
 
 namespace qv {
 
 // Returns the process exit code.
-int runSession(Pc& pc, const HostOptions& options);
+int runSession(Pc& pc, const RunOptions& options);
 
 }  // namespace qv

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "dos/files.h"
+
 namespace qv {
 
 namespace {
@@ -65,6 +67,15 @@ bool saveSettings(Program& p) {
     std::string dir = parentDirectory(p.settingsPath);
     if (!dir.empty() && !p.pc.dos().makeDirectories(dir)) return false;
     return writeFileAtomically(p.settingsPath, p.settings.bytes().data(), Settings::kBytes);
+}
+
+std::string defaultSettingsPath(const Process& process) {
+    std::string base = process.environment("XDG_CONFIG_HOME");
+    if (base.empty()) {
+        std::string home = process.environment("HOME");
+        base = (home.empty() ? std::string(".") : home) + "/.config";
+    }
+    return absoluteFromHere(base + "/quorvane/settings.dat");
 }
 
 }  // namespace qv

@@ -3,6 +3,8 @@
 // so a failed or interrupted write leaves the old block; a link is replaced at its target.
 #pragma once
 
+#include <string>
+
 #include "screen/program.h"
 
 namespace qv {
@@ -14,5 +16,8 @@ namespace qv {
 bool loadSettings(Program& p);
 // Writes the whole record; false when it could not be written (the old file is kept).
 bool saveSettings(Program& p);
+
+// $XDG_CONFIG_HOME/quorvane/settings.dat, or ~/.config/quorvane/settings.dat.
+std::string defaultSettingsPath(const Process& process);
 
 }  // namespace qv

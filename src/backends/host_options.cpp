@@ -206,13 +206,4 @@ std::string hostOptionsHelp() {
            "  --help, --version\n";
 }
 
-std::string defaultSettingsPath(const Process& process) {
-    std::string base = process.environment("XDG_CONFIG_HOME");
-    if (base.empty()) {
-        std::string home = process.environment("HOME");
-        base = (home.empty() ? std::string(".") : home) + "/.config";
-    }
-    return absoluteFromHere(base + "/quorvane/settings.dat");
-}
-
 }  // namespace qv

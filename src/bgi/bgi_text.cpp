@@ -5,7 +5,7 @@
 
 #include "bgi/bgi.h"
 #include "bgi/stroke_fonts.h"
-#include "machine/cp437.h"
+#include "data/fonts.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 // Changes: rasterised at the native pixel size into one byte per glyph row, 256 glyphs in
 // code page 437 order; this derived data is shared under the same licence.
 
-#include "machine/cp437.h"
+#include "data/fonts.h"
 
 namespace qv {
 
@@ -6241,26 +6241,16 @@ const uint8_t kMIKx8[128 * 8] = {
 //   MAZ: 80 of 128 glyphs kept from 437
 //   MIK: 64 of 128 glyphs kept from 437
 const CodePageFont kCodePageFonts[] = {
-    {"720", k720x16, k720x14, k720x8},
-    {"737", k737x16, k737x14, k737x8},
-    {"775", k775x16, k775x14, k775x8},
-    {"819", k819x16, k819x14, k819x8},
-    {"850", k850x16, k850x14, k850x8},
-    {"852", k852x16, k852x14, k852x8},
-    {"855", k855x16, k855x14, k855x8},
-    {"857", k857x16, k857x14, k857x8},
-    {"858", k858x16, k858x14, k858x8},
-    {"860", k860x16, k860x14, k860x8},
-    {"861", k861x16, k861x14, k861x8},
-    {"862", k862x16, k862x14, k862x8},
-    {"863", k863x16, k863x14, k863x8},
-    {"864", k864x16, k864x14, k864x8},
-    {"865", k865x16, k865x14, k865x8},
-    {"866", k866x16, k866x14, k866x8},
-    {"869", k869x16, k869x14, k869x8},
-    {"KAM", kKAMx16, kKAMx14, kKAMx8},
-    {"MAZ", kMAZx16, kMAZx14, kMAZx8},
-    {"MIK", kMIKx16, kMIKx14, kMIKx8},
+    {"720", k720x16, k720x14, k720x8}, {"737", k737x16, k737x14, k737x8},
+    {"775", k775x16, k775x14, k775x8}, {"819", k819x16, k819x14, k819x8},
+    {"850", k850x16, k850x14, k850x8}, {"852", k852x16, k852x14, k852x8},
+    {"855", k855x16, k855x14, k855x8}, {"857", k857x16, k857x14, k857x8},
+    {"858", k858x16, k858x14, k858x8}, {"860", k860x16, k860x14, k860x8},
+    {"861", k861x16, k861x14, k861x8}, {"862", k862x16, k862x14, k862x8},
+    {"863", k863x16, k863x14, k863x8}, {"864", k864x16, k864x14, k864x8},
+    {"865", k865x16, k865x14, k865x8}, {"866", k866x16, k866x14, k866x8},
+    {"869", k869x16, k869x14, k869x8}, {"KAM", kKAMx16, kKAMx14, kKAMx8},
+    {"MAZ", kMAZx16, kMAZx14, kMAZx8}, {"MIK", kMIKx16, kMIKx14, kMIKx8},
 };
 const int kCodePageFontCount = sizeof kCodePageFonts / sizeof kCodePageFonts[0];
 

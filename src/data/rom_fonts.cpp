@@ -7,7 +7,7 @@
 // Changes: rasterised at the native pixel size into one byte per glyph row, 256 glyphs in
 // code page 437 order; this derived data is shared under the same licence.
 
-#include "machine/cp437.h"
+#include "data/fonts.h"
 
 namespace qv {
 

@@ -1,5 +1,6 @@
 #include "dos/process.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -43,6 +44,16 @@ void Process::runExitHooks() {
 
 void Process::exitProcess(int code) {
     throw ProcessExit{code};
+}
+
+int availableCores() {
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) return count;
+    }
+    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<int>(online) : 1;
 }
 
 }  // namespace qv

@@ -57,4 +57,7 @@ class Process {
     uint32_t freeHeap_ = 400000;
 };
 
+// The number of cores this process may use.
+int availableCores();
+
 }  // namespace qv

@@ -7,16 +7,17 @@
 #include "export/picture_image.h"
 #include "export/thumbnail.h"
 #include "formats/format_table.h"
-#include "formats/rip/rip_drawing.h"
 #include "formats/text/bin_picture.h"
 #include "formats/text/bin_sauce.h"
+#include "formats/text/buffer_target.h"
 #include "formats/text/canvas_file.h"
 #include "formats/text/text_art.h"
 #include "formats/text/text_canvas.h"
+#include "screen/rip_drawing.h"
 #include "screen/screen_capture.h"
+#include "screen/text_look.h"
 #include "screen/text_modes.h"
 #include "screen/video_modes.h"
-#include "view/text/buffer_target.h"
 
 namespace qv {
 
@@ -67,8 +68,8 @@ bool writeGrid(const CellGrid& grid, const std::string& outPath, const ExportSty
 // thumbnail's first screen), so that a huge file costs no more than a short one.
 class FirstRowsTarget : public BufferTarget<TextCanvas> {
   public:
-    FirstRowsTarget(TextCanvas& canvas, const ViewerKeys& keys, Pc& pc, uint32_t rows)
-        : BufferTarget<TextCanvas>(canvas, keys, pc, 0), rows_(rows) {}
+    FirstRowsTarget(TextCanvas& canvas, uint32_t rows)
+        : BufferTarget<TextCanvas>(canvas), rows_(rows) {}
     bool stopRequested() const { return row_ >= rows_ || BufferTarget::stopRequested(); }
     bool store(AnsiState& s, uint8_t ch) {
         const bool full = BufferTarget::store(s, ch);
@@ -97,7 +98,7 @@ int exportText(Program& p, const std::string& path, TextCodes codes, const std::
     const TextArt art = prepareTextArt(reader, codes);
     TextCanvas canvas(art.width);
     const bool thumbnail = style.thumbnailSize != 0;
-    FirstRowsTarget target(canvas, p.viewerKeys, p.pc, thumbnail ? kFirstScreenRows : UINT32_MAX);
+    FirstRowsTarget target(canvas, thumbnail ? kFirstScreenRows : UINT32_MAX);
     AnsiInterpreter<FirstRowsTarget> interpreter(reader, target, art.width, art.codes);
     interpreter.run();
     // An empty text is one blank line: a picture needs at least one row.

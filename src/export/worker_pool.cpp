@@ -126,16 +126,6 @@ std::string deathOf(pid_t pid) {
 
 }  // namespace
 
-int availableCores() {
-    cpu_set_t set;
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
-        const int count = CPU_COUNT(&set);
-        if (count > 0) return count;
-    }
-    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
-    return online > 0 ? static_cast<int>(online) : 1;
-}
-
 void runJobs(size_t count, int workers, const std::function<JobOutcome(size_t)>& work,
              const std::function<void(size_t, const JobOutcome&)>& finished) {
     if (workers <= 1 || count <= 1) {

@@ -21,7 +21,4 @@ struct JobOutcome {
 void runJobs(size_t count, int workers, const std::function<JobOutcome(size_t)>& work,
              const std::function<void(size_t, const JobOutcome&)>& finished);
 
-// The number of cores this process may use.
-int availableCores();
-
 }  // namespace qv

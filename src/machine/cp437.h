@@ -1,5 +1,5 @@
 // Code page 437: the characters of the PC's character set as Unicode, with the graphic forms
-// for 01h-1Fh and 7Fh and 00h as a blank, and the glyph sets of the ROM fonts.
+// for 01h-1Fh and 7Fh and 00h as a blank.
 #pragma once
 
 #include <cstdint>
@@ -22,21 +22,5 @@ uint8_t unicodeToCp437(char32_t c);
 // True when the bytes are a whole UTF-8 sequence, false when they are not UTF-8. A sequence
 // cut at the end of `size` counts as valid; *lead is then where it starts (else size).
 bool validUtf8(const uint8_t* bytes, size_t size, size_t* lead, bool* multiByte);
-
-// The ROM fonts: 256 glyphs, one byte per pixel row, bit 7 the leftmost pixel.
-extern const uint8_t kFont8x16[256 * 16];
-extern const uint8_t kFont8x14[256 * 14];
-extern const uint8_t kFont8x8[256 * 8];
-
-// The glyphs of characters 80h-FFh of the ROM fonts for another code page (SAUCE names it:
-// "850", "866", "KAM"...); the lower halves are those of 437.
-struct CodePageFont {
-    const char* name;
-    const uint8_t* upper8x16;  // 128 glyphs of 16 rows
-    const uint8_t* upper8x14;
-    const uint8_t* upper8x8;
-};
-extern const CodePageFont kCodePageFonts[];
-extern const int kCodePageFontCount;
 
 }  // namespace qv

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "machine/cp437.h"
+#include "data/fonts.h"
 #include "machine/video_tables.h"
 
 namespace qv {

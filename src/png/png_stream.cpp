@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "export/worker_pool.h"
+#include "dos/process.h"
 #include "png/row_deflate.h"
 
 namespace qv {

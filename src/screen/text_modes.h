@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "formats/text/file_ice.h"
 #include "screen/program.h"
 #include "screen/toolkit.h"
 
@@ -48,9 +49,6 @@ int largestTextSize(const Program& p);
 void nextColorType(Program& p, const ViewerPalettes& pals);  // F4, with its cross-fade
 void toggleIceColor(Program& p);                             // Alt+I
 bool toggleAutoScroll(Program& p, bool autoscroll);          // Alt+A: the new flag
-
-// What a file says of iCE colours (ESC [ ? 33 h or l), if anything.
-enum class FileIce : uint8_t { Unset, On, Off };
 
 // For one viewing of a file that chooses iCE colours itself: the setting follows the file,
 // and afterwards goes back to what it was, unless Alt+I changed it meanwhile.

@@ -202,7 +202,7 @@ TEST(Machines, MonoAndNoVgaEndEarlyAndRestoreTheDirectory) {
     MachineConfig cfg;
     cfg.vga = false;
     Pc pc(host, cfg);
-    HostOptions options;
+    RunOptions options;
     options.programArguments = {"quorvane", dir + "/"};
     options.settings = dir + "/S";
     testing::internal::CaptureStderr();

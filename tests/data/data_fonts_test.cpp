@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "data/fonts.h"
 #include "data/screens.h"
 #include "machine/cp437.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "machine/cp437.h"
+#include "data/fonts.h"
 
 namespace qv {
 

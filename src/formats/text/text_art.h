@@ -4,10 +4,9 @@
 
 #include "formats/sauce/sauce_record.h"
 #include "formats/text/byte_reader.h"
+#include "formats/text/file_ice.h"
 #include "formats/text/text_codes.h"
 #include "formats/text/text_font.h"
-#include "machine/video.h"
-#include "screen/text_modes.h"
 
 namespace qv {
 
@@ -50,14 +49,6 @@ inline TextArt prepareTextArt(ByteReader& reader, TextCodes byExtension = TextCo
 inline FileIce fileIceOf(const TextArt& art, FileIce fromText) {
     if (fromText != FileIce::Unset) return fromText;
     return art.sauce.iceColors() ? FileIce::On : FileIce::Unset;
-}
-
-// The record's font and letter spacing on the screen just set (the font at its own height
-// on the first screen of a viewing): 8-pixel cells when it asks for them; 9-pixel cells come
-// only with the 80-column sizes, which have them already.
-inline void applyTextArtLook(Video& video, const TextArt& art, bool firstScreen) {
-    applyTextFont(video, art.font, firstScreen);
-    if (art.sauce.letterSpacing() == 8 && video.isText()) video.setEightPixelCells(true);
 }
 
 }  // namespace qv

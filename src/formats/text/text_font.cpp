@@ -65,15 +65,4 @@ void fontGlyphs(const TextFont& font, int height, uint8_t* out) {
     std::memcpy(out + 128 * height, upperHalf, static_cast<size_t>(128 * height));
 }
 
-void applyTextFont(Video& video, const TextFont& font, bool fileHeight) {
-    if (font.isDefault() || !video.isText()) return;
-    const int height = fileHeight ? font.height : video.charHeight();
-    if (height != 16 && height != 14 && height != 8) return;
-    std::vector<uint8_t> glyphs(static_cast<size_t>(256 * height));
-    fontGlyphs(font, height, glyphs.data());
-    if (height != video.charHeight() || font.page != nullptr)
-        video.biosLoadUserFont(glyphs.data(), height);
-    if (font.eightPixelCells) video.setEightPixelCells(true);
-}
-
 }  // namespace qv

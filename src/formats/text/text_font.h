@@ -1,13 +1,11 @@
 // The font a text file's SAUCE record names (TInfoS): glyphs of a code page, a cell height
-// and cell width, loaded into the emulated VGA's font memory as a DOS viewer would load a
-// user font, so that the one renderer draws it.
+// and a cell width (screen/text_look loads it into the emulated VGA).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "machine/cp437.h"
-#include "machine/video.h"
+#include "data/fonts.h"
 
 namespace qv {
 
@@ -29,10 +27,5 @@ TextFont textFontNamed(const std::string& name);
 // 256 glyphs of `height` rows (16, 14 or 8) for the font's code page: 437's lower half and
 // the code page's upper half.
 void fontGlyphs(const TextFont& font, int height, uint8_t* out);
-
-// Loads the font into the text screen just set: at its own cell height when fileHeight (the
-// first screen of a viewing), else at the screen's (after the user changed the text size).
-// The default font changes nothing.
-void applyTextFont(Video& video, const TextFont& font, bool fileHeight);
 
 }  // namespace qv

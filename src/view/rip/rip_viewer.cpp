@@ -1,6 +1,6 @@
 #include "view/rip/rip_viewer.h"
 
-#include "formats/rip/rip_drawing.h"
+#include "screen/rip_drawing.h"
 #include "screen/toolkit.h"
 
 namespace qv {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "screen/text_look.h"
 #include "view/sauce_box.h"
 #include "view/text/smooth_viewer.h"
 

@@ -1,6 +1,7 @@
 #include "view/text/live_display.h"
 
 #include "formats/text/text_art.h"
+#include "screen/text_look.h"
 #include "screen/toolkit.h"
 
 namespace qv {

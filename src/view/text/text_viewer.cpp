@@ -5,9 +5,9 @@
 #include "formats/text/text_art.h"
 #include "screen/message_box.h"
 #include "screen/toolkit.h"
-#include "view/text/buffer_target.h"
 #include "view/text/line_viewer.h"
 #include "view/text/live_display.h"
+#include "view/text/scrollback_target.h"
 #include "view/viewer_path.h"
 
 namespace qv {
@@ -44,8 +44,8 @@ int viewTextFile(Program& p, const std::string& fileName) {
         showBufferFailure(p, hook);
         return kViewOk;
     }
-    BufferTarget target(buffer, p.viewerKeys, p.pc, p.charDelay);
-    AnsiInterpreter<BufferTarget<>> interpreter(reader, target, art.width, art.codes);
+    ScrollbackTarget target(buffer, p.viewerKeys, p.pc, p.charDelay);
+    AnsiInterpreter<ScrollbackTarget> interpreter(reader, target, art.width, art.codes);
     if (interpreter.run() == ReadEnd::KeyPressed) {
         waitEndKeysUp(p);
         return kViewOk;

@@ -4,7 +4,7 @@
 // the classic terminal's screenshots.
 #include <filesystem>
 
-#include "machine/cp437.h"
+#include "data/fonts.h"
 #include "support/rip_test_support.h"
 #include "support/run_program.h"
 

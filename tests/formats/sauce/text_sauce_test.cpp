@@ -17,7 +17,7 @@
 #include "screen/screen_capture.h"
 #include "support/run_program.h"
 #include "support/text_test_support.h"
-#include "view/text/buffer_target.h"
+#include "view/text/scrollback_target.h"
 #include "view/text/text_viewer.h"
 
 namespace qv {
@@ -124,8 +124,8 @@ void interpret(Rig& rig, const std::string& bytes, Interpreted* out) {
     ByteReader reader(file);
     const TextArt art = prepareTextArt(reader);
     ASSERT_TRUE(out->buffer.create(rig.p, art.width));
-    BufferTarget target(out->buffer, rig.p.viewerKeys, rig.pc, 0);
-    AnsiInterpreter<BufferTarget<>> interpreter(reader, target, art.width);
+    ScrollbackTarget target(out->buffer, rig.p.viewerKeys, rig.pc, 0);
+    AnsiInterpreter<ScrollbackTarget> interpreter(reader, target, art.width);
     interpreter.run();
     out->state = interpreter.state();
     out->lines = target.lineCount(out->state);

@@ -9,8 +9,8 @@
 #include "formats/format_table.h"
 #include "formats/text/ansi_interpreter.h"
 #include "support/text_test_support.h"
-#include "view/text/buffer_target.h"
 #include "view/text/live_display.h"
+#include "view/text/scrollback_target.h"
 
 namespace qv {
 namespace {
@@ -44,8 +44,8 @@ TEST_P(TextCodeCells, StoresTheCells) {
     ScrollbackBuffer buffer;
     ASSERT_TRUE(buffer.create(rig.p));
     ByteReader reader(file);
-    BufferTarget target(buffer, rig.p.viewerKeys, rig.pc, 0);
-    AnsiInterpreter<BufferTarget<>> interpreter(reader, target, 80, c.codes);
+    ScrollbackTarget target(buffer, rig.p.viewerKeys, rig.pc, 0);
+    AnsiInterpreter<ScrollbackTarget> interpreter(reader, target, 80, c.codes);
     interpreter.run();
     for (const Expected& e : c.cells)
         EXPECT_EQ(buffer.cellAt(e.row, e.column), e.cell)

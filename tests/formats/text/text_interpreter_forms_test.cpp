@@ -13,8 +13,8 @@
 #include "formats/text/ansi_interpreter.h"
 #include "screen/screen_capture.h"
 #include "support/text_test_support.h"
-#include "view/text/buffer_target.h"
 #include "view/text/live_display.h"
+#include "view/text/scrollback_target.h"
 #include "view/text/text_viewer.h"
 
 namespace qv {
@@ -40,8 +40,8 @@ Outcome intoBuffer(Rig& rig, ScrollbackBuffer& buffer, const std::string& bytes)
     EXPECT_TRUE(file.open((rig.dir / "art.ans").string()));
     EXPECT_TRUE(buffer.create(rig.p));
     ByteReader reader(file);
-    BufferTarget target(buffer, rig.p.viewerKeys, rig.pc, 0);
-    AnsiInterpreter<BufferTarget<>> interpreter(reader, target);
+    ScrollbackTarget target(buffer, rig.p.viewerKeys, rig.pc, 0);
+    AnsiInterpreter<ScrollbackTarget> interpreter(reader, target);
     interpreter.run();
     Outcome o;
     o.at = [&buffer](int r, int c) { return buffer.cellAt(uint32_t(r), uint32_t(c)); };

@@ -9,7 +9,7 @@
 #include "formats/byte_stream.h"
 #include "formats/text/ansi_interpreter.h"
 #include "support/text_test_support.h"
-#include "view/text/buffer_target.h"
+#include "view/text/scrollback_target.h"
 
 namespace qv {
 namespace {
@@ -30,8 +30,8 @@ Interpreted interpret(Rig& rig, ScrollbackBuffer& buffer, const std::string& byt
     EXPECT_TRUE(file.open((rig.dir / "art.ans").string()));
     EXPECT_TRUE(buffer.create(rig.p));
     ByteReader reader(file);
-    BufferTarget target(buffer, rig.p.viewerKeys, rig.pc, rig.p.charDelay);
-    AnsiInterpreter<BufferTarget<>> interpreter(reader, target);
+    ScrollbackTarget target(buffer, rig.p.viewerKeys, rig.pc, rig.p.charDelay);
+    AnsiInterpreter<ScrollbackTarget> interpreter(reader, target);
     Interpreted r;
     r.end = interpreter.run();
     r.state = interpreter.state();

@@ -1,4 +1,4 @@
-#include "formats/rip/rip_drawing.h"
+#include "screen/rip_drawing.h"
 
 #include "bgi/bgi.h"
 #include "dos/files.h"

@@ -1,32 +1,31 @@
-// The interpreter's target for viewing after reading: printable characters go into the
-// scroll-back buffer; clears and row erases have no meaning there.
+// The interpreter's target for reading a whole text into cells: printable characters go into
+// a store of cells (the viewer's scroll-back buffer, or a TextCanvas for the export); clears
+// and row erases have no meaning there.
 #pragma once
 
 #include <cstdint>
 
 #include "formats/text/ansi_interpreter.h"
-#include "formats/text/text_canvas.h"
-#include "machine/pc.h"
-#include "screen/text_modes.h"
-#include "screen/viewer_keys.h"
-#include "view/text/scrollback_buffer.h"
+#include "formats/text/file_ice.h"
 
 namespace qv {
 
-// Store is the scroll-back buffer for viewing, or a TextCanvas for the export; both take
-// cells by index (row * width + column) and drop those past their line limit. Their width
-// is the interpreter's.
-template <class Store = ScrollbackBuffer>
+// How reading is paced: whether to stop before the next byte, and what happens after each
+// character is stored. Reading into a picture never stops and takes no time.
+struct NoTextPacing {
+    bool stopRequested() const { return false; }
+    void afterCharacter() {}
+};
+
+// Store takes cells by index (row * width + column) and drops those past its line limit;
+// its width is the interpreter's.
+template <class Store, class Pacing = NoTextPacing>
 class BufferTarget {
   public:
-    BufferTarget(Store& buffer, const ViewerKeys& keys, Pc& pc, int charDelayMs)
-        : buffer_(buffer),
-          keys_(keys),
-          pc_(pc),
-          limit_(buffer.lineLimit()),
-          delayMs_(charDelayMs) {}
+    explicit BufferTarget(Store& buffer, Pacing pacing = Pacing())
+        : buffer_(buffer), pacing_(pacing), limit_(buffer.lineLimit()) {}
 
-    bool stopRequested() const { return keys_.escape != 0; }
+    bool stopRequested() const { return pacing_.stopRequested(); }
 
     bool store(AnsiState& s, uint8_t ch) {
         if (s.row >= limit_) {
@@ -47,7 +46,7 @@ class BufferTarget {
             s.column = 0;
             ++s.row;
         }
-        if (delayMs_ != 0) pc_.pauseMs(delayMs_);
+        pacing_.afterCharacter();
         return s.row >= limit_;
     }
 
@@ -81,10 +80,8 @@ class BufferTarget {
 
   private:
     Store& buffer_;
-    const ViewerKeys& keys_;
-    Pc& pc_;
+    Pacing pacing_;
     uint32_t limit_;
-    int delayMs_;
     FileIce ice_ = FileIce::Unset;
     bool cutShort_ = false;
     bool ownColors_ = false;

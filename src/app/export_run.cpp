@@ -1,4 +1,4 @@
-#include "export/export_run.h"
+#include "app/export_run.h"
 
 #include <algorithm>
 #include <map>
@@ -8,6 +8,7 @@
 #include "app/settings_file.h"
 #include "dos/archive/archives.h"
 #include "dos/files.h"
+#include "dos/process.h"
 #include "dos/replacing_file.h"
 #include "export/export_file.h"
 #include "export/export_progress.h"
@@ -34,7 +35,7 @@ void complain(Pc& pc, const std::string& text) {
 
 // The program's own switches ("-C:AI", "-F:2"...) go to its command line; every other
 // argument names a file to export, and so does every argument after "--".
-void splitArguments(const HostOptions& options, std::vector<std::string>* programArgs,
+void splitArguments(const RunOptions& options, std::vector<std::string>* programArgs,
                     std::vector<std::string>* files) {
     const std::vector<std::string>& args = options.programArguments;
     if (!args.empty()) programArgs->push_back(args[0]);
@@ -95,7 +96,7 @@ std::string mirroredName(const std::string& path) {
 }
 
 // The names of a list file (or standard input for "-"): one a line, or NUL-separated.
-bool readNameList(Pc& pc, const HostOptions& options, std::vector<std::string>* names) {
+bool readNameList(Pc& pc, const RunOptions& options, std::vector<std::string>* names) {
     const std::string path = options.exportList == "-" ? "/dev/stdin" : options.exportList;
     std::vector<uint8_t> bytes;
     if (!readWholeFile(path, &bytes, size_t{1} << 32)) {
@@ -119,7 +120,7 @@ bool readNameList(Pc& pc, const HostOptions& options, std::vector<std::string>* 
 }
 
 // The output of every file; false with a message when the command line does not add up.
-bool planJobs(Pc& pc, const HostOptions& options, const std::vector<std::string>& files,
+bool planJobs(Pc& pc, const RunOptions& options, const std::vector<std::string>& files,
               const std::vector<std::string>& listed, std::vector<Job>* jobs) {
     if (files.empty() && listed.empty()) {
         complain(pc, options.exportList.empty() ? "nothing to export: name a file after the output"
@@ -231,7 +232,7 @@ void markRepeatedOutputs(std::vector<Job>* jobs) {
 
 }  // namespace
 
-int runExport(Pc& pc, const HostOptions& options) {
+int runExport(Pc& pc, const RunOptions& options) {
     std::vector<std::string> programArgs, files, listed;
     splitArguments(options, &programArgs, &files);
     if (!options.exportList.empty() && !readNameList(pc, options, &listed)) return 2;

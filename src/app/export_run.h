@@ -3,12 +3,13 @@
 // cannot be exported.
 #pragma once
 
-#include "backends/host_options.h"
+#include "app/run_options.h"
+#include "machine/pc.h"
 
 namespace qv {
 
 // Returns the exit status: 0 when every picture was written, 1 when a file could not be
 // exported, 2 on a bad command line.
-int runExport(Pc& pc, const HostOptions& options);
+int runExport(Pc& pc, const RunOptions& options);
 
 }  // namespace qv

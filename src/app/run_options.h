@@ -1,0 +1,29 @@
+// What a run of the program takes from the host's long options: where the settings live,
+// the pictures and dumps to write at the end, what to export, and the program's own
+// arguments. The backends parse these beside their own (backends/host_options.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qv {
+
+struct RunOptions {
+    std::string snapshot;
+    std::string dump;
+    std::string settings;
+    std::string exportPath;           // --export: the PNG of the one file named
+    std::string exportDir;            // --export-dir: a PNG for each file named, in this directory
+    int exportCells = 0;              // --export-cells: 8 or 9, 0 for the text size's own
+    bool exportLegacyAspect = false;  // --export-aspect legacy: text rows stretched to 4:3
+    int exportJobs = 0;               // --jobs: worker processes of --export-dir, 0 for every core
+    std::string exportList;  // --export-list: a file of names to export ("-": standard input)
+    bool listNulSeparated = false;  // --null: the list's names end with NUL, not a line end
+    bool quiet = false;             // --quiet: no progress line
+    int thumbnailSize = 0;          // --thumbnail SIZE IN OUT: exportPath is OUT
+    std::string thumbnailInput;
+    bool exporting() const { return !exportPath.empty() || !exportDir.empty(); }
+    std::vector<std::string> programArguments;  // argument 0 and the program's own arguments
+};
+
+}  // namespace qv
