@@ -1,34 +1,46 @@
 #!/usr/bin/env python3
-"""Checks that the sources' includes read top-down: platform, core services, decoders,
-formats, viewers, export, frame. A file may include its own layer and the ones below it,
-never one above; the export includes no viewer. Prints every include that breaks the rule
-and exits 1 when there is one."""
+"""Checks that the sources' includes read bottom to top. A file's layer is the first folder
+of its path under src/; it may include its own layer and the ones below it, never one above
+it, and the export never includes a viewer. One rule more: the decoders in formats/ include
+nothing of the emulated machine but its character set, so that they read bytes and nothing
+else. Prints every include that breaks a rule, with the rule, and exits 1 when there is one."""
 import pathlib
 import re
 import sys
 
 SRC = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "src")
 
-# The text, picture and RIPscrip folders hold decoders and viewers side by side: these are
-# their viewers (and the screens the viewers draw on); every other file there is a decoder.
-VIEWERS = {
-    "text/bin_viewer", "text/line_viewer", "text/smooth_viewer", "text/text_viewer",
-    "text/live_display", "text/glide", "text/sauce_box", "text/viewer_path",
-    "picture/picture_viewer", "picture/display/picture_display",
-    "picture/display/picture_screen", "rip/rip_viewer",
-}
-RANK = {"platform": 0, "data": 1, "core": 1, "decoder": 2, "formats": 3, "viewer": 4,
-        "export": 5, "frame": 6}
+# Bottom to top; view and export stand side by side. Files directly under src/ (main.cpp and
+# the header forced into the program logic) are above every layer.
+ORDER = ["data", "dos", "machine", "png", "bgi", "formats", "screen", ("view", "export"), "app",
+         "backends"]
+RANK = {}
+for rank, entry in enumerate(ORDER):
+    for name in entry if isinstance(entry, tuple) else (entry,):
+        RANK[name] = rank
+TOP = len(ORDER)
+# What formats/ may take from the machine: the character set that text decodes into.
+FORMATS_FROM_MACHINE = {"machine/cp437.h"}
 
 
 def layer(path: str) -> str:
-    stem = re.sub(r"\.(h|cpp)$", "", path)
-    top = stem.split("/")[0]
-    if top in ("text", "picture", "rip"):
-        return "viewer" if stem in VIEWERS else "decoder"
-    if top in RANK:
-        return top
-    return "frame"  # main.cpp, session.*, core_guard.h
+    first = path.split("/")[0]
+    return first if first in RANK else "main"
+
+
+def rank(name: str) -> int:
+    return RANK.get(name, TOP)
+
+
+def broken_rule(own: str, included: str) -> str:
+    mine, theirs = layer(own), layer(included)
+    if rank(theirs) > rank(mine):
+        return f"the {mine} layer includes {theirs}/, a layer above it"
+    if mine == "export" and theirs == "view":
+        return "the export includes a viewer; it draws from the decoders alone"
+    if mine == "formats" and theirs == "machine" and included not in FORMATS_FROM_MACHINE:
+        return "a decoder includes the emulated machine; decoders read bytes, not the screen"
+    return ""
 
 
 def main() -> int:
@@ -37,16 +49,13 @@ def main() -> int:
         if file.suffix not in (".h", ".cpp"):
             continue
         own = file.relative_to(SRC).as_posix()
-        mine = layer(own)
         for n, line in enumerate(file.read_text().splitlines(), 1):
             m = re.match(r'#include "([^"]+)"', line)
             if not m or not (SRC / m.group(1)).exists():
                 continue
-            theirs = layer(m.group(1))
-            above = RANK[theirs] > RANK[mine]
-            export_viewer = mine == "export" and theirs == "viewer"
-            if above or export_viewer:
-                faults.append(f"{own}:{n}: the {mine} layer includes {m.group(1)} ({theirs})")
+            rule = broken_rule(own, m.group(1))
+            if rule:
+                faults.append(f"{own}:{n}: includes {m.group(1)}: {rule}")
     for fault in faults:
         print(fault)
     return 1 if faults else 0

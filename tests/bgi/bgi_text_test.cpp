@@ -1,6 +1,6 @@
 // Text output of the BGI: the 8x8 default font, sizes, direction, justification, clipping
 // and the stroked fonts with their fallback.
-#include "machine/cp437.h"
+#include "data/fonts.h"
 #include "support/bgi_test_support.h"
 
 namespace qv::testing {

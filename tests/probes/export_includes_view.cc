@@ -1,0 +1,2 @@
+// The export including a viewer: the export must not build with it.
+#include "view/picture/picture_viewer.h"

@@ -1,0 +1,2 @@
+// A decoder that includes the emulated PC: decoders read bytes, so this must not build.
+#include "machine/pc.h"
