@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/key_codes.h"
 #include "machine/pc.h"
 
 namespace qv {
@@ -74,10 +75,9 @@ void RealClockHost::keyEvent(Pc& pc, uint8_t code, bool extended, bool down) {
 
 void RealClockHost::wheelSteps(int steps) {
     constexpr int kMostSteps = 10;  // a fling is not a page of key presses
-    constexpr uint8_t kUp = 0x48, kDown = 0x50;
     // Each step is a tap: pressed for a frame, then a frame released, so that every step is
     // seen.
-    feed_.taps(steps > 0 ? kUp : kDown, true, std::min(std::abs(steps), kMostSteps),
+    feed_.taps(steps > 0 ? scan::kUp : scan::kDown, true, std::min(std::abs(steps), kMostSteps),
                frameAtMs(nowMs()));
 }
 
