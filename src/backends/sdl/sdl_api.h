@@ -15,7 +15,6 @@ namespace qv {
     X(CreateRenderer) \
     X(CreateTexture) \
     X(CreateWindow) \
-    X(Delay) \
     X(DestroyRenderer) \
     X(DestroyTexture) \
     X(DestroyWindow) \
