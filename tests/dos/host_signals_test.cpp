@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "machine/renderer.h"
 #include "screen/screen_capture.h"
@@ -25,10 +26,16 @@ using test::startQuorvane;
 using test::waitForQuorvane;
 using test::writeFile;
 
-int filesIn(const std::string& dir) {
-    int n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++n;
-    return n;
+// The files a run left beside the art and the picture: the settings block (unless the signal
+// came before the program wrote it, as it may on a loaded machine) and nothing else, no
+// temporary file above all.
+std::vector<std::string> strayFiles(const std::string& dir) {
+    std::vector<std::string> stray;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "long.ans" && name != "out.png" && name != "S") stray.push_back(name);
+    }
+    return stray;
 }
 
 // A long coloured text whose picture takes a while to write, even in a release build.
@@ -67,8 +74,7 @@ TEST(HostSignals, AKilledExportLeavesTheOldPictureWhole) {
         } else {
             EXPECT_EQ(now.width, 720) << "round " << round;
         }
-        // long.ans, out.png and the settings block: nothing else.
-        EXPECT_EQ(filesIn(dir), 3) << "round " << round;
+        EXPECT_EQ(strayFiles(dir), std::vector<std::string>{}) << "round " << round;
     }
     EXPECT_GT(killedMidway, 0)
         << "every export finished before its signal: the test proves nothing";
