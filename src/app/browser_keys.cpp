@@ -10,23 +10,13 @@
 #include "app/options_screen.h"
 #include "dos/files.h"
 #include "machine/cp437.h"
+#include "machine/key_codes.h"
 #include "screen/message_box.h"
 #include "screen/toolkit.h"
 
 namespace qv {
 
 namespace {
-
-// Scan codes of the letters A to Z on the PC keyboard.
-constexpr uint8_t kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                     0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                     0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-
-constexpr uint16_t kKeyCtrlHome = 0x7700, kKeyCtrlPgUp = 0x8400;
-constexpr uint16_t kKeyCtrlEnd = 0x7500, kKeyCtrlPgDn = 0x7600;
-constexpr uint16_t kKeyF1 = 0x3B00, kKeyF3 = 0x3D00, kKeyF4 = 0x3E00, kKeyF5 = 0x3F00;
-constexpr uint16_t kKeyF6 = 0x4000, kKeyF7 = 0x4100, kKeyF8 = 0x4200;
-constexpr uint16_t kKeyAltA = 0x1E00, kKeyAltI = 0x1700, kKeyAltJ = 0x2400, kKeyAltE = 0x1200;
 
 FileList& list(Program& p) {
     return p.files;
@@ -292,7 +282,7 @@ bool handleSettingKey(Program& p, uint16_t key) {
 int ctrlLetterDrive(uint16_t key) {
     const int character = key & 0xFF;
     if (character < 1 || character > 26) return 0;
-    return (key >> 8) == kLetterScan[character - 1] ? character : 0;
+    return (key >> 8) == scan::kLetters[character - 1] ? character : 0;
 }
 
 void openDroppedFile(Program& p, const std::string& path) {

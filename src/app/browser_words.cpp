@@ -3,14 +3,28 @@
 #include <array>
 #include <vector>
 
+#include "screen/text_modes.h"
+
 namespace qv {
 
 namespace {
 
 struct Table {
     int width;
-    std::vector<const char*> words;
+    std::vector<std::string> words;
 };
+
+// "80x25 " ... "132x60": the text sizes as the f3 key steps through them.
+std::vector<std::string> textSizeWords() {
+    std::vector<std::string> words;
+    for (int i = 0; i <= kLargestTextSize; ++i) {
+        const ScreenSize size = textSizeOf(i);
+        std::string word = std::to_string(size.columns) + "x" + std::to_string(size.rows);
+        word.resize(6, ' ');
+        words.push_back(word);
+    }
+    return words;
+}
 
 const Table& tableOf(WordTable table) {
     static const std::array<Table, 10> kTables = {{
@@ -18,7 +32,7 @@ const Table& tableOf(WordTable table) {
         {9, {"None     ", "Name     ", "Extension"}},
         {5, {"Ansi ", "Gray ", "Ascii"}},
         {9, {"Textmode ", "320x200  ", "640x480  "}},
-        {6, {"80x25 ", "80x28 ", "80x43 ", "80x50 ", "132x25", "132x43", "132x50", "132x60"}},
+        {6, textSizeWords()},
         {6, {"1x2   ", "1x4   ", "2x2   ", "2x4   ", "2x8   ", "4x4   ", "4x8   ", "6x8   "}},
         {5,
          {"Off  ", "300  ", "1200 ", "2400 ", "4800 ", "9600 ", "14400", "28800", "38400",

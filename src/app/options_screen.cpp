@@ -18,7 +18,6 @@ constexpr size_t kPathChars = 60;
 // reaches the next slot.
 constexpr size_t kMaskChars = Settings::kMaskSlotBytes - 1;
 constexpr int kMaskColumns[4] = {9, 25, 42, 58};
-constexpr uint16_t kKeyAltSCode = kKeyAltS;
 
 // The form: a cursor over the fields and the record as it was on entry.
 class OptionsForm {
@@ -303,7 +302,7 @@ bool OptionsForm::handleKey(uint16_t key) {
             s_.bytes() = saved_;
             p_.commandLineNames = savedNames_;
             return false;
-        case kKeyAltSCode:
+        case kKeyAltS:
             if (!saveSettings(p_)) fatalError(p_, 2);
             return false;
         default:

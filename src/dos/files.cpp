@@ -129,12 +129,15 @@ bool File::readLine(std::string* line, size_t maxChars) {
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>* bytes, size_t maxBytes) {
     File f;
-    if (!f.open(path, File::Mode::Read)) return false;
-    int64_t len = f.length();
-    if (len < 0) return false;
-    size_t want = static_cast<size_t>(std::min<int64_t>(len, static_cast<int64_t>(maxBytes)));
+    return f.open(path, File::Mode::Read) && readWholeFile(f, bytes, maxBytes);
+}
+
+bool readWholeFile(File& file, std::vector<uint8_t>* bytes, size_t maxBytes) {
+    const int64_t len = file.length();
+    if (len < 0 || !file.seekStart(0)) return false;
+    const size_t want = static_cast<size_t>(std::min<int64_t>(len, static_cast<int64_t>(maxBytes)));
     bytes->resize(want);
-    size_t got = want ? f.read(bytes->data(), want) : 0;
+    const size_t got = want ? file.read(bytes->data(), want) : 0;
     bytes->resize(got);
     return got == want;
 }

@@ -83,6 +83,9 @@ bool readFileTail(const std::string& path, size_t count, std::vector<uint8_t>* t
 
 // Reads a whole file (at most maxBytes). Returns false when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>* bytes, size_t maxBytes);
+// The same from an open file, from its start whatever its position (a reader that looked at
+// the SAUCE record first); false when it cannot be read or ends early.
+bool readWholeFile(File& file, std::vector<uint8_t>* bytes, size_t maxBytes);
 // Replaces a file atomically: writes a temporary file beside it, then renames it (a link is
 // replaced at its target).
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t count);

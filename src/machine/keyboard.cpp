@@ -1,5 +1,7 @@
 #include "machine/keyboard.h"
 
+#include "machine/key_codes.h"
+
 namespace qv {
 
 namespace {
@@ -12,7 +14,7 @@ const char kShifted[] =
     "\0\x1b"
     "!@#$%^&*()_+\b\0QWERTYUIOP{}\r\0ASDFGHJKL:\"~\0|ZXCVBNM<>?\0*\0 ";
 
-constexpr uint8_t kLeftShift = 0x2A, kRightShift = 0x36, kCtrl = 0x1D, kAlt = 0x38;
+constexpr uint8_t kLeftShift = 0x2A, kRightShift = 0x36, kCtrl = 0x1D, kAlt = scan::kAlt;
 
 bool isLetter(char c) {
     return c >= 'a' && c <= 'z';
@@ -42,21 +44,21 @@ uint16_t navigationKey(uint8_t scan, bool ctrl) {
     if (!ctrl) return code(scan, 0);
     switch (scan) {
         case 0x47:
-            return 0x7700;
+            return kKeyCtrlHome;
         case 0x48:
             return 0x8D00;
         case 0x49:
-            return 0x8400;
+            return kKeyCtrlPgUp;
         case 0x4B:
             return 0x7300;
         case 0x4D:
             return 0x7400;
         case 0x4F:
-            return 0x7500;
+            return kKeyCtrlEnd;
         case 0x50:
             return 0x9100;
         case 0x51:
-            return 0x7600;
+            return kKeyCtrlPgDn;
         case 0x52:
             return 0x9200;
         case 0x53:

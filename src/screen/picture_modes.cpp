@@ -1,74 +1,93 @@
 #include "screen/picture_modes.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "machine/video_tables.h"
 
 namespace qv {
 
 namespace {
 
-constexpr std::array<ModeDescriptor, kPictureModeCount + 1> kDescriptors = {{
-    {0x13, 200, 320, 8, 1, 256},       {0x100, 400, 640, 8, 1, 256},
-    {0x101, 480, 640, 8, 1, 256},      {0x103, 600, 800, 8, 1, 256},
-    {0x105, 768, 1024, 8, 1, 256},     {0x107, 1024, 1280, 8, 1, 256},
-    {0x10D, 200, 320, 16, 1, 32768},   {0x110, 480, 640, 16, 1, 32768},
-    {0x113, 600, 800, 16, 1, 32768},   {0x116, 768, 1024, 16, 1, 32768},
-    {0x119, 1024, 1280, 16, 1, 32768}, {0x10E, 200, 320, 16, 1, 0},
-    {0x111, 480, 640, 16, 1, 0},       {0x114, 600, 800, 16, 1, 0},
-    {0x117, 768, 1024, 16, 1, 0},      {0x11A, 1024, 1280, 16, 1, 0},
-    {0x10F, 200, 320, 24, 1, 0},       {0x112, 480, 640, 24, 1, 0},
-    {0x115, 600, 800, 24, 1, 0},       {0x118, 768, 1024, 24, 1, 0},
-    {0x11B, 1024, 1280, 24, 1, 0},     {0, 0, 0, 0, 0, 0},
-}};
+constexpr uint16_t kMode13h = 0x13;
+
+// Mode 13h, then the card's graphics modes by colour depth (8, 15, 16 and 24 bits), each
+// depth smallest first; a 15-bit mode takes two bytes a pixel like a 16-bit one. The last
+// row stays all zero.
+std::array<ModeDescriptor, kPictureModeCount + 1> buildDescriptors() {
+    std::array<ModeDescriptor, kPictureModeCount + 1> table{};
+    table[0] = {kMode13h, 200, 320, 8, 1, 256};
+    size_t next = 1;
+    for (const int bits : {8, 15, 16, 24}) {
+        const uint32_t colours = bits == 8 ? 256 : bits == 15 ? 32768 : 0;
+        for (const VesaMode& m : kVesaModes) {
+            if (m.text || m.bits != bits) continue;
+            table.at(next++) = {.mode = m.number,
+                                .height = m.height,
+                                .width = m.width,
+                                .bitsPerPixel = static_cast<uint16_t>(bits == 15 ? 16 : bits),
+                                .planes = 1,
+                                .colours = colours};
+        }
+    }
+    return table;
+}
 
 struct Size {
     uint16_t width, height, mode;
 };
 
-// The first row the picture fits; 0 when none.
-uint16_t firstFit(const Size* sizes, int n, uint16_t w, uint16_t h) {
-    for (int i = 0; i < n; ++i) {
-        if (w <= sizes[i].width && h <= sizes[i].height) return sizes[i].mode;
+// 8, 15, 16 or 24: a 15-bit mode is told from a 16-bit one by its colour count.
+int colourDepth(const ModeDescriptor& d) {
+    return d.bitsPerPixel == 16 && d.colours != 0 ? 15 : d.bitsPerPixel;
+}
+
+// The picture modes of one colour depth as sizes, smallest first.
+std::vector<Size> sizesOfDepth(int bits) {
+    std::vector<Size> sizes;
+    for (int i = 0; i < kPictureModeCount; ++i) {
+        const ModeDescriptor& d = modeDescriptors()[i];
+        if (colourDepth(d) == bits) sizes.push_back({d.width, d.height, d.mode});
+    }
+    return sizes;
+}
+
+// The smallest 15-bit mode takes pictures only up to 300 pixels wide, not 320.
+std::vector<Size> fifteenBitSizes() {
+    std::vector<Size> sizes = sizesOfDepth(15);
+    sizes.front().width = 300;
+    return sizes;
+}
+
+// The first size that holds the picture, none wider than widest; 0 when none does.
+uint16_t firstFit(const std::vector<Size>& sizes, uint16_t w, uint16_t h,
+                  uint16_t widest = 0xFFFF) {
+    for (const Size& s : sizes) {
+        if (s.width > widest) break;
+        if (w <= s.width && h <= s.height) return s.mode;
     }
     return 0;
 }
 
 uint16_t modeForSize(uint16_t w, uint16_t h, PixelType type) {
+    static const std::vector<Size> kPalette = sizesOfDepth(8);
+    static const std::vector<Size> kDirect15 = fifteenBitSizes();
+    static const std::vector<Size> kDirect16 = sizesOfDepth(16);
+    static const std::vector<Size> kDirect24 = sizesOfDepth(24);
     switch (type) {
         case 2:
         case 6:
         case 7:
         case 8:
-        case 10: {
-            if (w <= 320 && h <= 200) return 0x13;
+        case 10:
             // A picture up to 640 wide never moves on to the 800 x 600 mode.
-            if (w <= 640) return h <= 400 ? 0x100 : h <= 480 ? 0x101 : 0;
-            static const Size rest[] = {{800, 600, 0x103}, {1024, 768, 0x105}, {1280, 1024, 0x107}};
-            return firstFit(rest, 3, w, h);
-        }
-        case 15: {
-            static const Size s[] = {{300, 200, 0x10D},
-                                     {640, 480, 0x110},
-                                     {800, 600, 0x113},
-                                     {1024, 768, 0x116},
-                                     {1280, 1024, 0x119}};
-            return firstFit(s, 5, w, h);
-        }
-        case 16: {
-            static const Size s[] = {{320, 200, 0x10E},
-                                     {640, 480, 0x111},
-                                     {800, 600, 0x114},
-                                     {1024, 768, 0x117},
-                                     {1280, 1024, 0x11A}};
-            return firstFit(s, 5, w, h);
-        }
-        case 24: {
-            static const Size s[] = {{320, 200, 0x10F},
-                                     {640, 480, 0x112},
-                                     {800, 600, 0x115},
-                                     {1024, 768, 0x118},
-                                     {1280, 1024, 0x11B}};
-            return firstFit(s, 5, w, h);
-        }
+            return firstFit(kPalette, w, h, w <= 640 ? 640 : 0xFFFF);
+        case 15:
+            return firstFit(kDirect15, w, h);
+        case 16:
+            return firstFit(kDirect16, w, h);
+        case 24:
+            return firstFit(kDirect24, w, h);
         default:
             return 0;
     }
@@ -89,7 +108,8 @@ uint16_t largestMode(const Program& p, bool direct) {
         const ModeDescriptor& d = modeDescriptors()[i];
         if ((d.bitsPerPixel != 8) != direct) continue;
         const auto& list = p.vesaModeList;
-        if (d.mode != 0x13 && std::find(list.begin(), list.end(), d.mode) == list.end()) continue;
+        if (d.mode != kMode13h && std::find(list.begin(), list.end(), d.mode) == list.end())
+            continue;
         if (!best || modeRank(d) > modeRank(*best)) best = &d;
     }
     return best ? best->mode : 0;
@@ -123,13 +143,16 @@ PictureFit fitScaled(const Program& p, int width, int height, PixelType type) {
 }  // namespace
 
 const std::array<ModeDescriptor, kPictureModeCount + 1>& modeDescriptors() {
+    static const std::array<ModeDescriptor, kPictureModeCount + 1> kDescriptors =
+        buildDescriptors();
     return kDescriptors;
 }
 const ModeDescriptor& findModeDescriptor(uint16_t mode) {
+    const auto& descriptors = modeDescriptors();
     for (int i = 0; i < kPictureModeCount; ++i) {
-        if (kDescriptors[i].mode == mode) return kDescriptors[i];
+        if (descriptors[i].mode == mode) return descriptors[i];
     }
-    return kDescriptors[kPictureModeCount];
+    return descriptors[kPictureModeCount];
 }
 
 uint16_t chooseVideoMode(const Program& p, uint16_t width, uint16_t height, PixelType type) {

@@ -52,6 +52,11 @@ const uint8_t* colorTypePalette(const Program& p, const ViewerPalettes& pals, in
     return p.savedTextPalette.data();
 }
 
+ScreenSize textSizeOf(int fontIndex) {
+    const TextSize& size = kTextSizes[static_cast<size_t>(fontIndex & 7)];
+    return ScreenSize{size.rows, size.columns};
+}
+
 int largestTextSize(const Program& p) {
     if (p.settings.resolution() != 0) return kLargestTextSize;
     return p.vesaPresent ? kLargestTextSize : kLargestTextSizeWithoutVesa;

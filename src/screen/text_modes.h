@@ -34,6 +34,10 @@ struct ScreenSize {
 constexpr int kLargestTextSize = 7;
 constexpr int kLargestTextSizeWithoutVesa = 3;
 
+// The screen of text size fontIndex (0-7): 80 columns at 25, 28, 43 and 50 rows, then 132
+// columns at 25, 43, 50 and 60.
+ScreenSize textSizeOf(int fontIndex);
+
 // Sets the screen for viewing in size fontIndex (0-7), hides the cursor, switches to bright
 // backgrounds for iCE colours, reads the mode's palette into savedTextPalette and fades in
 // the palette of the colour type. With a graphics resolution nothing changes and the size

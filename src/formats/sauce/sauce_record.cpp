@@ -90,14 +90,17 @@ bool readSauceFile(const std::string& path, SauceRecord* record) {
 }
 
 std::string sauceTypeName(const SauceRecord& r) {
-    static const char* const kData[] = {"None",       "Character", "Bitmap",  "Vector",    "Audio",
-                                        "BinaryText", "XBin",      "Archive", "Executable"};
-    static const char* const kCharacter[] = {"ASCII",  "ANSi", "ANSiMation", "RIP",       "PCBoard",
-                                             "Avatar", "HTML", "Source",     "TundraDraw"};
-    std::string text = r.dataType < 9 ? kData[r.dataType] : "type " + std::to_string(r.dataType);
-    if (r.dataType == kSauceCharacter && r.fileType < 9)
+    // In the order of the data types and of the Character file types.
+    static const char* const kData[kSauceExecutable + 1] = {"None",   "Character", "Bitmap",
+                                                            "Vector", "Audio",     "BinaryText",
+                                                            "XBin",   "Archive",   "Executable"};
+    static const char* const kCharacter[kSauceTundra + 1] = {
+        "ASCII", "ANSi", "ANSiMation", "RIP", "PCBoard", "Avatar", "HTML", "Source", "TundraDraw"};
+    std::string text =
+        r.dataType <= kSauceExecutable ? kData[r.dataType] : "type " + std::to_string(r.dataType);
+    if (r.dataType == kSauceCharacter && r.fileType <= kSauceTundra)
         text += std::string(" / ") + kCharacter[r.fileType];
-    else if (r.dataType != kSauceBinaryText && r.dataType != 0)
+    else if (r.dataType != kSauceBinaryText && r.dataType != kSauceNone)
         text += " / " + std::to_string(r.fileType);
     return text;
 }

@@ -16,11 +16,30 @@ constexpr size_t kSauceTitleBytes = 35;
 constexpr size_t kSauceAuthorBytes = 20;
 constexpr size_t kSauceCommentLineBytes = 64;
 
-// SAUCE data types and the Character file types the text viewers read.
-enum : uint8_t { kSauceCharacter = 1, kSauceBinaryText = 5, kSauceXBin = 6 };
-enum : uint8_t { kSauceAscii = 0, kSauceAnsi = 1, kSauceAnsiMation = 2 };
-// Character file types of the other text formats.
-enum : uint8_t { kSaucePcBoard = 4, kSauceAvatar = 5, kSauceTundra = 8 };
+// SAUCE data types, the kind of data a record describes.
+enum : uint8_t {
+    kSauceNone = 0,
+    kSauceCharacter = 1,
+    kSauceBitmap = 2,
+    kSauceVector = 3,
+    kSauceAudio = 4,
+    kSauceBinaryText = 5,  // its file type is not a type but half the width
+    kSauceXBin = 6,
+    kSauceArchive = 7,
+    kSauceExecutable = 8,
+};
+// File types of Character data.
+enum : uint8_t {
+    kSauceAscii = 0,
+    kSauceAnsi = 1,
+    kSauceAnsiMation = 2,
+    kSauceRip = 3,
+    kSaucePcBoard = 4,
+    kSauceAvatar = 5,
+    kSauceHtml = 6,
+    kSauceSource = 7,
+    kSauceTundra = 8,
+};
 
 struct SauceRecord {
     bool present = false;  // a record of version 00 ends the file
@@ -58,6 +77,8 @@ struct SauceRecord {
         return ls == 1 ? 8 : ls == 2 ? 9 : 0;
     }
     bool legacyAspect() const { return hasAnsiFlags() && ((flags >> 3) & 3) == 1; }
+    // A BinaryText record keeps half the canvas width in its file type byte.
+    int binaryTextWidth() const { return fileType * 2; }
 };
 
 // The record's fields from its 128 bytes (no comments; dataEnd left 0); present is false

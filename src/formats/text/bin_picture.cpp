@@ -22,14 +22,7 @@ int readBinPicture(File& file, BinPicture* out, uint32_t maxRows) {
     if (rows == 0) return kViewReadFailed;
     if (rows * rowBytes > kMaxBinPictureBytes) return kViewOutOfMemory;
     std::vector<uint8_t> cells;
-    if (!file.seekStart(0)) return kViewReadFailed;
-    cells.resize(static_cast<size_t>(rows * rowBytes));
-    size_t total = 0;
-    while (total < cells.size()) {
-        size_t n = file.read(cells.data() + total, cells.size() - total);
-        if (n == 0) return kViewReadFailed;
-        total += n;
-    }
+    if (!readWholeFile(file, &cells, static_cast<size_t>(rows * rowBytes))) return kViewReadFailed;
     out->width = size.width;
     out->rows = static_cast<uint32_t>(rows);
     out->iceColors = size.iceColors;

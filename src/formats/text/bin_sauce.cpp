@@ -13,8 +13,8 @@ BinSize readBinSize(File& file) {
     BinSize size;
     const SauceRecord record = readSauce(file);
     if (!record.present) return size;
-    if (record.fileType * 2 >= 80)
-        size.width = static_cast<uint16_t>(record.fileType * 2);
+    if (record.binaryTextWidth() >= 80)
+        size.width = static_cast<uint16_t>(record.binaryTextWidth());
     else
         size.width = record.tInfo[0];
     // A width of 0 cannot be divided by; it is as unknown as a missing record.

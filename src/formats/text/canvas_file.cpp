@@ -31,18 +31,11 @@ bool readCanvasFile(const std::string& path, CanvasFormat format, CanvasPicture*
         *error = "larger than the 64 MB read at once";
         return false;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(end));
-    size_t total = 0;
-    if (!file.seekStart(0)) {
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(file, &bytes, static_cast<size_t>(end))) {
         *error = "the file cannot be read";
         return false;
     }
-    while (total < bytes.size()) {
-        const size_t n = file.read(bytes.data() + total, bytes.size() - total);
-        if (n == 0) break;
-        total += n;
-    }
-    bytes.resize(total);
     switch (format) {
         case CanvasFormat::XBin:
             return decodeXBin(bytes.data(), bytes.size(), out, error, maxRows);

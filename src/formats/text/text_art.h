@@ -31,8 +31,9 @@ inline TextArt prepareTextArt(ByteReader& reader, TextCodes byExtension = TextCo
     art.codes = textCodesOf(art.sauce, byExtension);
     art.width = art.sauce.characterWidth();
     // PCBoard and Avatar records give a width as ANSi ones do.
-    if (art.sauce.present && art.sauce.dataType == kSauceCharacter && art.sauce.fileType >= 4 &&
-        art.sauce.fileType <= 5 && art.sauce.tInfo[0] >= 1 && art.sauce.tInfo[0] <= 255)
+    if (art.sauce.present && art.sauce.dataType == kSauceCharacter &&
+        art.sauce.fileType >= kSaucePcBoard && art.sauce.fileType <= kSauceAvatar &&
+        art.sauce.tInfo[0] >= 1 && art.sauce.tInfo[0] <= 255)
         art.width = art.sauce.tInfo[0];
     art.fileLength = reader.source().length();
     if (art.sauce.isCharacterArt()) art.font = textFontNamed(art.sauce.font);

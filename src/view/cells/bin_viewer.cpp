@@ -1,6 +1,7 @@
 #include "view/cells/bin_viewer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "dos/files.h"
 #include "formats/text/bin_picture.h"
@@ -32,14 +33,9 @@ struct BinPan {
 // Copies the whole file, record included, into the picture area; a longer file is cut at
 // the area's end.
 void loadPicture(Program& p, File& file) {
-    file.seekStart(0);
-    uint8_t* area = p.pc.video().textMemory();
-    size_t total = 0;
-    while (total < kPictureBytes) {
-        size_t n = file.read(area + total, kPictureBytes - total);
-        if (n == 0) break;
-        total += n;
-    }
+    std::vector<uint8_t> bytes;
+    readWholeFile(file, &bytes, kPictureBytes);
+    std::copy(bytes.begin(), bytes.end(), p.pc.video().textMemory());
 }
 
 void prepareScreen(Program& p, const BinPan& pan) {
