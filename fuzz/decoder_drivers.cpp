@@ -13,13 +13,12 @@
 #include "bgi/bgi.h"
 #include "drivers.h"
 #include "formats/byte_stream.h"
+#include "formats/format_table.h"
 #include "formats/picture/bmp/bmp_reader.h"
 #include "formats/picture/gif/gif_decoder.h"
 #include "formats/picture/pcx/pcx_reader.h"
-#include "formats/picture/picture_decoder.h"
 #include "formats/rip/rip_interpreter.h"
 #include "formats/text/adf_decoder.h"
-#include "formats/text/bin_picture.h"
 #include "formats/text/buffer_target.h"
 #include "formats/text/idf_decoder.h"
 #include "formats/text/text_art.h"
@@ -86,31 +85,32 @@ class CheckingSink : public PictureSink {
     unsigned sum_ = 0;  // every byte handed over is read, so that a read past a row shows
 };
 
-int decodeFromMemory(PictureFormat format, const uint8_t* data, size_t size) {
+// The picture decoder of the table's row of that name.
+int decodeFromMemory(const char* format, const uint8_t* data, size_t size) {
     ByteStream in;
     in.openMemory(data, size);
     CheckingSink sink;
     std::string reason;
-    decodePicture(format, in, sink, &reason);
+    formatNamed(format)->decodePicture(in, sink, &reason);
     return 0;
 }
 
 }  // namespace
 
 int fuzzGifFile(const uint8_t* data, size_t size) {
-    return decodeFromMemory(PictureFormat::Gif, data, size);
+    return decodeFromMemory("GIF", data, size);
 }
 int fuzzBmpFile(const uint8_t* data, size_t size) {
-    return decodeFromMemory(PictureFormat::Bmp, data, size);
+    return decodeFromMemory("BMP", data, size);
 }
 int fuzzPcxFile(const uint8_t* data, size_t size) {
-    return decodeFromMemory(PictureFormat::Pcx, data, size);
+    return decodeFromMemory("PCX", data, size);
 }
 int fuzzJpegFile(const uint8_t* data, size_t size) {
-    return decodeFromMemory(PictureFormat::Jpeg, data, size);
+    return decodeFromMemory("JPEG", data, size);
 }
 int fuzzPngFile(const uint8_t* data, size_t size) {
-    return decodeFromMemory(PictureFormat::Png, data, size);
+    return decodeFromMemory("PNG", data, size);
 }
 
 int fuzzGifRows(const uint8_t* data, size_t size) {
@@ -176,10 +176,9 @@ int fuzzTextCanvas(const uint8_t* data, size_t size) {
 
 // A BIN dump from memory, as the viewer and the export read it.
 int fuzzBinPicture(const uint8_t* data, size_t size) {
-    File file;
-    file.openMemory(std::make_shared<const std::vector<uint8_t>>(data, data + size));
-    BinPicture picture;
-    readBinPicture(file, &picture);
+    CellPicture picture;
+    std::string reason;
+    decodeCellFile(*formatNamed("BIN"), data, size, &picture, &reason);
     return 0;
 }
 
@@ -208,26 +207,26 @@ int fuzzRipDrawing(const uint8_t* data, size_t size) {
 // The text picture decoders, from memory as the viewer hands them a file's bytes. The
 // TundraDraw width comes from the input's first byte, as a record would give it.
 int fuzzXBin(const uint8_t* data, size_t size) {
-    CanvasPicture pic;
+    CellPicture pic;
     std::string error;
     decodeXBin(data, size, &pic, &error);
     return 0;
 }
 int fuzzAdf(const uint8_t* data, size_t size) {
-    CanvasPicture pic;
+    CellPicture pic;
     std::string error;
     decodeAdf(data, size, &pic, &error);
     return 0;
 }
 int fuzzIdf(const uint8_t* data, size_t size) {
-    CanvasPicture pic;
+    CellPicture pic;
     std::string error;
     decodeIdf(data, size, &pic, &error);
     return 0;
 }
 int fuzzTnd(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    CanvasPicture pic;
+    CellPicture pic;
     std::string error;
     decodeTnd(data + 1, size - 1, 1 + data[0], &pic, &error);
     return 0;

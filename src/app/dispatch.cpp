@@ -24,12 +24,12 @@ void setCharDelay(Program& p) {
 }
 
 // Pictures need a VESA BIOS; without one the box says so and the result is 0.
-int viewPicture(Program& p, const std::string& fileName) {
+int viewPictureWithVesa(Program& p, const std::string& path, const FileFormat& format) {
     if (!p.vesaPresent) {
         showVesaBox(p);
         return kViewOk;
     }
-    return viewPictureFile(p, fileName);
+    return viewPicture(p, path, format);
 }
 
 // A member an archive will not give (encrypted, too large, damaged) says why in a box of its
@@ -44,32 +44,28 @@ bool memberReadable(Program& p, const std::string& fileName) {
 
 int viewByFormat(Program& p, const std::string& fileName) {
     if (!memberReadable(p, fileName)) return kViewOk;
-    // The name decides, except that a name that says text is looked into: pictures of a
-    // fixed size with their own font and colours (by SAUCE type or signature), and BIN
-    // dumps by their record, whatever the extension.
-    const FileFormat& format = formatOfFile(viewerFilePath(p, fileName));
-    switch (format.presentation) {
-        case Presentation::BinDump:
-            return viewBinFile(p, fileName);
-        case Presentation::Canvas:
-            return viewCanvasFile(p, fileName, format.canvas);
-        case Presentation::Rip:
-            return viewRip(p, fileName);
-        case Presentation::Program:
-            runProgram(p, fileName);
-            return kViewOk;
-        case Presentation::Picture:
-            return viewPicture(p, fileName);
-        case Presentation::TextStream:
-            break;
+    // The name decides, except that a name that says text is looked into (pictures of a
+    // fixed size with their own font and colours, BIN dumps and PCBoard or Avatar text by
+    // their record or signature), and a picture is read by the signature it carries.
+    const std::string path = viewerFilePath(p, fileName);
+    const FileFormat& format = formatOfFile(path);
+    if (format.decodeCells != nullptr) return viewCells(p, path, format);
+    if (format.decodePicture != nullptr) return viewPictureWithVesa(p, path, format);
+    if (format.ripDrawing) return viewRip(p, fileName);
+    if (format.program) {
+        runProgram(p, fileName);
+        return kViewOk;
     }
-    return viewTextFile(p, fileName);
+    return viewText(p, path, format);
 }
 
 }  // namespace
 
 int viewPictureFile(Program& p, const std::string& fileName) {
-    return viewPictureOfFormat(p, fileName, formatOfName(fileName).picture);
+    const std::string path = viewerFilePath(p, fileName);
+    const FileFormat& format = formatOfFile(path);
+    if (format.decodePicture == nullptr) return kViewReadFailed;
+    return viewPicture(p, path, format);
 }
 
 void dispatchFile(Program& p, const std::string& fileName, const std::string& directory) {

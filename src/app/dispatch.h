@@ -12,9 +12,9 @@ namespace qv {
 // currentDirectory followed by it, or the directory given for a file listed from elsewhere.
 void dispatchFile(Program& p, const std::string& fileName, const std::string& directory = "");
 
-// The picture viewer of the file's extension (GIF, BMP, PCX, PNG, else JPEG), or of the
-// format its first bytes show when they do not match that one, without the check for a
-// VESA BIOS.
+// The picture viewer of the file's extension (GIF, BMP, PCX, PNG, JPEG), or of the format
+// its first bytes show when they do not match that one, without the check for a VESA BIOS;
+// kViewReadFailed for a name that says no picture.
 int viewPictureFile(Program& p, const std::string& fileName);
 
 }  // namespace qv

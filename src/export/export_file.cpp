@@ -7,12 +7,10 @@
 #include "export/picture_image.h"
 #include "export/thumbnail.h"
 #include "formats/format_table.h"
-#include "formats/text/bin_picture.h"
-#include "formats/text/bin_sauce.h"
 #include "formats/text/buffer_target.h"
-#include "formats/text/canvas_file.h"
 #include "formats/text/text_art.h"
 #include "formats/text/text_canvas.h"
+#include "screen/cell_look.h"
 #include "screen/rip_drawing.h"
 #include "screen/screen_capture.h"
 #include "screen/text_look.h"
@@ -26,6 +24,9 @@ namespace {
 int written(bool ok) {
     return ok ? int{kViewOk} : int{kExportWriteFailed};
 }
+
+// The most of a file read to export it: far above any real art, and a bound on memory.
+constexpr size_t kMaxFileBytes = size_t{1} << 32;
 
 // A thumbnail shows the first screen of text: reading stops once the text goes past it.
 constexpr uint32_t kFirstScreenRows = 25;
@@ -90,10 +91,10 @@ class FirstRowsTarget : public BufferTarget<TextCanvas> {
 // onto a canvas of the file's width with no line limit of the machine's, then every line in
 // the text size, colour type and iCE setting of the settings and the file, written a band at
 // a time.
-int exportText(Program& p, const std::string& path, TextCodes codes, const std::string& outPath,
-               const ExportStyle& style) {
+int exportText(Program& p, const std::vector<uint8_t>& bytes, TextCodes codes,
+               const std::string& outPath, const ExportStyle& style) {
     ByteStream file;
-    if (!file.open(path)) return kViewOpenFailed;
+    file.openMemory(bytes.data(), bytes.size());
     ByteReader reader(file);
     const TextArt art = prepareTextArt(reader, codes);
     TextCanvas canvas(art.width);
@@ -145,45 +146,21 @@ int exportText(Program& p, const std::string& path, TextCodes codes, const std::
     return written(writeCellGridPng(grid, cellsOf, outPath, options));
 }
 
-// A BIN dump whole, in the 8x16 font and colours of the screen the BIN viewer sets, in the
-// viewer's cells (9 pixels for 80x25, 8 for larger dumps, or what the record's letter
-// spacing asks for).
-int exportBin(Program& p, const std::string& path, const std::string& outPath,
-              const ExportStyle& style) {
-    File file;
-    if (!file.open(path, File::Mode::Read)) return kViewOpenFailed;
-    BinPicture bin;
+// A picture of cells whole (a BIN dump at its SAUCE width, a canvas with its own font and
+// colours), drawn with the font and palette loaded into the screen as its viewer loads them,
+// in the viewer's cells.
+int exportCells(Program& p, const FileFormat& format, const std::vector<uint8_t>& bytes,
+                const std::string& outPath, const ExportStyle& style) {
+    CellPicture pic;
+    std::string reason;
     const uint32_t maxRows = style.thumbnailSize != 0 ? kFirstScreenRows : UINT32_MAX;
-    if (int result = readBinPicture(file, &bin, maxRows); result != kViewOk)
-        return result == kViewOutOfMemory ? int{kExportBinTooLarge} : result;
-    const uint32_t wholeRows = binHeightFromLength(file.length(), bin.width);
-    file.close();
+    const int result = decodeCellFile(format, bytes.data(), bytes.size(), &pic, &reason, maxRows);
+    if (result == kViewOutOfMemory) return kExportBinTooLarge;
+    if (result != kViewOk) return result;
+    if (pic.rows == 0) return kViewReadFailed;
     setVideoMode(p, 3);
     Video& video = p.pc.video();
-    video.setEightPixelCells(BinPicture::eightPixelCells(bin.width, wholeRows, bin.letterSpacing));
-    if (bin.iceColors) video.biosSetBlink(false);
-    uint32_t colors[16];
-    textColors(video, colors);
-    CellGrid grid = screenGrid(video, style, colors);
-    grid.cells = bin.cells.data();
-    grid.columns = bin.width;
-    grid.rows = static_cast<int>(bin.rows);
-    if (style.thumbnailSize != 0) return written(writeGrid(grid, outPath, style));
-    return written(writeCellGridPng(grid, outPath, pngOptions(video, style)));
-}
-
-// A picture of fixed size with its own font and colours (XBin), in 8-pixel cells, drawn
-// with the font and palette loaded into the screen as its viewer loads them.
-int exportCanvas(Program& p, const std::string& path, CanvasFormat format,
-                 const std::string& outPath, const ExportStyle& style) {
-    CanvasPicture pic;
-    std::string error;
-    const uint32_t maxRows = style.thumbnailSize != 0 ? kFirstScreenRows : UINT32_MAX;
-    if (!readCanvasFile(path, format, &pic, &error, maxRows) || pic.rows == 0)
-        return kViewReadFailed;
-    setVideoMode(p, 3);
-    Video& video = p.pc.video();
-    applyCanvasLook(video, pic);
+    applyCellLook(video, pic);
     uint32_t colors[16];
     textColors(video, colors);
     CellGrid grid = screenGrid(video, style, colors);
@@ -221,13 +198,13 @@ int exportRip(Program& p, const std::string& path, const std::string& outPath,
 
 // A picture read by its decoder straight into memory, in the colours and at the size its
 // viewer shows it (a picture no mode holds at its own size).
-int exportPicture(Program& p, const std::string& path, PictureFormat named,
+int exportPicture(Program& p, const FileFormat& format, const std::vector<uint8_t>& bytes,
                   const std::string& outPath, const ExportStyle& style) {
     if (!p.vesaPresent) return kExportNeedsVesa;
     ByteStream in;
-    if (!in.open(path)) return kViewOpenFailed;
+    in.openMemory(bytes.data(), bytes.size());
     PictureImage image(p);
-    const int result = decodePictureFile(in, named, image, &p.pictureReason);
+    const int result = format.decodePicture(in, image, &p.pictureReason);
     if (result != kViewOk) return result;
     RgbImage picture;
     if (!image.take(&picture)) return kViewReadFailed;
@@ -240,22 +217,15 @@ int exportFile(Program& p, const std::string& path, const std::string& outPath,
                const ExportStyle& style) {
     p.currentDirectory.clear();
     p.pictureReason.clear();
-    const FileFormat& format = formatOfFile(path);
-    switch (format.presentation) {
-        case Presentation::BinDump:
-            return exportBin(p, path, outPath, style);
-        case Presentation::Canvas:
-            return exportCanvas(p, path, format.canvas, outPath, style);
-        case Presentation::Rip:
-            return exportRip(p, path, outPath, style);
-        case Presentation::Picture:
-            return exportPicture(p, path, format.picture, outPath, style);
-        case Presentation::Program:
-            return kExportNotAPicture;
-        case Presentation::TextStream:
-            break;
-    }
-    return exportText(p, path, format.codes, outPath, style);
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, &bytes, kMaxFileBytes)) return kViewOpenFailed;
+    const FileFormat& format = formatOfFile(path, bytes.data(), bytes.size());
+    if (format.decodeCells != nullptr) return exportCells(p, format, bytes, outPath, style);
+    if (format.decodePicture != nullptr) return exportPicture(p, format, bytes, outPath, style);
+    // The drawing reads its file itself: it looks for its icons beside it.
+    if (format.ripDrawing) return exportRip(p, path, outPath, style);
+    if (format.readsText) return exportText(p, bytes, format.codes, outPath, style);
+    return kExportNotAPicture;
 }
 
 std::string exportResultText(int result) {

@@ -1,92 +1,146 @@
 #include "formats/format_table.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iterator>
 
 #include "dos/files.h"
-#include "formats/sauce/sauce_record.h"
+#include "formats/picture/bmp/bmp_decoder.h"
+#include "formats/picture/gif/gif_file.h"
+#include "formats/picture/jpeg/jpeg_decoder.h"
+#include "formats/picture/pcx/pcx_decoder.h"
+#include "formats/picture/png/png_decoder.h"
+#include "formats/text/adf_decoder.h"
+#include "formats/text/bin_picture.h"
+#include "formats/text/idf_decoder.h"
+#include "formats/text/tnd_decoder.h"
 #include "formats/text/xbin_decoder.h"
 
 namespace qv {
 
 namespace {
 
-// Table order matters for what a file's content claims: the first entry whose record or
+// The first bytes a signature is looked for in.
+constexpr size_t kHeadBytes = 32;
+
+// Table order matters for what a file's content claims: the first row whose record or
 // signature claims it wins, so a BinaryText record comes after the XBin header (an XBin
-// with a BinaryText record is an XBin).
+// with a BinaryText record is an XBin), and among pictures the order the signatures are
+// tried in.
 const FileFormat kFormats[] = {
-    {"ANSI", {}, Presentation::TextStream},
-    {"XBin",
-     {".XB"},
-     Presentation::Canvas,
-     TextCodes::Ansi,
-     CanvasFormat::XBin,
-     PictureFormat::Unknown,
-     kSauceXBin,
-     FileFormat::kAnyFileType,
-     isXBin},
-    {"TundraDraw",
-     {".TND"},
-     Presentation::Canvas,
-     TextCodes::Ansi,
-     CanvasFormat::Tundra,
-     PictureFormat::Unknown,
-     kSauceCharacter,
-     kSauceTundra},
-    {"BIN",
-     {".BIN"},
-     Presentation::BinDump,
-     TextCodes::Ansi,
-     CanvasFormat::None,
-     PictureFormat::Unknown,
-     kSauceBinaryText},
-    {"Artworx", {".ADF"}, Presentation::Canvas, TextCodes::Ansi, CanvasFormat::Adf},
-    {"iCE Draw", {".IDF"}, Presentation::Canvas, TextCodes::Ansi, CanvasFormat::Idf},
-    {"PCBoard", {".PCB"}, Presentation::TextStream, TextCodes::PCBoard},
-    {"Avatar", {".AVT"}, Presentation::TextStream, TextCodes::Avatar},
-    {"RIPscrip", {".RIP"}, Presentation::Rip},
-    {"GIF",
-     {".GIF"},
-     Presentation::Picture,
-     TextCodes::Ansi,
-     CanvasFormat::None,
-     PictureFormat::Gif},
-    {"BMP",
-     {".BMP"},
-     Presentation::Picture,
-     TextCodes::Ansi,
-     CanvasFormat::None,
-     PictureFormat::Bmp},
-    {"PCX",
-     {".PCX"},
-     Presentation::Picture,
-     TextCodes::Ansi,
-     CanvasFormat::None,
-     PictureFormat::Pcx},
-    {"JPEG",
-     {".JPG", ".JPEG"},
-     Presentation::Picture,
-     TextCodes::Ansi,
-     CanvasFormat::None,
-     PictureFormat::Jpeg},
-    {"PNG",
-     {".PNG"},
-     Presentation::Picture,
-     TextCodes::Ansi,
-     CanvasFormat::None,
-     PictureFormat::Png},
-    {"DOS program", {".EXE", ".COM"}, Presentation::Program},
+    {.name = "ANSI",
+     .mimeType = "text/x-ansi",
+     .extensions = {},
+     .readsText = true,
+     .fuzzTarget = "ansi"},
+    {.name = "XBin",
+     .mimeType = "image/x-xbin",
+     .extensions = {".XB"},
+     .sauceDataType = kSauceXBin,
+     .signature = isXBin,
+     .decodeCells = decodeCanvas<decodeXBin>,
+     .fuzzTarget = "xbin"},
+    {.name = "TundraDraw",
+     .mimeType = "image/x-tnd-art",
+     .extensions = {".TND"},
+     .sauceDataType = kSauceCharacter,
+     .sauceFileType = kSauceTundra,
+     .decodeCells = decodeTndCells,
+     .fuzzTarget = "tnd"},
+    {.name = "BIN",
+     .mimeType = "image/x-binary-text",
+     .extensions = {".BIN"},
+     .sauceDataType = kSauceBinaryText,
+     .decodeCells = decodeBin,
+     .fuzzTarget = "bin_picture"},
+    {.name = "Artworx",
+     .mimeType = "image/x-adf-art",
+     .extensions = {".ADF"},
+     .decodeCells = decodeCanvas<decodeAdf>,
+     .fuzzTarget = "adf"},
+    {.name = "iCE Draw",
+     .mimeType = "image/x-idf-art",
+     .extensions = {".IDF"},
+     .decodeCells = decodeCanvas<decodeIdf>,
+     .fuzzTarget = "idf"},
+    {.name = "PCBoard",
+     .mimeType = "text/x-pcb-art",
+     .extensions = {".PCB"},
+     .sauceDataType = kSauceCharacter,
+     .sauceFileType = kSaucePcBoard,
+     .readsText = true,
+     .codes = TextCodes::PCBoard,
+     .fuzzTarget = "pcb"},
+    {.name = "Avatar",
+     .mimeType = "text/x-avatar-art",
+     .extensions = {".AVT"},
+     .sauceDataType = kSauceCharacter,
+     .sauceFileType = kSauceAvatar,
+     .readsText = true,
+     .codes = TextCodes::Avatar,
+     .fuzzTarget = "avt"},
+    {.name = "RIPscrip",
+     .mimeType = "application/x-ripscrip",
+     .extensions = {".RIP"},
+     .ripDrawing = true,
+     .fuzzTarget = "rip_drawing"},
+    {.name = "GIF",
+     .mimeType = "image/gif",
+     .extensions = {".GIF"},
+     .signature = hasGifSignature,
+     .decodePicture = decodeGif,
+     .fuzzTarget = "gif_file"},
+    {.name = "JPEG",
+     .mimeType = "image/jpeg",
+     .extensions = {".JPG", ".JPEG"},
+     .signature = hasJpegSignature,
+     .decodePicture = decodeJpeg,
+     .fuzzTarget = "jpeg_file"},
+    {.name = "PNG",
+     .mimeType = "image/png",
+     .extensions = {".PNG"},
+     .signature = hasPngSignature,
+     .decodePicture = decodePng,
+     .fuzzTarget = "png_file"},
+    {.name = "BMP",
+     .mimeType = "image/bmp",
+     .extensions = {".BMP"},
+     .signature = hasBmpSignature,
+     .decodePicture = decodeBmp,
+     .fuzzTarget = "bmp_file"},
+    {.name = "PCX",
+     .mimeType = "image/vnd.zbrush.pcx",
+     .extensions = {".PCX"},
+     .signature = hasPcxSignature,
+     .decodePicture = decodePcx,
+     .fuzzTarget = "pcx_file"},
+    {.name = "DOS program", .extensions = {".EXE", ".COM"}, .program = true},
 };
 
-// PCBoard and Avatar files are text either way: the interpreter takes their codes from
-// the record's Character file type (textCodesOf) as well as from these entries' names.
+bool claimedBySauce(const FileFormat& f, const SauceRecord& sauce) {
+    return f.sauceDataType != 0 && sauce.present && sauce.dataType == f.sauceDataType &&
+           (f.sauceFileType == FileFormat::kAnyFileType || sauce.fileType == f.sauceFileType);
+}
 
-bool claims(const FileFormat& f, const SauceRecord& sauce, const uint8_t* head, size_t n) {
-    if (f.sauceDataType != 0 && sauce.present && sauce.dataType == f.sauceDataType &&
-        (f.sauceFileType == FileFormat::kAnyFileType || sauce.fileType == f.sauceFileType)) {
-        return true;
+bool carries(const FileFormat& f, const uint8_t* head, size_t count) {
+    return f.signature != nullptr && f.signature(head, count);
+}
+
+// A picture is read by the decoder of the signature it carries, its name's first. A name
+// that says text is claimed by the record or signature of a row that is no picture (text
+// may well begin with "BM"); any other name decides alone.
+const FileFormat& claimedFormat(const FileFormat& named, const SauceRecord& sauce,
+                                const uint8_t* head, size_t count) {
+    if (named.decodePicture != nullptr) {
+        if (carries(named, head, count)) return named;
+        const FileFormat* sniffed = pictureOfSignature(head, count);
+        return sniffed != nullptr ? *sniffed : named;
     }
-    return f.signature != nullptr && f.signature(head, n);
+    if (!named.readsText) return named;
+    for (const FileFormat& f : kFormats)
+        if (f.decodePicture == nullptr && (claimedBySauce(f, sauce) || carries(f, head, count)))
+            return f;
+    return named;
 }
 
 }  // namespace
@@ -94,6 +148,12 @@ bool claims(const FileFormat& f, const SauceRecord& sauce, const uint8_t* head, 
 const FileFormat* formatTable(size_t* count) {
     *count = std::size(kFormats);
     return kFormats;
+}
+
+const FileFormat* formatNamed(const std::string& name) {
+    for (const FileFormat& f : kFormats)
+        if (name == f.name) return &f;
+    return nullptr;
 }
 
 std::string upperExtension(const std::string& fileName) {
@@ -112,17 +172,38 @@ const FileFormat& formatOfName(const std::string& fileName) {
     return kFormats[0];
 }
 
+const FileFormat* pictureOfSignature(const uint8_t* head, size_t count) {
+    for (const FileFormat& f : kFormats)
+        if (f.decodePicture != nullptr && carries(f, head, count)) return &f;
+    return nullptr;
+}
+
+const FileFormat& formatOfFile(const std::string& fileName, const uint8_t* bytes, size_t size) {
+    ByteStream in;
+    in.openMemory(bytes, size);
+    const SauceRecord sauce = readSauce(in);
+    return claimedFormat(formatOfName(fileName), sauce, bytes, std::min(size, kHeadBytes));
+}
+
 const FileFormat& formatOfFile(const std::string& path) {
     const FileFormat& named = formatOfName(path);
-    if (named.presentation != Presentation::TextStream) return named;
+    if (named.decodePicture == nullptr && !named.readsText) return named;
     File file;
     if (!file.open(path, File::Mode::Read)) return named;
     const SauceRecord sauce = readSauce(file);
-    uint8_t head[8] = {};
+    uint8_t head[kHeadBytes] = {};
     const size_t n = file.read(head, sizeof head);
-    for (const FileFormat& f : kFormats)
-        if (f.presentation != Presentation::TextStream && claims(f, sauce, head, n)) return f;
-    return named;
+    return claimedFormat(named, sauce, head, n);
+}
+
+int decodeCellFile(const FileFormat& format, const uint8_t* bytes, size_t size, CellPicture* out,
+                   std::string* reason, uint32_t maxRows) {
+    ByteStream in;
+    in.openMemory(bytes, size);
+    const SauceRecord sauce = readSauce(in);
+    const int64_t end =
+        sauce.present ? std::clamp<int64_t>(sauce.dataEnd, 0, int64_t(size)) : int64_t(size);
+    return format.decodeCells(bytes, static_cast<size_t>(end), sauce, out, reason, maxRows);
 }
 
 }  // namespace qv

@@ -1,7 +1,9 @@
-// The formats the program reads, in one table: for each its name, its extensions, what in a
-// file claims it whatever its name (a SAUCE record's type, a signature), and how it is shown
-// and written out. The browser's dispatch, the view-files run, the export and the fuzz
-// targets all ask here; a new format is one entry here and one decoder.
+// The formats the program reads, in one table: for each its name, its MIME type, its
+// extensions, what in a file claims it whatever its name (a SAUCE record's type, a
+// signature), and how it is read: a picture decoder over a byte stream into a sink, a
+// cell-picture decoder over bytes in memory, text codes for the text interpreter, the
+// RIPscrip drawing, or a program to run. The browser's dispatch, the export, the fuzz
+// targets and the tests ask here; a new format is one row here and one decoder.
 #pragma once
 
 #include <cstddef>
@@ -9,24 +11,29 @@
 #include <initializer_list>
 #include <string>
 
-#include "formats/picture/picture_decoder.h"
-#include "formats/text/canvas_file.h"
+#include "formats/byte_stream.h"
+#include "formats/picture/picture_sink.h"
+#include "formats/sauce/sauce_record.h"
+#include "formats/text/cell_picture.h"
 #include "formats/text/text_codes.h"
 
 namespace qv {
 
-// How a format is shown (and written out): a stream of text through the ANSI interpreter
-// into the line viewer, a BIN dump or a fixed canvas in the gliding view, a RIPscrip
-// drawing, a picture, or a program to run.
-enum class Presentation : uint8_t { TextStream, BinDump, Canvas, Rip, Picture, Program };
+// Reads a whole picture from the stream's start into the sink: a ViewResult, with the
+// decoder's own words in reason where it has them.
+using PictureDecoder = int (*)(ByteStream& in, PictureSink& sink, std::string* reason);
+// Reads the art's bytes of a file (its SAUCE record and comments left out; the record given
+// apart) into cells, at most maxRows rows: a ViewResult, with the reason in words where the
+// decoder has them.
+using CellDecoder = int (*)(const uint8_t* art, size_t size, const SauceRecord& sauce,
+                            CellPicture* out, std::string* reason, uint32_t maxRows);
 
 struct FileFormat {
-    const char* name;
+    static constexpr int kAnyFileType = -1;
+
+    const char* name = "";
+    const char* mimeType = nullptr;                 // null: none (a program)
     std::initializer_list<const char*> extensions;  // upper case, with the dot
-    Presentation presentation;
-    TextCodes codes = TextCodes::Ansi;               // TextStream
-    CanvasFormat canvas = CanvasFormat::None;        // Canvas
-    PictureFormat picture = PictureFormat::Unknown;  // Picture
     // A SAUCE record claims the file when its DataType is this (0: never) and, unless
     // sauceFileType is kAnyFileType, its FileType this one.
     uint8_t sauceDataType = 0;
@@ -34,16 +41,37 @@ struct FileFormat {
     // A signature at the start of the file that claims it (null: none).
     bool (*signature)(const uint8_t* head, size_t count) = nullptr;
 
-    static constexpr int kAnyFileType = -1;
+    // How it is read: one of these.
+    PictureDecoder decodePicture = nullptr;
+    CellDecoder decodeCells = nullptr;
+    bool readsText = false;  // text through the interpreter, with these codes
+    TextCodes codes = TextCodes::Ansi;
+    bool ripDrawing = false;
+    bool program = false;
+
+    // The fuzz target that feeds its decoder (fuzz/targets.list); null for a program.
+    const char* fuzzTarget = nullptr;
 };
 
-// Every format, text art first (ANSI, the entry for every name no other entry claims).
+// Every format, text art first (ANSI, the row for every name no other row claims).
 const FileFormat* formatTable(size_t* count);
-// The format of a file by its name alone: the entry its extension names, else ANSI.
+// The row of that name; null when there is none.
+const FileFormat* formatNamed(const std::string& name);
+// The format of a file by its name alone: the row its extension names, else ANSI.
 const FileFormat& formatOfName(const std::string& fileName);
-// The format of a file by its name and, for a name that says text, by what its SAUCE record
-// and first bytes claim.
+// The format of a file by its name and its bytes (the whole file, or at least its start and
+// its SAUCE record at the end): a name that says text is claimed by what its record or first
+// bytes show (a BIN dump, an XBin, PCBoard text), a picture by the signature it carries (a
+// JPEG named .GIF is read as a JPEG).
+const FileFormat& formatOfFile(const std::string& fileName, const uint8_t* bytes, size_t size);
+// The same for a file on disk or in an archive, reading only its start and its record: for
+// the viewers that then stream it.
 const FileFormat& formatOfFile(const std::string& path);
+// The picture row whose signature the first bytes carry; null when none does.
+const FileFormat* pictureOfSignature(const uint8_t* head, size_t count);
+// Reads a whole file's bytes into a cell picture with the row's decoder.
+int decodeCellFile(const FileFormat& format, const uint8_t* bytes, size_t size, CellPicture* out,
+                   std::string* reason, uint32_t maxRows = UINT32_MAX);
 // The extension of a file name in capitals, with its dot (".GIF"); empty when it has none.
 std::string upperExtension(const std::string& fileName);
 

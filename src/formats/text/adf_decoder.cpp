@@ -15,13 +15,13 @@ constexpr uint8_t kAttributeDac[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 
 
 }  // namespace
 
-bool decodeAdf(const uint8_t* data, size_t size, CanvasPicture* out, std::string* error,
+bool decodeAdf(const uint8_t* data, size_t size, CellPicture* out, std::string* error,
                uint32_t maxRows) {
     if (size < kCellsAt) {
         *error = "the palette or font is cut short";
         return false;
     }
-    CanvasPicture pic;
+    CellPicture pic;
     pic.width = kColumns;
     pic.iceColors = true;  // the editor shows 16 background colours
     pic.hasPalette = true;

@@ -10,8 +10,11 @@ uint32_t binHeightFromLength(int64_t length, uint16_t width) {
 }
 
 BinSize readBinSize(File& file) {
+    return binSizeOf(readSauce(file));
+}
+
+BinSize binSizeOf(const SauceRecord& record) {
     BinSize size;
-    const SauceRecord record = readSauce(file);
     if (!record.present) return size;
     if (record.binaryTextWidth() >= 80)
         size.width = static_cast<uint16_t>(record.binaryTextWidth());

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "dos/files.h"
+#include "formats/sauce/sauce_record.h"
 
 namespace qv {
 
@@ -17,6 +18,8 @@ struct BinSize {
     int letterSpacing = 0;   // the record's letter spacing: 8 or 9 pixel cells, 0 for none
 };
 
+// The size a record gives.
+BinSize binSizeOf(const SauceRecord& record);
 // Reads the record of an open file; the file position is left anywhere.
 BinSize readBinSize(File& file);
 

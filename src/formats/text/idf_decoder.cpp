@@ -17,7 +17,7 @@ constexpr uint64_t kMaxCells = uint64_t{32} << 20;
 
 }  // namespace
 
-bool decodeIdf(const uint8_t* data, size_t size, CanvasPicture* out, std::string* error,
+bool decodeIdf(const uint8_t* data, size_t size, CellPicture* out, std::string* error,
                uint32_t maxRows) {
     if (size < kHeaderBytes + kFontBytes + kPaletteBytes) {
         *error = "the header, font or palette is cut short";
@@ -34,7 +34,7 @@ bool decodeIdf(const uint8_t* data, size_t size, CanvasPicture* out, std::string
     }
     const uint32_t width = std::min<uint32_t>(uint32_t(x2 - x1 + 1), 65535);
     const size_t end = size - kFontBytes - kPaletteBytes;
-    CanvasPicture pic;
+    CellPicture pic;
     pic.width = static_cast<uint16_t>(width);
     pic.iceColors = true;
     pic.fontHeight = 16;

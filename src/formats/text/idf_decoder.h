@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include "formats/text/canvas_picture.h"
+#include "formats/text/cell_picture.h"
 
 namespace qv {
 
 // Decodes an IDF file's bytes (without its SAUCE record), at most maxRows rows; a cut last
 // row keeps the cells it has. False, with the reason in *error, when the header, font or
 // palette cannot be read.
-bool decodeIdf(const uint8_t* data, size_t size, CanvasPicture* out, std::string* error,
+bool decodeIdf(const uint8_t* data, size_t size, CellPicture* out, std::string* error,
                uint32_t maxRows = UINT32_MAX);
 
 }  // namespace qv

@@ -24,11 +24,11 @@ struct TextArt {
 bool isUtf8Text(ByteStream& in, int64_t end);
 
 // Reads the record of the reader's file (at the position reading starts from) and ends the
-// reader where the art ends. byExtension is the set of codes the file's name says it has.
-inline TextArt prepareTextArt(ByteReader& reader, TextCodes byExtension = TextCodes::Ansi) {
+// reader where the art ends. codes is the set its format's row reads.
+inline TextArt prepareTextArt(ByteReader& reader, TextCodes codes = TextCodes::Ansi) {
     TextArt art;
     art.sauce = readSauce(reader.source());
-    art.codes = textCodesOf(art.sauce, byExtension);
+    art.codes = codes;
     art.width = art.sauce.characterWidth();
     // PCBoard and Avatar records give a width as ANSi ones do.
     if (art.sauce.present && art.sauce.dataType == kSauceCharacter &&

@@ -3,8 +3,6 @@
 #include <cctype>
 #include <string_view>
 
-#include "dos/files.h"
-
 namespace qv {
 
 namespace {
@@ -14,14 +12,6 @@ bool isNameByte(uint8_t b) {
 }
 
 }  // namespace
-
-TextCodes textCodesOf(const SauceRecord& sauce, TextCodes byExtension) {
-    if (sauce.present && sauce.dataType == kSauceCharacter) {
-        if (sauce.fileType == kSaucePcBoard) return TextCodes::PCBoard;
-        if (sauce.fileType == kSauceAvatar) return TextCodes::Avatar;
-    }
-    return byExtension;
-}
 
 bool parsePcbName(const uint8_t* name, int length, PcbCode* code) {
     if (length <= 0) return false;

@@ -5,15 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "formats/sauce/sauce_record.h"
-
 namespace qv {
 
 enum class TextCodes : uint8_t { Ansi, PCBoard, Avatar };
-
-// The record's Character file type when it names PCBoard or Avatar, whatever the extension;
-// else what the extension says (the format table's entry for the name).
-TextCodes textCodesOf(const SauceRecord& sauce, TextCodes byExtension);
 
 // A PCBoard @-code: the name between the two @ (or X and two hex digits for a colour).
 struct PcbCode {

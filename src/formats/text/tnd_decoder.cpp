@@ -51,7 +51,7 @@ uint8_t nearestTextColor(uint32_t rgb) {
     return static_cast<uint8_t>(best);
 }
 
-bool decodeTnd(const uint8_t* data, size_t size, int width, CanvasPicture* out, std::string* error,
+bool decodeTnd(const uint8_t* data, size_t size, int width, CellPicture* out, std::string* error,
                uint32_t maxRows) {
     if (size < kHeaderBytes || data[0] != 0x18 || std::memcmp(data + 1, "TUNDRA24", 8) != 0) {
         *error = "no TundraDraw header";
@@ -59,7 +59,7 @@ bool decodeTnd(const uint8_t* data, size_t size, int width, CanvasPicture* out, 
     }
     const uint32_t columns = width >= 1 && width <= 65535 ? uint32_t(width) : 80;
     const uint64_t rowLimit = std::min<uint64_t>(maxRows, kMaxCells / columns);
-    CanvasPicture pic;
+    CellPicture pic;
     pic.width = static_cast<uint16_t>(columns);
     pic.iceColors = true;  // backgrounds are colours of their own, never blinking
     pic.colors = CellColors(int(columns));
@@ -122,6 +122,15 @@ bool decodeTnd(const uint8_t* data, size_t size, int width, CanvasPicture* out, 
     }
     *out = std::move(pic);
     return true;
+}
+
+int decodeTndCells(const uint8_t* art, size_t size, const SauceRecord& sauce, CellPicture* out,
+                   std::string* reason, uint32_t maxRows) {
+    const bool hasWidth = sauce.present && sauce.dataType == kSauceCharacter &&
+                          sauce.fileType == kSauceTundra && sauce.tInfo[0] != 0;
+    const int width = hasWidth ? sauce.tInfo[0] : 80;
+    return decodeCanvasWith(size, out, reason,
+                            [&] { return decodeTnd(art, size, width, out, reason, maxRows); });
 }
 
 }  // namespace qv

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "formats/text/canvas_picture.h"
+#include "formats/text/cell_picture.h"
 
 namespace qv {
 
@@ -21,7 +21,11 @@ uint8_t nearestAttribute(uint32_t foreground, uint32_t background);
 // background as colours of its own, and its attribute holds the nearest text colours. A code
 // cut by the end of the data ends the picture. False, with the reason in *error, when the
 // header is not TundraDraw's.
-bool decodeTnd(const uint8_t* data, size_t size, int width, CanvasPicture* out, std::string* error,
+bool decodeTnd(const uint8_t* data, size_t size, int width, CellPicture* out, std::string* error,
                uint32_t maxRows = UINT32_MAX);
+
+// The same as the format table runs it, the width from the record (else 80): a ViewResult.
+int decodeTndCells(const uint8_t* art, size_t size, const SauceRecord& sauce, CellPicture* out,
+                   std::string* reason, uint32_t maxRows);
 
 }  // namespace qv

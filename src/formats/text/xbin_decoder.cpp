@@ -64,7 +64,7 @@ bool isXBin(const uint8_t* data, size_t size) {
     return size >= 5 && std::memcmp(data, "XBIN\x1A", 5) == 0;
 }
 
-bool decodeXBin(const uint8_t* data, size_t size, CanvasPicture* out, std::string* error,
+bool decodeXBin(const uint8_t* data, size_t size, CellPicture* out, std::string* error,
                 uint32_t maxRows) {
     if (size < kHeaderBytes || !isXBin(data, size)) {
         *error = "no XBin header";
@@ -75,7 +75,7 @@ bool decodeXBin(const uint8_t* data, size_t size, CanvasPicture* out, std::strin
     const uint8_t flags = data[10];
     int fontHeight = data[9];
     size_t at = kHeaderBytes;
-    CanvasPicture pic;
+    CellPicture pic;
     pic.width = static_cast<uint16_t>(width);
     pic.iceColors = (flags & kNonBlink) != 0;
     if (flags & kHasPalette) {

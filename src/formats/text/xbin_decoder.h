@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "formats/text/canvas_picture.h"
+#include "formats/text/cell_picture.h"
 
 namespace qv {
 
@@ -17,7 +17,7 @@ bool isXBin(const uint8_t* data, size_t size);
 // short keeps the whole rows it has; a compressed row that does not add up to the width ends
 // the picture before it. False, with the reason in *error, when the header or its palette
 // and font cannot be read.
-bool decodeXBin(const uint8_t* data, size_t size, CanvasPicture* out, std::string* error,
+bool decodeXBin(const uint8_t* data, size_t size, CellPicture* out, std::string* error,
                 uint32_t maxRows = UINT32_MAX);
 
 }  // namespace qv

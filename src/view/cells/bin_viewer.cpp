@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "dos/files.h"
-#include "formats/text/bin_picture.h"
-#include "formats/text/bin_sauce.h"
-#include "formats/text/canvas_file.h"
+#include "screen/cell_look.h"
 #include "screen/message_box.h"
 #include "screen/text_modes.h"
 #include "screen/toolkit.h"
@@ -20,6 +18,8 @@ namespace {
 
 constexpr int kBinTopSpeed = 20;  // pixels or scan lines per frame
 constexpr uint32_t kPictureBytes = Video::kTextMemoryBytes;
+// The most of a file read to show it: far above any real picture, and a bound on memory.
+constexpr size_t kMaxFileBytes = size_t{1} << 30;
 
 struct BinPan {
     uint16_t width;
@@ -29,14 +29,6 @@ struct BinPan {
     int tick = 0;
     int cellHeight = 16;  // scan lines a row
 };
-
-// Copies the whole file, record included, into the picture area; a longer file is cut at
-// the area's end.
-void loadPicture(Program& p, File& file) {
-    std::vector<uint8_t> bytes;
-    readWholeFile(file, &bytes, kPictureBytes);
-    std::copy(bytes.begin(), bytes.end(), p.pc.video().textMemory());
-}
 
 void prepareScreen(Program& p, const BinPan& pan) {
     Video& video = p.pc.video();
@@ -86,53 +78,29 @@ void panLoop(Program& p, BinPan& pan) {
     waitEndKeysUp(p);
 }
 
-}  // namespace
-
-int viewBinFile(Program& p, const std::string& fileName) {
-    File file;
-    if (!file.open(viewerFilePath(p, fileName), File::Mode::Read)) return kViewOpenFailed;
-    setVideoMode(p, 3);
-    BinSize size = readBinSize(file);
-    if (!size.found) return kViewBinWidthUnknown;
-    // Rows past the picture area were never loaded: the view stops at its end, and says so.
-    const uint32_t fitting = kPictureBytes / 2 / size.width;
-    if (size.height > fitting) {
-        size.height = fitting;
-        showCenteredNotice(p, "The picture goes on past row " + std::to_string(fitting));
+// An 80x25 picture is shown still, and only Esc ends it.
+void waitForEsc(Program& p) {
+    while (p.pc.biosWaitKey() != kKeyEsc) {
     }
-    loadPicture(p, file);
-    file.close();
-    if (size.iceColors) setBlink(p, false);
-    if (size.width == 80 && size.height == 25) {
-        if (size.letterSpacing == 8) p.pc.video().setEightPixelCells(true);
-        while (p.pc.biosWaitKey() != kKeyEsc) {
-        }
-        return kViewOk;
-    }
-    BinPan pan{size.width,
-               size.width > 80,
-               size.height > 25,
-               BinPicture::eightPixelCells(size.width, size.height, size.letterSpacing),
-               {},
-               {},
-               0};
-    pan.x.maxPosition = (int32_t{size.width} - 80) * 8 - 1;
-    pan.y.maxPosition = (static_cast<int32_t>(size.height) - 25) * 16 - 1;
-    panLoop(p, pan);
-    return kViewOk;
 }
 
-int viewCanvasFile(Program& p, const std::string& fileName, CanvasFormat format) {
-    CanvasPicture pic;
-    std::string error;
-    if (!readCanvasFile(viewerFilePath(p, fileName), format, &pic, &error)) {
-        showCenteredNotice(p, "Cannot show " + fileName + ": " + error);
+}  // namespace
+
+int viewCells(Program& p, const std::string& path, const FileFormat& format) {
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, &bytes, kMaxFileBytes)) return kViewOpenFailed;
+    CellPicture pic;
+    std::string reason;
+    // One row past the most the picture area holds tells that the picture goes on.
+    const int result =
+        decodeCellFile(format, bytes.data(), bytes.size(), &pic, &reason, kPictureBytes / 2 + 1);
+    bytes = {};
+    if (result != kViewOk && !reason.empty()) {
+        showCenteredNotice(
+            p, "Cannot show " + splitPath(path).name + splitPath(path).extension + ": " + reason);
         return kViewOk;
     }
-    if (pic.rows == 0) {
-        showCenteredNotice(p, "Cannot show " + fileName + ": it holds no picture");
-        return kViewOk;
-    }
+    if (result != kViewOk) return result;
     setVideoMode(p, 3);
     Video& video = p.pc.video();
     // Rows past the picture area are not loaded: the view stops at its end, and says so,
@@ -144,16 +112,25 @@ int viewCanvasFile(Program& p, const std::string& fileName, CanvasFormat format)
         rows = fitting;
         showCenteredNotice(p, "The picture goes on past row " + std::to_string(fitting));
     }
-    applyCanvasLook(video, pic);
+    applyCellLook(video, pic);
     std::copy_n(pic.cells.data(), size_t{rows} * pic.width * 2, video.textMemory());
     if (!pic.colors.empty()) pic.colors.copyLines(0, rows, video.cellColors());
     const int visibleRows = video.textRows();
-    BinPan pan{pic.width, pic.width > 80,    rows > uint32_t(visibleRows), true, {}, {},
-               0,         video.charHeight()};
+    if (pic.width == 80 && rows == 25 && visibleRows == 25) {
+        waitForEsc(p);
+        return kViewOk;
+    }
+    BinPan pan{
+        pic.width, pic.width > 80,    rows > uint32_t(visibleRows), pic.eightPixelCells, {}, {},
+        0,         video.charHeight()};
     pan.x.maxPosition = (int32_t{pic.width} - 80) * 8 - 1;
     pan.y.maxPosition = (static_cast<int32_t>(rows) - visibleRows) * pan.cellHeight - 1;
     panLoop(p, pan);
     return kViewOk;
+}
+
+int viewBinFile(Program& p, const std::string& fileName) {
+    return viewCells(p, viewerFilePath(p, fileName), *formatNamed("BIN"));
 }
 
 }  // namespace qv

@@ -1,21 +1,22 @@
-// The BIN viewer: a raw text screen dump, its width taken from the SAUCE record at its end,
-// loaded straight into text memory and panned pixel by pixel when larger than 80x25.
+// The cell viewer: a picture of cells (a BIN dump, or a fixed canvas such as an XBin with its
+// own font and colours) loaded straight into text memory and panned pixel by pixel when
+// larger than 80x25.
 #pragma once
 
 #include <string>
 
-#include "formats/text/canvas_file.h"
+#include "formats/format_table.h"
 #include "screen/program.h"
 
 namespace qv {
 
-// Opens p.currentDirectory followed by fileName. Returns kViewOpenFailed when the file
-// cannot be opened, kViewBinWidthUnknown when the width cannot be found, else kViewOk.
-int viewBinFile(Program& p, const std::string& fileName);
+// Reads the file at path whole with the row's cell decoder and shows it. Returns
+// kViewOpenFailed when the file cannot be read, the decoder's result when it refuses the file
+// without words (kViewBinWidthUnknown when a dump's width cannot be found), else kViewOk: a
+// refusal in words is shown in a box.
+int viewCells(Program& p, const std::string& path, const FileFormat& format);
 
-// A picture of fixed size with its own font and colours (XBin), shown as a BIN dump is, in
-// 8-pixel cells, after its font is loaded into the VGA's font memory and its palette into
-// the DAC. A file that cannot be read says why in a box.
-int viewCanvasFile(Program& p, const std::string& fileName, CanvasFormat format);
+// A BIN dump at p.currentDirectory followed by fileName, whatever its name.
+int viewBinFile(Program& p, const std::string& fileName);
 
 }  // namespace qv

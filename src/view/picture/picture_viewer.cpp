@@ -65,15 +65,14 @@ class ScreenSink : public PictureSink {
     bool stopped_ = false;
 };
 
-// Shows the file with the format's decoder, or, when sniff is set, with the one its first
-// bytes show it needs; a view that ran to its end waits for a key.
-int showPicture(Program& p, const std::string& fileName, PictureFormat format, bool sniff) {
+}  // namespace
+
+int viewPicture(Program& p, const std::string& path, const FileFormat& format) {
     ByteStream in;
-    if (!in.open(p.currentDirectory + fileName)) return kViewOpenFailed;
+    if (!in.open(path)) return kViewOpenFailed;
     ScreenSink sink(p);
     p.pictureReason.clear();
-    const int result = sniff ? decodePictureFile(in, format, sink, &p.pictureReason)
-                             : decodePicture(format, in, sink, &p.pictureReason);
+    const int result = format.decodePicture(in, sink, &p.pictureReason);
     in.close();
     if (result != kViewOk || sink.stopped()) return result;
     flushKeys(p);
@@ -81,30 +80,28 @@ int showPicture(Program& p, const std::string& fileName, PictureFormat format, b
     return kViewOk;
 }
 
+namespace {
+
+int viewNamedPicture(Program& p, const std::string& fileName, const char* format) {
+    return viewPicture(p, p.currentDirectory + fileName, *formatNamed(format));
+}
+
 }  // namespace
 
-int viewPictureAs(Program& p, const std::string& fileName, PictureFormat format) {
-    return showPicture(p, fileName, format, false);
-}
-
-int viewPictureOfFormat(Program& p, const std::string& fileName, PictureFormat named) {
-    return showPicture(p, fileName, named, true);
-}
-
 int viewGif(Program& p, const std::string& fileName) {
-    return viewPictureAs(p, fileName, PictureFormat::Gif);
+    return viewNamedPicture(p, fileName, "GIF");
 }
 int viewBmp(Program& p, const std::string& fileName) {
-    return viewPictureAs(p, fileName, PictureFormat::Bmp);
+    return viewNamedPicture(p, fileName, "BMP");
 }
 int viewPcx(Program& p, const std::string& fileName) {
-    return viewPictureAs(p, fileName, PictureFormat::Pcx);
+    return viewNamedPicture(p, fileName, "PCX");
 }
 int viewJpeg(Program& p, const std::string& fileName) {
-    return viewPictureAs(p, fileName, PictureFormat::Jpeg);
+    return viewNamedPicture(p, fileName, "JPEG");
 }
 int viewPng(Program& p, const std::string& fileName) {
-    return viewPictureAs(p, fileName, PictureFormat::Png);
+    return viewNamedPicture(p, fileName, "PNG");
 }
 
 }  // namespace qv

@@ -6,16 +6,15 @@
 
 #include <string>
 
-#include "formats/picture/picture_decoder.h"
+#include "formats/format_table.h"
 #include "screen/program.h"
 
 namespace qv {
 
-// Shows p.currentDirectory + fileName with the decoder its name says, or the one its first
-// bytes show it needs.
-int viewPictureOfFormat(Program& p, const std::string& fileName, PictureFormat named);
-// Shows the file with this format's decoder whatever its first bytes are.
-int viewPictureAs(Program& p, const std::string& fileName, PictureFormat format);
+// Shows the file at path with the row's picture decoder, whatever its first bytes are.
+int viewPicture(Program& p, const std::string& path, const FileFormat& format);
+
+// p.currentDirectory + fileName with the decoder of that format.
 
 int viewGif(Program& p, const std::string& fileName);
 int viewBmp(Program& p, const std::string& fileName);

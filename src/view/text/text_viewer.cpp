@@ -27,18 +27,18 @@ void showBufferFailure(Program& p, ViewerKeyboardHook& hook) {
 
 }  // namespace
 
-int viewTextFile(Program& p, const std::string& fileName) {
+int viewText(Program& p, const std::string& path, const FileFormat& format) {
     ByteStream file;
-    if (!file.open(viewerFilePath(p, fileName))) return kViewOpenFailed;
+    if (!file.open(path)) return kViewOpenFailed;
     ViewerPalettes pals;
     buildViewerPalettes(pals);
     ViewerKeyboardHook hook(p.pc, p.viewerKeys);
     if (p.settings.animation()) {
-        playLive(p, file, pals, formatOfName(fileName).codes);
+        playLive(p, file, pals, format.codes);
         return kViewOk;
     }
     ByteReader reader(file);
-    const TextArt art = prepareTextArt(reader, formatOfName(fileName).codes);
+    const TextArt art = prepareTextArt(reader, format.codes);
     ScrollbackBuffer buffer;
     if (!buffer.create(p, art.width)) {
         showBufferFailure(p, hook);
@@ -56,6 +56,11 @@ int viewTextFile(Program& p, const std::string& fileName) {
     FileIceScope ice(p, fileIceOf(art, target.fileIce()));
     runLineViewer(p, buffer, pals, lines, &art);
     return kViewOk;
+}
+
+int viewTextFile(Program& p, const std::string& fileName) {
+    const std::string path = viewerFilePath(p, fileName);
+    return viewText(p, path, formatOfFile(path));
 }
 
 }  // namespace qv

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "formats/byte_stream.h"
+#include "formats/format_table.h"
 #include "formats/picture/bmp/bmp_reader.h"
 #include "formats/picture/pcx/pcx_reader.h"
-#include "formats/picture/picture_decoder.h"
 #include "screen/toolkit.h"
 #include "support/picture_support.h"
 #include "view/picture/picture_viewer.h"
@@ -404,11 +404,11 @@ struct RecordingSink : PictureSink {
     bool replayStops() override { return true; }
 };
 
-int decodeFromMemory(PictureFormat format, const Bytes& file, RecordingSink* sink,
+int decodeFromMemory(const char* format, const Bytes& file, RecordingSink* sink,
                      std::string* reason) {
     ByteStream in;
     in.openMemory(file.data(), file.size());
-    return decodePicture(format, in, *sink, reason);
+    return formatNamed(format)->decodePicture(in, *sink, reason);
 }
 
 // The decoders read bytes in memory and say why they refuse a file, in words the export
@@ -416,11 +416,10 @@ int decodeFromMemory(PictureFormat format, const Bytes& file, RecordingSink* sin
 TEST(PictureDecoders, ReadMemoryAndSayWhyTheyRefuse) {
     RecordingSink sink;
     std::string reason;
-    ASSERT_EQ(
-        decodeFromMemory(PictureFormat::Bmp,
-                         bmpFile(2, 3, 8, 0, bmpPalette(256), {1, 1, 0, 0, 2, 2, 0, 0, 3, 3, 0, 0}),
-                         &sink, &reason),
-        kViewOk);
+    ASSERT_EQ(decodeFromMemory(
+                  "BMP", bmpFile(2, 3, 8, 0, bmpPalette(256), {1, 1, 0, 0, 2, 2, 0, 0, 3, 3, 0, 0}),
+                  &sink, &reason),
+              kViewOk);
     EXPECT_EQ(sink.width, 2);
     EXPECT_EQ(sink.height, 3);
     ASSERT_EQ(sink.rows.size(), 3u);
@@ -429,32 +428,28 @@ TEST(PictureDecoders, ReadMemoryAndSayWhyTheyRefuse) {
 
     struct Case {
         const char* name;
-        PictureFormat format;
+        const char* format;
         Bytes file;
         const char* reason;
     };
     Bytes backwards = pcxFile(8, 1, 2, 1, 2, {1, 2});
     backwards[4] = 9;  // x1 past x2: not a picture 65,528 pixels wide
     const Case cases[] = {
-        {"not BM", PictureFormat::Bmp, Bytes(60, 'x'), "no bitmap signature"},
-        {"header 66", PictureFormat::Bmp, bmpFile(2, 2, 8, 0, {}, {}, 66),
+        {"not BM", "BMP", Bytes(60, 'x'), "no bitmap signature"},
+        {"header 66", "BMP", bmpFile(2, 2, 8, 0, {}, {}, 66),
          "a header of 66 bytes is no bitmap header"},
-        {"width 65540", PictureFormat::Bmp, bmpFile(65540, 2, 8, 0, {}, {}),
+        {"width 65540", "BMP", bmpFile(65540, 2, 8, 0, {}, {}),
          "a size of 65540 x 2 is more than 65,535 pixels a side"},
-        {"compression", PictureFormat::Bmp, bmpFile(2, 2, 8, 0x10000, {}, {}),
-         "compression 65536 is unknown"},
-        {"cut header", PictureFormat::Bmp, Bytes{'B', 'M', 0, 0},
-         "the file ends inside its header"},
-        {"not PCX", PictureFormat::Pcx, Bytes(200, 0), "no PCX header"},
-        {"PCX depth", PictureFormat::Pcx, pcxFile(4, 4, 8, 1, 4, {}),
-         "4 bits in 4 planes are not read"},
-        {"PCX window backwards", PictureFormat::Pcx, backwards,
-         "the picture's window ends before it starts"},
-        {"not GIF", PictureFormat::Gif, Bytes(20, 'G'), "no GIF87a or GIF89a signature"},
-        {"GIF without image", PictureFormat::Gif,
-         Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B}, "no image in the file"},
-        {"not PNG", PictureFormat::Png, Bytes(20, 'P'), "no PNG signature"},
-        {"not JPEG", PictureFormat::Jpeg, Bytes(20, 'J'), "Not a JPEG file"},
+        {"compression", "BMP", bmpFile(2, 2, 8, 0x10000, {}, {}), "compression 65536 is unknown"},
+        {"cut header", "BMP", Bytes{'B', 'M', 0, 0}, "the file ends inside its header"},
+        {"not PCX", "PCX", Bytes(200, 0), "no PCX header"},
+        {"PCX depth", "PCX", pcxFile(4, 4, 8, 1, 4, {}), "4 bits in 4 planes are not read"},
+        {"PCX window backwards", "PCX", backwards, "the picture's window ends before it starts"},
+        {"not GIF", "GIF", Bytes(20, 'G'), "no GIF87a or GIF89a signature"},
+        {"GIF without image", "GIF", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B},
+         "no image in the file"},
+        {"not PNG", "PNG", Bytes(20, 'P'), "no PNG signature"},
+        {"not JPEG", "JPEG", Bytes(20, 'J'), "Not a JPEG file"},
     };
     for (const Case& c : cases) {
         RecordingSink refused;

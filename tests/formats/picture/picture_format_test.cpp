@@ -19,25 +19,27 @@ TEST(PictureFormat, SignaturesOfTheFirstBytes) {
     struct Case {
         const char* name;
         Bytes head;
-        PictureFormat format;
+        const char* format;  // the row, or null for none
     };
     Bytes bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0};
     Bytes bmpText = {'B', 'M', 'W', ' ', 'i', 's', ' ', 'a', ' ', 'c', 'a', 'r', '.', ' ', 'I'};
     bmpText.resize(18, ' ');
     const Case cases[] = {
-        {"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0}, PictureFormat::Gif},
-        {"gif 88", {'G', 'I', 'F', '8', '8', 'a', 1, 0}, PictureFormat::Unknown},
-        {"jpeg", {0xFF, 0xD8, 0xFF, 0xE0}, PictureFormat::Jpeg},
-        {"png", {0x89, 'P', 'N', 'G', 13, 10, 26, 10}, PictureFormat::Png},
-        {"bmp", bmp, PictureFormat::Bmp},
-        {"text starting BM", bmpText, PictureFormat::Unknown},
-        {"pcx", {10, 5, 1, 8}, PictureFormat::Pcx},
-        {"pcx without runs", {10, 5, 0, 8}, PictureFormat::Unknown},
-        {"text", {'h', 'e', 'l', 'l', 'o'}, PictureFormat::Unknown},
-        {"short", {0xFF, 0xD8}, PictureFormat::Unknown},
+        {"gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0}, "GIF"},
+        {"gif 88", {'G', 'I', 'F', '8', '8', 'a', 1, 0}, nullptr},
+        {"jpeg", {0xFF, 0xD8, 0xFF, 0xE0}, "JPEG"},
+        {"png", {0x89, 'P', 'N', 'G', 13, 10, 26, 10}, "PNG"},
+        {"bmp", bmp, "BMP"},
+        {"text starting BM", bmpText, nullptr},
+        {"pcx", {10, 5, 1, 8}, "PCX"},
+        {"pcx without runs", {10, 5, 0, 8}, nullptr},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, nullptr},
+        {"short", {0xFF, 0xD8}, nullptr},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sniffPictureFormat(c.head.data(), c.head.size()), c.format) << c.name;
+        EXPECT_EQ(pictureOfSignature(c.head.data(), c.head.size()),
+                  c.format != nullptr ? formatNamed(c.format) : nullptr)
+            << c.name;
 }
 
 // A GIF named .BMP and a JPEG named .GIF are shown by their own readers; a file of no known
@@ -51,8 +53,8 @@ TEST(PictureFormat, AFileIsShownByTheReaderOfItsContent) {
     EXPECT_EQ(m.mode(), 0x13);
     const Bytes text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
     EXPECT_EQ(viewPictureFile(m.p, m.write("text.gif", text)), kViewReadFailed);
-    EXPECT_EQ(formatOfName("GIF.TXT").presentation, Presentation::TextStream);
-    EXPECT_EQ(formatOfName("PICTURE.PNG").presentation, Presentation::Picture);
+    EXPECT_TRUE(formatOfName("GIF.TXT").readsText);
+    EXPECT_NE(formatOfName("PICTURE.PNG").decodePicture, nullptr);
     const std::string script =
         "/usr/bin/python3 -c \"from PIL import Image; Image.new('RGB', "
         "(8, 8), (0, 0, 255)).save('" +

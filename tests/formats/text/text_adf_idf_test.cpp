@@ -23,7 +23,7 @@ TEST(Adf, PaletteThroughTheAttributeDacEntriesFontAndRows) {
     for (int i = 0; i < 64; ++i) dac[i * 3] = uint8_t(i);  // red = the entry's number
     Bytes font(4096, 0x3C);
     Bytes row(160, 0x41);
-    CanvasPicture pic;
+    CellPicture pic;
     std::string error;
     ASSERT_TRUE(decodeAdf((Bytes{1} + dac + font + row + row + Bytes{1, 2, 3}).data(),
                           1 + 192 + 4096 + 320 + 3, &pic, &error));
@@ -56,7 +56,7 @@ TEST(Idf, CellsRunsAndATail) {
     // Width 4: a cell, a run of 5 (count 0x0105: only the low byte counts), a cell, a cut row.
     const Bytes body = {'a', 0x1F, 1, 0, 0x05, 0x01, 'b', 0x4E, 'c', 0x07};
     const Bytes file = idfHeader(0, 0, 3, 1) + body + idfTail();
-    CanvasPicture pic;
+    CellPicture pic;
     std::string error;
     ASSERT_TRUE(decodeIdf(file.data(), file.size(), &pic, &error)) << error;
     EXPECT_EQ(pic.width, 4);
@@ -79,13 +79,13 @@ TEST(Idf, HeadersThatCannotBeRead) {
         {"no IDF header", Bytes{0} + Bytes(11, 0) + idfTail()},
     };
     for (const Case& c : cases) {
-        CanvasPicture pic;
+        CellPicture pic;
         std::string error;
         EXPECT_FALSE(decodeIdf(c.bytes.data(), c.bytes.size(), &pic, &error)) << c.name;
     }
     // A run cut by the end of the data, and the widest window.
     const Bytes cut = idfHeader(0, 0, 65535, 0) + Bytes{'a', 7, 1, 0, 9} + idfTail();
-    CanvasPicture pic;
+    CellPicture pic;
     std::string error;
     ASSERT_TRUE(decodeIdf(cut.data(), cut.size(), &pic, &error));
     EXPECT_EQ(pic.width, 65535);

@@ -184,15 +184,19 @@ TEST(TextCodes, ChosenByTheRecordElseTheExtension) {
     EXPECT_EQ(formatOfName("DIR/ART.PCB").codes, TextCodes::PCBoard);
     EXPECT_EQ(formatOfName("art.avt").codes, TextCodes::Avatar);
     EXPECT_EQ(formatOfName("art.ans").codes, TextCodes::Ansi);
-    SauceRecord sauce;
-    sauce.present = true;
-    sauce.dataType = kSauceCharacter;
-    sauce.fileType = 4;
-    EXPECT_EQ(textCodesOf(sauce, TextCodes::Ansi), TextCodes::PCBoard);
-    sauce.fileType = 5;
-    EXPECT_EQ(textCodesOf(sauce, TextCodes::PCBoard), TextCodes::Avatar);
-    sauce.fileType = kSauceAnsi;  // an ANSi record leaves the extension's choice
-    EXPECT_EQ(textCodesOf(sauce, TextCodes::PCBoard), TextCodes::PCBoard);
+    // Text with a Character record of that file type.
+    auto codesOf = [](const std::string& name, uint8_t fileType) {
+        std::string file = "text\x1a" + std::string(128, '\0');
+        file.replace(5, 7, "SAUCE00");
+        file[5 + 94] = static_cast<char>(kSauceCharacter);
+        file[5 + 95] = static_cast<char>(fileType);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+        return formatOfFile(name, bytes, file.size()).codes;
+    };
+    EXPECT_EQ(codesOf("art.ans", 4), TextCodes::PCBoard);
+    EXPECT_EQ(codesOf("art.pcb", 5), TextCodes::Avatar);
+    // an ANSi record leaves the extension's choice
+    EXPECT_EQ(codesOf("art.pcb", kSauceAnsi), TextCodes::PCBoard);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ Bytes tnd(const Bytes& body) {
     return b;
 }
 
-uint16_t cellAt(const CanvasPicture& pic, uint32_t row, uint32_t column) {
+uint16_t cellAt(const CellPicture& pic, uint32_t row, uint32_t column) {
     const size_t i = (size_t(row) * pic.width + column) * 2;
     return uint16_t(pic.cells[i] | pic.cells[i + 1] << 8);
 }
@@ -35,7 +35,7 @@ TEST(Tundra, CodesAndWrapping) {
                         0x01, 0,    0,   0,    2,    0,    0,    0, 1,  // row 2, column 1
                         0x06, 'd',  0,   0xFF, 0xFF, 0xFF, 0,    0, 0xA8, 0,  // white on green
                         'e',  'f',  'g'};
-    CanvasPicture pic;
+    CellPicture pic;
     std::string error;
     const Bytes file = tnd(body);
     ASSERT_TRUE(decodeTnd(file.data(), file.size(), 4, &pic, &error));
@@ -65,7 +65,7 @@ TEST(Tundra, CodesAndWrapping) {
 }
 
 TEST(Tundra, BadInput) {
-    CanvasPicture pic;
+    CellPicture pic;
     std::string error;
     const Bytes notTundra = {0x18, 'T', 'U', 'N', 'D', 'R', 'A', '2', '5', 'a'};
     EXPECT_FALSE(decodeTnd(notTundra.data(), notTundra.size(), 80, &pic, &error));

@@ -31,7 +31,7 @@ Bytes operator+(Bytes a, const Bytes& b) {
     return a;
 }
 
-bool decode(const Bytes& b, CanvasPicture* pic, std::string* error = nullptr) {
+bool decode(const Bytes& b, CellPicture* pic, std::string* error = nullptr) {
     std::string e;
     return decodeXBin(b.data(), b.size(), pic, error ? error : &e);
 }
@@ -41,7 +41,7 @@ TEST(XBin, PlainCellsPaletteAndFont) {
     for (int i = 0; i < 48; ++i) palette[i] = uint8_t(i == 0 ? 0xFF : i);  // 0xFF keeps 6 bits
     Bytes font(8 * 256, 0x18);
     const Bytes cells = {'A', 0x1F, 'B', 0x2E, 'C', 0x30, 'D', 0x47};
-    CanvasPicture pic;
+    CellPicture pic;
     ASSERT_TRUE(decode(header(2, 2, 8, 1 | 2 | 8) + palette + font + cells, &pic));
     EXPECT_EQ(pic.width, 2);
     EXPECT_EQ(pic.rows, 2u);
@@ -59,7 +59,7 @@ TEST(XBin, EachCompressionKind) {
     // One row of 10 cells: 2 literal pairs, a character with 3 attributes, an attribute
     // with 2 characters, a pair 3 times.
     const Bytes row = {0x01, 'a', 1, 'b', 2, 0x42, 'c', 3, 4, 5, 0x81, 6, 'd', 'e', 0xC2, 'f', 7};
-    CanvasPicture pic;
+    CellPicture pic;
     ASSERT_TRUE(decode(header(10, 1, 16, 4) + row, &pic));
     ASSERT_EQ(pic.rows, 1u);
     const Bytes expected = {'a', 1, 'b', 2, 'c', 3, 'c', 4, 'c', 5,
@@ -79,7 +79,7 @@ TEST(XBin, ARowThatDoesNotAddUpEndsThePicture) {
         {"data ending inside the row", {0xC0, 'y', 2}},
     };
     for (const Case& c : cases) {
-        CanvasPicture pic;
+        CellPicture pic;
         ASSERT_TRUE(decode(header(2, 3, 16, 4) + good + c.second, &pic)) << c.name;
         EXPECT_EQ(pic.rows, 1u) << c.name;
         EXPECT_EQ(pic.cells, (Bytes{'x', 1, 'x', 1})) << c.name;
@@ -87,7 +87,7 @@ TEST(XBin, ARowThatDoesNotAddUpEndsThePicture) {
 }
 
 TEST(XBin, ACutFileKeepsItsWholeRows) {
-    CanvasPicture pic;
+    CellPicture pic;
     ASSERT_TRUE(decode(header(2, 100, 16, 0) + Bytes{'a', 1, 'b', 2, 'c', 3, 'd'}, &pic));
     EXPECT_EQ(pic.rows, 1u);
     ASSERT_TRUE(decode(header(0, 0, 16, 0), &pic));  // a font or palette alone
@@ -95,7 +95,7 @@ TEST(XBin, ACutFileKeepsItsWholeRows) {
 }
 
 TEST(XBin, A512CharacterFont) {
-    CanvasPicture pic;
+    CellPicture pic;
     ASSERT_TRUE(decode(header(1, 1, 4, 2 | 16) + Bytes(4 * 512, 0x81) + Bytes{'a', 0x0F}, &pic));
     EXPECT_EQ(pic.fontChars, 512);
     EXPECT_EQ(pic.font.size(), 4u * 512);
@@ -115,7 +115,7 @@ TEST(XBin, HeadersThatCannotBeRead) {
         {"a cut font", header(1, 1, 16, 2) + Bytes(16 * 256 - 1)},
     };
     for (const Case& c : cases) {
-        CanvasPicture pic;
+        CellPicture pic;
         std::string error;
         EXPECT_FALSE(decode(c.bytes, &pic, &error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;

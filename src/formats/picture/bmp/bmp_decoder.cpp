@@ -220,4 +220,12 @@ int decodeBmp(ByteStream& in, PictureSink& sink, std::string* reason) {
     return kViewOk;
 }
 
+bool hasBmpSignature(const uint8_t* head, size_t count) {
+    // "BM" alone is common in text; the header size behind it must be one of the bitmap
+    // headers.
+    if (count < 18 || head[0] != 'B' || head[1] != 'M') return false;
+    const uint32_t size = le32(head + 14);
+    return size == 12 || (size >= 16 && size <= 64) || size == 108 || size == 124;
+}
+
 }  // namespace qv

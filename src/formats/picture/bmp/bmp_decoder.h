@@ -3,6 +3,8 @@
 // picture is stored top-down.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "formats/byte_stream.h"
@@ -13,5 +15,8 @@ namespace qv {
 // Reads the picture from the start of the stream into the sink; kViewOk (also when the
 // sink stopped it), kViewReadFailed with why in reason, or the sink's refusal.
 int decodeBmp(ByteStream& in, PictureSink& sink, std::string* reason);
+
+// True when the bytes start with "BM" and the size of a bitmap header behind the file header.
+bool hasBmpSignature(const uint8_t* head, size_t count);
 
 }  // namespace qv

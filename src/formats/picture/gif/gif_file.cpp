@@ -284,4 +284,9 @@ int decodeGif(ByteStream& in, PictureSink& sink, std::string* reason) {
     return kViewOk;
 }
 
+bool hasGifSignature(const uint8_t* head, size_t count) {
+    return count >= 6 &&
+           (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0);
+}
+
 }  // namespace qv

@@ -3,6 +3,8 @@
 // sink lets it); the sink's answers between rows and during delays end it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "formats/byte_stream.h"
@@ -14,6 +16,9 @@ namespace qv {
 // stopped it), kViewOpenFailed when the header cannot be read, kViewReadFailed (with why in
 // reason), or the sink's refusal.
 int decodeGif(ByteStream& in, PictureSink& sink, std::string* reason);
+
+// True when the bytes start with the GIF87a or GIF89a signature.
+bool hasGifSignature(const uint8_t* head, size_t count);
 
 // The display rows of an interlaced image in the order the file stores them: pass 1 from
 // row 0 every 8 rows, pass 2 from 4 every 8, pass 3 from 2 every 4, pass 4 from 1 every 2.

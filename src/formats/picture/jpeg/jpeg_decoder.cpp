@@ -88,4 +88,8 @@ int decodeJpeg(ByteStream& in, PictureSink& sink, std::string* reason) {
     return resultOf(outcome);
 }
 
+bool hasJpegSignature(const uint8_t* head, size_t count) {
+    return count >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+}
+
 }  // namespace qv

@@ -2,6 +2,8 @@
 // over a grey ramp, colour ones as 24-bit rows.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "formats/byte_stream.h"
@@ -13,5 +15,8 @@ namespace qv {
 // sink stopped it), kViewReadFailed with the library's words in reason, or
 // kViewModeNotSupported when the sink refuses it.
 int decodeJpeg(ByteStream& in, PictureSink& sink, std::string* reason);
+
+// True when the bytes start with a JPEG start-of-image marker and the marker after it.
+bool hasJpegSignature(const uint8_t* head, size_t count);
 
 }  // namespace qv

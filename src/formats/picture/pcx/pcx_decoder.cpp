@@ -91,4 +91,10 @@ int decodePcx(ByteStream& in, PictureSink& sink, std::string* reason) {
     return kViewOk;
 }
 
+bool hasPcxSignature(const uint8_t* head, size_t count) {
+    // Manufacturer 10, a known version, run-length coding, a known depth.
+    return count >= 4 && head[0] == 10 && (head[1] <= 5 && head[1] != 1) && head[2] == 1 &&
+           (head[3] == 1 || head[3] == 2 || head[3] == 4 || head[3] == 8);
+}
+
 }  // namespace qv

@@ -2,6 +2,8 @@
 // or the 256 at the end of the file) and the run-length rows through PcxRowReader.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "formats/byte_stream.h"
@@ -13,5 +15,8 @@ namespace qv {
 // sink stopped it or the rows end early), kViewReadFailed, kViewModeNotSupported for a
 // depth the reader cannot decode (with why in reason), or the sink's refusal.
 int decodePcx(ByteStream& in, PictureSink& sink, std::string* reason);
+
+// True when the bytes start with a PCX header of a known version, coding and depth.
+bool hasPcxSignature(const uint8_t* head, size_t count);
 
 }  // namespace qv

@@ -1,0 +1,72 @@
+// The format table against what is written about the formats elsewhere: a fuzz target for
+// every decoder, and a MIME type for every format in the installed file types, desktop entry
+// and thumbnailer.
+#include "formats/format_table.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace qv {
+namespace {
+
+std::string sourceFile(const std::string& name) {
+    std::ifstream in(std::string(QV_SOURCE_DIR) + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::set<std::string> fuzzTargets() {
+    std::istringstream list(sourceFile("fuzz/targets.list"));
+    std::set<std::string> targets;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        targets.insert(line.substr(0, line.find(' ')));
+    }
+    return targets;
+}
+
+// The types of a MimeType= line, each with its closing semicolon.
+std::string mimeTypeLine(const std::string& file) {
+    const std::string text = sourceFile(file);
+    const size_t at = text.find("\nMimeType=");
+    if (at == std::string::npos) return "";
+    return text.substr(at + 10, text.find('\n', at + 1) - at - 10);
+}
+
+TEST(FormatTable, EveryFormatIsFuzzedAndKnownToTheDesktop) {
+    size_t count = 0;
+    const FileFormat* formats = formatTable(&count);
+    const std::set<std::string> targets = fuzzTargets();
+    const std::string types = sourceFile("desktop/quorvane.xml");
+    const std::string desktop = mimeTypeLine("desktop/quorvane.desktop");
+    const std::string thumbnailer = mimeTypeLine("desktop/quorvane.thumbnailer");
+    ASSERT_FALSE(targets.empty());
+    ASSERT_FALSE(desktop.empty());
+    ASSERT_FALSE(thumbnailer.empty());
+    for (size_t i = 0; i < count; ++i) {
+        const FileFormat& f = formats[i];
+        if (f.program) continue;  // run, not read
+        ASSERT_NE(f.fuzzTarget, nullptr) << f.name;
+        EXPECT_TRUE(targets.count(f.fuzzTarget)) << f.name << ": no fuzz target " << f.fuzzTarget;
+        ASSERT_NE(f.mimeType, nullptr) << f.name;
+        const std::string type = f.mimeType;
+        // Types of our own are defined in the file types; registered ones come with the
+        // shared database.
+        if (type.find("/x-") != std::string::npos) {
+            EXPECT_NE(types.find("<mime-type type=\"" + type + "\">"), std::string::npos)
+                << f.name << ": " << type << " not in quorvane.xml";
+        }
+        EXPECT_NE((";" + desktop).find(";" + type + ";"), std::string::npos)
+            << f.name << ": " << type << " not in quorvane.desktop";
+        EXPECT_NE((";" + thumbnailer).find(";" + type + ";"), std::string::npos)
+            << f.name << ": " << type << " not in quorvane.thumbnailer";
+    }
+}
+
+}  // namespace
+}  // namespace qv
