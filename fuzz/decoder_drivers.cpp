@@ -158,13 +158,11 @@ int fuzzPcxRows(const uint8_t* data, size_t size) {
 // codes the input's first byte picks (ANSI, PCBoard, Avatar), as the export reads a file.
 int fuzzTextCanvas(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    static StartedMachine machine;
     ByteStream in;
     in.openMemory(data + 1, size - 1);
     ByteReader reader(in);
     const TextArt art = prepareTextArt(reader, static_cast<TextCodes>(data[0] % 3));
     TextCanvas canvas(art.width);
-    ViewerKeys keys;
     BufferTarget<TextCanvas> target(canvas);
     AnsiInterpreter<BufferTarget<TextCanvas>> interpreter(reader, target, art.width, art.codes);
     interpreter.run();
