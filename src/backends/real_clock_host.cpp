@@ -15,10 +15,6 @@ namespace qv {
 
 namespace {
 
-double nextFrameMs(double nowMs) {
-    return (std::floor(nowMs / kFrameMs) + 1) * kFrameMs;
-}
-
 // The command line as one argument of sh -c.
 std::string shellQuoted(const std::string& text) {
     std::string quoted = "'";

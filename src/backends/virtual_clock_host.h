@@ -16,7 +16,7 @@ class VirtualClockHost : public Host {
   public:
     double nowMs() const override { return now_; }
     void pause(Pc& pc, double ms) override { advanceTo(pc, now_ + (ms > 0 ? ms : 0)); }
-    void waitRetrace(Pc& pc) override { advanceTo(pc, nextFrameMs()); }
+    void waitRetrace(Pc& pc) override { advanceTo(pc, nextFrameMs(now_)); }
     void idle(Pc& pc) override { waitRetrace(pc); }
     // There is no terminal to hand to a child program.
     int runChild(Pc&, const std::string&) override { return -1; }
@@ -28,7 +28,6 @@ class VirtualClockHost : public Host {
     double& clockMs() { return now_; }
 
   private:
-    double nextFrameMs() const { return static_cast<double>(frameAtMs(now_) + 1) * kFrameMs; }
     void advanceTo(Pc& pc, double ms) {
         const double from = now_;
         now_ = ms;

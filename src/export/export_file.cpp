@@ -25,7 +25,7 @@ int written(bool ok) {
     return ok ? int{kViewOk} : int{kExportWriteFailed};
 }
 
-// The most of a file read to export it: far above any real art, and a bound on memory.
+// The most of a cell file read to export it: far above any real art, and a bound on memory.
 constexpr size_t kMaxFileBytes = size_t{1} << 32;
 
 // A thumbnail shows the first screen of text: reading stops once the text goes past it.
@@ -91,10 +91,8 @@ class FirstRowsTarget : public BufferTarget<TextCanvas> {
 // onto a canvas of the file's width with no line limit of the machine's, then every line in
 // the text size, colour type and iCE setting of the settings and the file, written a band at
 // a time.
-int exportText(Program& p, const std::vector<uint8_t>& bytes, TextCodes codes,
-               const std::string& outPath, const ExportStyle& style) {
-    ByteStream file;
-    file.openMemory(bytes.data(), bytes.size());
+int exportText(Program& p, ByteStream& file, TextCodes codes, const std::string& outPath,
+               const ExportStyle& style) {
     ByteReader reader(file);
     const TextArt art = prepareTextArt(reader, codes);
     TextCanvas canvas(art.width);
@@ -149,8 +147,12 @@ int exportText(Program& p, const std::vector<uint8_t>& bytes, TextCodes codes,
 // A picture of cells whole (a BIN dump at its SAUCE width, a canvas with its own font and
 // colours), drawn with the font and palette loaded into the screen as its viewer loads them,
 // in the viewer's cells.
-int exportCells(Program& p, const FileFormat& format, const std::vector<uint8_t>& bytes,
-                const std::string& outPath, const ExportStyle& style) {
+int exportCells(Program& p, const FileFormat& format, ByteStream& in, const std::string& outPath,
+                const ExportStyle& style) {
+    const int64_t length = in.length();
+    if (length < 0 || uint64_t(length) > kMaxFileBytes) return kViewOpenFailed;
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    if (in.read(bytes.data(), bytes.size()) != bytes.size()) return kViewReadFailed;
     CellPicture pic;
     std::string reason;
     const uint32_t maxRows = style.thumbnailSize != 0 ? kFirstScreenRows : UINT32_MAX;
@@ -198,11 +200,9 @@ int exportRip(Program& p, const std::string& path, const std::string& outPath,
 
 // A picture read by its decoder straight into memory, in the colours and at the size its
 // viewer shows it (a picture no mode holds at its own size).
-int exportPicture(Program& p, const FileFormat& format, const std::vector<uint8_t>& bytes,
-                  const std::string& outPath, const ExportStyle& style) {
+int exportPicture(Program& p, const FileFormat& format, ByteStream& in, const std::string& outPath,
+                  const ExportStyle& style) {
     if (!p.vesaPresent) return kExportNeedsVesa;
-    ByteStream in;
-    in.openMemory(bytes.data(), bytes.size());
     PictureImage image(p);
     const int result = format.decodePicture(in, image, &p.pictureReason);
     if (result != kViewOk) return result;
@@ -217,14 +217,17 @@ int exportFile(Program& p, const std::string& path, const std::string& outPath,
                const ExportStyle& style) {
     p.currentDirectory.clear();
     p.pictureReason.clear();
-    std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, &bytes, kMaxFileBytes)) return kViewOpenFailed;
-    const FileFormat& format = formatOfFile(path, bytes.data(), bytes.size());
-    if (format.decodeCells != nullptr) return exportCells(p, format, bytes, outPath, style);
-    if (format.decodePicture != nullptr) return exportPicture(p, format, bytes, outPath, style);
+    // One open file: the table looks at its start and record, then the row's decoder reads
+    // it, text and pictures streamed in blocks (a thumbnail reads no further than its first
+    // screen), cells whole.
+    ByteStream in;
+    if (!in.open(path)) return kViewOpenFailed;
+    const FileFormat& format = formatOfStream(path, in);
+    if (format.decodeCells != nullptr) return exportCells(p, format, in, outPath, style);
+    if (format.decodePicture != nullptr) return exportPicture(p, format, in, outPath, style);
     // The drawing reads its file itself: it looks for its icons beside it.
     if (format.ripDrawing) return exportRip(p, path, outPath, style);
-    if (format.readsText) return exportText(p, bytes, format.codes, outPath, style);
+    if (format.readsText) return exportText(p, in, format.codes, outPath, style);
     return kExportNotAPicture;
 }
 

@@ -178,22 +178,27 @@ const FileFormat* pictureOfSignature(const uint8_t* head, size_t count) {
     return nullptr;
 }
 
+const FileFormat& formatOfStream(const std::string& fileName, ByteStream& in) {
+    const FileFormat& named = formatOfName(fileName);
+    if (named.decodePicture == nullptr && !named.readsText) return named;
+    const SauceRecord sauce = readSauce(in);
+    uint8_t head[kHeadBytes] = {};
+    const int64_t start = in.tell();
+    const size_t n = in.read(head, sizeof head);
+    in.seekStart(start);
+    return claimedFormat(named, sauce, head, n);
+}
+
 const FileFormat& formatOfFile(const std::string& fileName, const uint8_t* bytes, size_t size) {
     ByteStream in;
     in.openMemory(bytes, size);
-    const SauceRecord sauce = readSauce(in);
-    return claimedFormat(formatOfName(fileName), sauce, bytes, std::min(size, kHeadBytes));
+    return formatOfStream(fileName, in);
 }
 
 const FileFormat& formatOfFile(const std::string& path) {
-    const FileFormat& named = formatOfName(path);
-    if (named.decodePicture == nullptr && !named.readsText) return named;
-    File file;
-    if (!file.open(path, File::Mode::Read)) return named;
-    const SauceRecord sauce = readSauce(file);
-    uint8_t head[kHeadBytes] = {};
-    const size_t n = file.read(head, sizeof head);
-    return claimedFormat(named, sauce, head, n);
+    ByteStream in;
+    if (!in.open(path)) return formatOfName(path);
+    return formatOfStream(path, in);
 }
 
 int decodeCellFile(const FileFormat& format, const uint8_t* bytes, size_t size, CellPicture* out,

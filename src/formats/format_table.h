@@ -67,6 +67,9 @@ const FileFormat& formatOfFile(const std::string& fileName, const uint8_t* bytes
 // The same for a file on disk or in an archive, reading only its start and its record: for
 // the viewers that then stream it.
 const FileFormat& formatOfFile(const std::string& path);
+// The same over an open stream, read from its position, which is put back: the stream then
+// goes to the row's decoder.
+const FileFormat& formatOfStream(const std::string& fileName, ByteStream& in);
 // The picture row whose signature the first bytes carry; null when none does.
 const FileFormat* pictureOfSignature(const uint8_t* head, size_t count);
 // Reads a whole file's bytes into a cell picture with the row's decoder.

@@ -22,6 +22,11 @@ inline uint64_t frameAtMs(double ms) {
     return static_cast<uint64_t>(std::floor(ms / kFrameMs + 1e-9));
 }
 
+// Where the frame after the one a moment falls in begins: the next vertical retrace.
+inline double nextFrameMs(double ms) {
+    return static_cast<double>(frameAtMs(ms) + 1) * kFrameMs;
+}
+
 class Host {
   public:
     virtual ~Host() = default;
