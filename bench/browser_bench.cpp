@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app/file_list.h"
+#include "app/program.h"
 #include "dos/archive/archives.h"
 #include "dos/directory_names.h"
 #include "machine/host.h"
 #include "machine/pc.h"
-#include "screen/program.h"
 
 namespace {
 

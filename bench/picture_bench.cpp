@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
+#include "app/program.h"
 #include "machine/host.h"
 #include "machine/pc.h"
-#include "screen/program.h"
 #include "screen/video_modes.h"
 #include "view/picture/picture_viewer.h"
 

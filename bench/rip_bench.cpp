@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "backends/headless/headless_host.h"
 #include "bgi/bgi.h"
 #include "dos/files.h"
 #include "formats/rip/rip_interpreter.h"
-#include "screen/program.h"
 #include "view/rip/rip_viewer.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "backends/headless/headless_host.h"
 #include "dos/files.h"
 #include "formats/byte_stream.h"
 #include "formats/text/ansi_interpreter.h"
 #include "formats/text/text_canvas.h"
 #include "screen/machine_setup.h"
-#include "screen/program.h"
 #include "view/glide.h"
 #include "view/text/line_viewer.h"
 #include "view/text/scrollback_target.h"

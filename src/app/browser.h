@@ -2,7 +2,7 @@
 // window onto the file list, and its command loop.
 #pragma once
 
-#include "screen/program.h"
+#include "app/program.h"
 
 namespace qv {
 

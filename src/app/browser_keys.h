@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/program.h"
+#include "app/program.h"
 
 namespace qv {
 

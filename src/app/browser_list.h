@@ -2,7 +2,7 @@
 // mark, the name, title and author columns and the cursor bar.
 #pragma once
 
-#include "screen/program.h"
+#include "app/program.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 // settings line behind the f2-f8 labels (row 18).
 #pragma once
 
-#include "screen/program.h"
+#include "app/program.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 // file, and file names that choose the browser's directory and include masks.
 #pragma once
 
-#include "screen/program.h"
+#include "app/program.h"
 
 namespace qv {
 

@@ -2,6 +2,7 @@
 
 #include "app/browser.h"
 #include "app/external_programs.h"
+#include "app/viewer_path.h"
 #include "dos/files.h"
 #include "formats/format_table.h"
 #include "screen/message_box.h"
@@ -9,7 +10,6 @@
 #include "view/picture/picture_viewer.h"
 #include "view/rip/rip_viewer.h"
 #include "view/text/text_viewer.h"
-#include "view/viewer_path.h"
 
 namespace qv {
 
@@ -34,26 +34,26 @@ int viewPictureWithVesa(Program& p, const std::string& path, const FileFormat& f
 
 // A member an archive will not give (encrypted, too large, damaged) says why in a box of its
 // own; true when the member can be read.
-bool memberReadable(Program& p, const std::string& fileName) {
-    if (!p.pc.dos().insideArchive(p.currentDirectory)) return true;
-    const std::string problem = fileProblem(p.currentDirectory + fileName);
+bool memberReadable(Program& p, const std::string& directory, const std::string& fileName) {
+    if (!p.pc.dos().insideArchive(directory)) return true;
+    const std::string problem = fileProblem(directory + fileName);
     if (problem.empty()) return true;
     showCenteredNotice(p, "Cannot open " + fileName + ": " + problem);
     return false;
 }
 
-int viewByFormat(Program& p, const std::string& fileName) {
-    if (!memberReadable(p, fileName)) return kViewOk;
+int viewByFormat(Program& p, const std::string& directory, const std::string& fileName) {
+    if (!memberReadable(p, directory, fileName)) return kViewOk;
     // The name decides, except that a name that says text is looked into (pictures of a
     // fixed size with their own font and colours, BIN dumps and PCBoard or Avatar text by
     // their record or signature), and a picture is read by the signature it carries.
-    const std::string path = viewerFilePath(p, fileName);
+    const std::string path = pathIn(directory, fileName);
     const FileFormat& format = formatOfFile(path);
     if (format.decodeCells != nullptr) return viewCells(p, path, format);
     if (format.decodePicture != nullptr) return viewPictureWithVesa(p, path, format);
-    if (format.ripDrawing) return viewRip(p, fileName);
+    if (format.ripDrawing) return viewRip(p, path);
     if (format.program) {
-        runProgram(p, fileName);
+        runProgram(p, directory, fileName);
         return kViewOk;
     }
     return viewText(p, path, format);
@@ -71,18 +71,9 @@ int viewPictureFile(Program& p, const std::string& fileName) {
 void dispatchFile(Program& p, const std::string& fileName, const std::string& directory) {
     setCharDelay(p);
     p.pictureReason.clear();
-    int result = kViewOk;
     p.pc.host().showingFile(fileName);
-    if (directory.empty()) {
-        result = viewByFormat(p, fileName);
-    } else {
-        // The viewers read from the list's directory: it names the file's own while it is
-        // viewed, then the list's again for the browser.
-        const std::string listDirectory = p.currentDirectory;
-        p.currentDirectory = directory;
-        result = viewByFormat(p, fileName);
-        p.currentDirectory = listDirectory;
-    }
+    const int result =
+        viewByFormat(p, directory.empty() ? p.currentDirectory : directory, fileName);
     p.pc.host().showingFile("");
     redrawBrowser(p, true, false);
     showResultBox(p, result, result == kViewOk ? "" : p.pictureReason);

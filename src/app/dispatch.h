@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "screen/program.h"
+#include "app/program.h"
 
 namespace qv {
 
-// The file name is the entry's real name as listed (no directory); viewers open
-// currentDirectory followed by it, or the directory given for a file listed from elsewhere.
+// The file name is the entry's real name as listed (no directory); the viewer opens it in
+// currentDirectory, or in the directory given for a file listed from elsewhere.
 void dispatchFile(Program& p, const std::string& fileName, const std::string& directory = "");
 
 // The picture viewer of the file's extension (GIF, BMP, PCX, PNG, JPEG), or of the format

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "app/command_line.h"
+#include "app/program.h"
 #include "app/settings_file.h"
 #include "dos/archive/archives.h"
 #include "dos/files.h"
@@ -13,9 +14,9 @@
 #include "export/export_file.h"
 #include "export/export_progress.h"
 #include "export/worker_pool.h"
+#include "formats/view_result.h"
 #include "png/png_stream.h"
 #include "screen/machine_setup.h"
-#include "screen/program.h"
 #include "screen/toolkit.h"
 
 namespace qv {

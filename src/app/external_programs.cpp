@@ -92,15 +92,15 @@ std::string shellPrompt(const std::string& shellName) {
 
 }  // namespace
 
-void runProgram(Program& p, const std::string& fileName) {
-    if (p.pc.dos().insideArchive(p.currentDirectory)) {
+void runProgram(Program& p, const std::string& directory, const std::string& fileName) {
+    if (p.pc.dos().insideArchive(directory)) {
         showCenteredNotice(p, "A program inside an archive cannot be run");
         return;
     }
     setVideoMode(p, 3);
     const std::string emulator = findOnPath(p, "dosbox");
     // The program is named by its path so that no name can read as an option.
-    std::string path = p.currentDirectory + fileName;
+    std::string path = directory + fileName;
     if (path.empty() || path[0] != '/') path = "./" + path;
     const std::string commandLine =
         emulator.empty() ? std::string() : shellQuote(emulator) + " " + shellQuote(path) + " -exit";

@@ -4,11 +4,13 @@
 
 #include <string>
 
-#include "screen/program.h"
+#include "app/program.h"
 
 namespace qv {
 
-void runProgram(Program& p, const std::string& fileName);
+// Runs the DOS program fileName of directory (ending in a separator, or empty for the
+// process's own) in the emulator, when one is installed.
+void runProgram(Program& p, const std::string& directory, const std::string& fileName);
 void runShell(Program& p);
 void runEditor(Program& p);
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "screen/program.h"
+#include "app/program.h"
 
 namespace qv {
 

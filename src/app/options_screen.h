@@ -2,7 +2,7 @@
 // changes, Esc restores the record as it was on entry, Alt+S saves it.
 #pragma once
 
-#include "screen/program.h"
+#include "app/program.h"
 
 namespace qv {
 

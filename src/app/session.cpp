@@ -1,8 +1,8 @@
 #include "app/session.h"
 
+#include "app/program.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
-#include "screen/program.h"
 #include "screen/screen_capture.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "screen/program.h"
+#include "app/program.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 // stays while the directory is read, and fades out when the first key has been read.
 #pragma once
 
-#include "screen/program.h"
+#include "app/program.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 // and the shutdown with its fades and the exit screen.
 #pragma once
 
-#include "screen/program.h"
+#include "app/program.h"
 
 namespace qv {
 

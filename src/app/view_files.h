@@ -2,7 +2,7 @@
 // the dispatcher in turn, over the exit screen as backdrop, without the browser loop.
 #pragma once
 
-#include "screen/program.h"
+#include "app/program.h"
 
 namespace qv {
 

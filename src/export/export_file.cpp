@@ -91,7 +91,7 @@ class FirstRowsTarget : public BufferTarget<TextCanvas> {
 // onto a canvas of the file's width with no line limit of the machine's, then every line in
 // the text size, colour type and iCE setting of the settings and the file, written a band at
 // a time.
-int exportText(Program& p, ByteStream& file, TextCodes codes, const std::string& outPath,
+int exportText(ViewingContext& p, ByteStream& file, TextCodes codes, const std::string& outPath,
                const ExportStyle& style) {
     ByteReader reader(file);
     const TextArt art = prepareTextArt(reader, codes);
@@ -147,8 +147,8 @@ int exportText(Program& p, ByteStream& file, TextCodes codes, const std::string&
 // A picture of cells whole (a BIN dump at its SAUCE width, a canvas with its own font and
 // colours), drawn with the font and palette loaded into the screen as its viewer loads them,
 // in the viewer's cells.
-int exportCells(Program& p, const FileFormat& format, ByteStream& in, const std::string& outPath,
-                const ExportStyle& style) {
+int exportCells(ViewingContext& p, const FileFormat& format, ByteStream& in,
+                const std::string& outPath, const ExportStyle& style) {
     const int64_t length = in.length();
     if (length < 0 || uint64_t(length) > kMaxFileBytes) return kViewOpenFailed;
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
@@ -190,7 +190,7 @@ int exportCells(Program& p, const FileFormat& format, ByteStream& in, const std:
     return written(writeCellGridPng(grid, outPath, options));
 }
 
-int exportRip(Program& p, const std::string& path, const std::string& outPath,
+int exportRip(ViewingContext& p, const std::string& path, const std::string& outPath,
               const ExportStyle& style) {
     RgbImage image;
     const int result = drawRipPicture(p, path, &image);
@@ -200,8 +200,8 @@ int exportRip(Program& p, const std::string& path, const std::string& outPath,
 
 // A picture read by its decoder straight into memory, in the colours and at the size its
 // viewer shows it (a picture no mode holds at its own size).
-int exportPicture(Program& p, const FileFormat& format, ByteStream& in, const std::string& outPath,
-                  const ExportStyle& style) {
+int exportPicture(ViewingContext& p, const FileFormat& format, ByteStream& in,
+                  const std::string& outPath, const ExportStyle& style) {
     if (!p.vesaPresent) return kExportNeedsVesa;
     PictureImage image(p);
     const int result = format.decodePicture(in, image, &p.pictureReason);
@@ -213,9 +213,8 @@ int exportPicture(Program& p, const FileFormat& format, ByteStream& in, const st
 
 }  // namespace
 
-int exportFile(Program& p, const std::string& path, const std::string& outPath,
+int exportFile(ViewingContext& p, const std::string& path, const std::string& outPath,
                const ExportStyle& style) {
-    p.currentDirectory.clear();
     p.pictureReason.clear();
     // One open file: the table looks at its start and record, then the row's decoder reads
     // it, text and pictures streamed in blocks (a thumbnail reads no further than its first

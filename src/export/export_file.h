@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "screen/program.h"
+#include "formats/view_result.h"
+#include "screen/viewing_context.h"
 
 namespace qv {
 
@@ -27,7 +28,7 @@ struct ExportStyle {
 
 // Reads the file at path (as given, not joined to currentDirectory) and writes its picture
 // to outPath. Returns kViewOk or the reason it could not.
-int exportFile(Program& p, const std::string& path, const std::string& outPath,
+int exportFile(ViewingContext& p, const std::string& path, const std::string& outPath,
                const ExportStyle& style);
 
 // What a result means, for the message on standard error.

@@ -12,13 +12,13 @@
 #include "formats/picture/picture_sink.h"
 #include "machine/renderer.h"
 #include "screen/picture_modes.h"
-#include "screen/program.h"
+#include "screen/viewing_context.h"
 
 namespace qv {
 
 class PictureImage : public PictureSink {
   public:
-    explicit PictureImage(const Program& p) : p_(p) {}
+    explicit PictureImage(const ViewingContext& p) : p_(p) {}
 
     int open(int width, int height, PixelType type) override;
     void setPalette(const uint8_t* rgb, int count) override;
@@ -33,7 +33,7 @@ class PictureImage : public PictureSink {
     bool take(RgbImage* out) const;
 
   private:
-    const Program& p_;
+    const ViewingContext& p_;
     PixelType type_ = 0;
     PictureFit fit_;
     int width_ = 0, height_ = 0;

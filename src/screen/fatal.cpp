@@ -4,7 +4,7 @@
 
 namespace qv {
 
-void fatalError(Program& p, int code) {
+void fatalError(MachineState& p, int code) {
     setVideoMode(p, 3);
     Process& proc = p.pc.process();
     proc.writeError("Quorvane has encountered a fatal error.\n");

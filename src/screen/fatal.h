@@ -2,10 +2,10 @@
 // error and ends the process with the code (1 video, 2 file access, 8 memory).
 #pragma once
 
-#include "screen/program.h"
+#include "screen/machine_state.h"
 
 namespace qv {
 
-[[noreturn]] void fatalError(Program& p, int code);
+[[noreturn]] void fatalError(MachineState& p, int code);
 
 }  // namespace qv

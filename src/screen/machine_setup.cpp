@@ -5,7 +5,7 @@
 
 namespace qv {
 
-void sizeExpandedMemory(Program& p) {
+void sizeExpandedMemory(MachineState& p) {
     EmsStore& ems = p.pc.ems();
     p.ems = EmsState{};
     if (!ems.managerInstalled()) return;
@@ -23,7 +23,7 @@ void sizeExpandedMemory(Program& p) {
     p.ems.allocatedPages = pages;
 }
 
-void setUpMachine(Program& p) {
+void setUpMachine(MachineState& p) {
     sizeExpandedMemory(p);
     saveTextPalette(p);
     if (detectVesa(p)) {

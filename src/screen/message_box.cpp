@@ -15,7 +15,7 @@ constexpr int kRowBytes = 160;
 // The text rows a box covers, copied out before it is drawn and back after it is gone.
 class SavedRows {
   public:
-    SavedRows(Program& p, int firstRow, int lastRow)
+    SavedRows(MachineState& p, int firstRow, int lastRow)
         : p_(p),
           offset_(static_cast<size_t>(firstRow - 1) * kRowBytes),
           bytes_(static_cast<size_t>(lastRow - firstRow + 1) * kRowBytes) {
@@ -27,7 +27,7 @@ class SavedRows {
     SavedRows& operator=(const SavedRows&) = delete;
 
   private:
-    Program& p_;
+    MachineState& p_;
     size_t offset_;
     std::vector<uint8_t> bytes_;
 };
@@ -42,7 +42,7 @@ struct BoxLayout {
 
 // The box; a reader's reason, when there is one, goes on a line of its own below the
 // box's own words, the box widened round it where it is longer.
-void showBox(Program& p, BoxLayout box, const std::string& reason = "") {
+void showBox(MachineState& p, BoxLayout box, const std::string& reason = "") {
     constexpr int kReasonRow = 16;
     const std::string line = reason.substr(0, 72);
     if (!line.empty()) {
@@ -62,7 +62,7 @@ void showBox(Program& p, BoxLayout box, const std::string& reason = "") {
 
 }  // namespace
 
-void drawBox(Program& p, int x1, int y1, int x2, int y2, uint8_t attr) {
+void drawBox(MachineState& p, int x1, int y1, int x2, int y2, uint8_t attr) {
     const int width = x2 - x1;
     if (width < 2 || y2 <= y1) return;
     auto row = [&](int y, uint8_t left, uint8_t middle, uint8_t right) {
@@ -75,7 +75,7 @@ void drawBox(Program& p, int x1, int y1, int x2, int y2, uint8_t attr) {
     row(y2, 0xC0, 0xCD, 0xBC);
 }
 
-void showResultBox(Program& p, int resultCode, const std::string& reason) {
+void showResultBox(MachineState& p, int resultCode, const std::string& reason) {
     struct ResultBox {
         int code;
         BoxLayout layout;
@@ -102,19 +102,19 @@ void showResultBox(Program& p, int resultCode, const std::string& reason) {
     }
 }
 
-void showVesaBox(Program& p) {
+void showVesaBox(MachineState& p) {
     showBox(p, {22, 12, 61, 17, 24, "Sorry, your video card must support", 30,
                 "VESA for this operation."});
 }
 
-void showTimedNotice(Program& p, int x1, int x2, int textCol, const std::string& text) {
+void showTimedNotice(MachineState& p, int x1, int x2, int textCol, const std::string& text) {
     SavedRows saved(p, 12, 16);
     drawBox(p, x1, 12, x2, 16, kBoxAttr);
     putChars(p, textCol, 14, text);
     p.pc.pauseMs(750);
 }
 
-void showCenteredNotice(Program& p, const std::string& text) {
+void showCenteredNotice(MachineState& p, const std::string& text) {
     const int length = std::min(static_cast<int>(text.size()), 74);
     const int textCol = (80 - length) / 2 + 1;
     showTimedNotice(p, textCol - 2, textCol + length + 1, textCol, text.substr(0, 74));

@@ -102,7 +102,7 @@ uint64_t modeRank(const ModeDescriptor& d) {
 }
 
 // The largest mode the card lists, direct colour preferred; 0 when it lists none.
-uint16_t largestMode(const Program& p, bool direct) {
+uint16_t largestMode(const MachineState& p, bool direct) {
     const ModeDescriptor* best = nullptr;
     for (int i = 0; i < kPictureModeCount; ++i) {
         const ModeDescriptor& d = modeDescriptors()[i];
@@ -118,7 +118,7 @@ uint16_t largestMode(const Program& p, bool direct) {
 // No mode holds the picture: the largest mode shows it reduced, each square of pixels
 // averaged, in direct colour when the card has it. A card with 256-colour modes only shows
 // palette pictures with one pixel of each square.
-PictureFit fitScaled(const Program& p, int width, int height, PixelType type) {
+PictureFit fitScaled(const MachineState& p, int width, int height, PixelType type) {
     PictureFit fit;
     if (type != kPixelPalette && type != kPixelDirect15 && type != kPixelDirect16 &&
         type != kPixelDirect24) {
@@ -155,14 +155,14 @@ const ModeDescriptor& findModeDescriptor(uint16_t mode) {
     return descriptors[kPictureModeCount];
 }
 
-uint16_t chooseVideoMode(const Program& p, uint16_t width, uint16_t height, PixelType type) {
+uint16_t chooseVideoMode(const MachineState& p, uint16_t width, uint16_t height, PixelType type) {
     const uint16_t mode = modeForSize(width, height, type);
     if (mode < 0x100) return mode;
     const auto& list = p.vesaModeList;
     return std::find(list.begin(), list.end(), mode) != list.end() ? mode : 0;
 }
 
-PictureFit fitPicture(const Program& p, int width, int height, PixelType type) {
+PictureFit fitPicture(const MachineState& p, int width, int height, PixelType type) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     PictureFit fit;

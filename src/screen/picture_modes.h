@@ -9,7 +9,8 @@
 #include <cstdint>
 
 #include "formats/pixel_type.h"
-#include "screen/program.h"
+#include "formats/view_result.h"
+#include "screen/machine_state.h"
 
 namespace qv {
 
@@ -30,7 +31,7 @@ const ModeDescriptor& findModeDescriptor(uint16_t mode);
 
 // The smallest picture mode that fits w x h with this pixel type and that the card lists;
 // 0 when none does.
-uint16_t chooseVideoMode(const Program& p, uint16_t width, uint16_t height, PixelType type);
+uint16_t chooseVideoMode(const MachineState& p, uint16_t width, uint16_t height, PixelType type);
 
 struct PictureFit {
     int result = kViewOk;  // kViewModeNotSupported or kViewOutOfMemory when it cannot be shown
@@ -43,7 +44,7 @@ struct PictureFit {
 // scaling: four bytes a pixel.
 constexpr uint64_t kLargestScaledPixels = uint64_t{1} << 25;
 
-PictureFit fitPicture(const Program& p, int width, int height, PixelType type);
+PictureFit fitPicture(const MachineState& p, int width, int height, PixelType type);
 
 // 5- and 6-bit colour components widened to 8 bits as the screen shows them.
 inline uint32_t fiveTo8(uint32_t v) {

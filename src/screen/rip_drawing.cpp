@@ -25,10 +25,10 @@ class NoPacing : public RipPacing {
 
 }  // namespace
 
-int drawRip(Program& p, const std::string& fileName, RipPacing& pacing, uint8_t lineDelay,
+int drawRip(ViewingContext& p, const std::string& path, RipPacing& pacing, uint8_t lineDelay,
             const std::function<void(uint8_t stop)>& finished) {
     File file;
-    if (!file.open(p.currentDirectory + fileName, File::Mode::Read)) return kViewOpenFailed;
+    if (!file.open(path, File::Mode::Read)) return kViewOpenFailed;
     Bgi bgi(p.pc.video());
     int driver = bgi::EGA, mode = bgi::EGAHI;
     bgi.initgraph(&driver, &mode, "");
@@ -36,17 +36,15 @@ int drawRip(Program& p, const std::string& fileName, RipPacing& pacing, uint8_t 
 
     FileInput input(file);
     RipInterpreter interpreter(bgi, input, pacing, p.ripColor, lineDelay);
-    const std::string path = p.currentDirectory + fileName;
     interpreter.setIconDirectory(path.substr(0, path.find_last_of('/') + 1));
     finished(interpreter.run());
     bgi.closegraph();
     return kViewOk;
 }
 
-int drawRipPicture(Program& p, const std::string& fileName, RgbImage* out) {
+int drawRipPicture(ViewingContext& p, const std::string& path, RgbImage* out) {
     NoPacing pacing;
-    return drawRip(p, fileName, pacing, 0,
-                   [&p, out](uint8_t) { renderScreen(p.pc.video(), 0, out); });
+    return drawRip(p, path, pacing, 0, [&p, out](uint8_t) { renderScreen(p.pc.video(), 0, out); });
 }
 
 }  // namespace qv

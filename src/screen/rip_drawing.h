@@ -8,19 +8,20 @@
 #include <string>
 
 #include "formats/rip/rip_interpreter.h"
+#include "formats/view_result.h"
 #include "machine/renderer.h"
-#include "screen/program.h"
+#include "screen/viewing_context.h"
 
 namespace qv {
 
-// Draws p.currentDirectory + fileName; `finished` gets the interpreter's stop flag and runs
+// Draws the file at path; `finished` gets the interpreter's stop flag and runs
 // on the finished picture before the screen returns to text mode. kViewOk, kViewOpenFailed
 // or kViewEgaFailed.
-int drawRip(Program& p, const std::string& fileName, RipPacing& pacing, uint8_t lineDelayMs,
+int drawRip(ViewingContext& p, const std::string& path, RipPacing& pacing, uint8_t lineDelayMs,
             const std::function<void(uint8_t stop)>& finished);
 
 // Draws the file with no pauses and nothing to stop it, and renders the finished 640x350
 // screen into out. Same results as drawRip.
-int drawRipPicture(Program& p, const std::string& fileName, RgbImage* out);
+int drawRipPicture(ViewingContext& p, const std::string& path, RgbImage* out);
 
 }  // namespace qv

@@ -46,7 +46,8 @@ void buildViewerPalettes(ViewerPalettes& pals) {
     }
 }
 
-const uint8_t* colorTypePalette(const Program& p, const ViewerPalettes& pals, int colorType) {
+const uint8_t* colorTypePalette(const ViewingContext& p, const ViewerPalettes& pals,
+                                int colorType) {
     if (colorType == 1) return pals.gray.data();
     if (colorType == 2) return pals.ascii.data();
     return p.savedTextPalette.data();
@@ -57,12 +58,12 @@ ScreenSize textSizeOf(int fontIndex) {
     return ScreenSize{size.rows, size.columns};
 }
 
-int largestTextSize(const Program& p) {
+int largestTextSize(const ViewingContext& p) {
     if (p.settings.resolution() != 0) return kLargestTextSize;
     return p.vesaPresent ? kLargestTextSize : kLargestTextSizeWithoutVesa;
 }
 
-ScreenSize setViewerTextMode(Program& p, const ViewerPalettes& pals, int resolution,
+ScreenSize setViewerTextMode(ViewingContext& p, const ViewerPalettes& pals, int resolution,
                              int fontIndex) {
     if (resolution != 0) return enterViewerTextMode(p, resolution, fontIndex);
     ScreenSize screen = enterViewerTextMode(p, resolution, fontIndex);
@@ -70,7 +71,7 @@ ScreenSize setViewerTextMode(Program& p, const ViewerPalettes& pals, int resolut
     return screen;
 }
 
-ScreenSize enterViewerTextMode(Program& p, int resolution, int fontIndex) {
+ScreenSize enterViewerTextMode(ViewingContext& p, int resolution, int fontIndex) {
     Video& video = p.pc.video();
     if (resolution != 0) {
         // The text goes into whatever text screen is current.
@@ -95,7 +96,7 @@ ScreenSize enterViewerTextMode(Program& p, int resolution, int fontIndex) {
     return screen;
 }
 
-void nextColorType(Program& p, const ViewerPalettes& pals) {
+void nextColorType(ViewingContext& p, const ViewerPalettes& pals) {
     int next = p.settings.colorType() + 1;
     if (next >= 3) next = 0;
     p.settings.setColorType(next);
@@ -104,13 +105,13 @@ void nextColorType(Program& p, const ViewerPalettes& pals) {
     crossFadePalette(p, 1, 64, from, colorTypePalette(p, pals, next));
 }
 
-void toggleIceColor(Program& p) {
+void toggleIceColor(ViewingContext& p) {
     bool on = !p.settings.iceColor();
     p.settings.setIceColor(on);
     setBlink(p, !on);
 }
 
-FileIceScope::FileIceScope(Program& p, FileIce ice)
+FileIceScope::FileIceScope(ViewingContext& p, FileIce ice)
     : p_(p), ice_(ice), before_(p.settings.iceColor()) {
     if (ice_ != FileIce::Unset) p_.settings.setIceColor(ice_ == FileIce::On);
 }
@@ -120,17 +121,17 @@ FileIceScope::~FileIceScope() {
         p_.settings.setIceColor(before_);
 }
 
-bool toggleAutoScroll(Program& p, bool autoscroll) {
+bool toggleAutoScroll(ViewingContext& p, bool autoscroll) {
     autoscroll = !autoscroll;
     p.settings.setAutoScroll(autoscroll);
     return autoscroll;
 }
 
-void waitKeyUp(Program& p, const volatile uint8_t& flag) {
+void waitKeyUp(ViewingContext& p, const volatile uint8_t& flag) {
     while (flag != 0) p.pc.waitRetrace();
 }
 
-void waitEndKeysUp(Program& p) {
+void waitEndKeysUp(ViewingContext& p) {
     while (endKeyDown(p.viewerKeys)) p.pc.waitRetrace();
 }
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "formats/text/file_ice.h"
-#include "screen/program.h"
 #include "screen/toolkit.h"
+#include "screen/viewing_context.h"
 
 namespace qv {
 
@@ -24,7 +24,7 @@ struct ViewerPalettes {
 
 void buildViewerPalettes(ViewerPalettes& pals);
 // The palette of colour type 0 Ansi, 1 Gray, 2 Ascii.
-const uint8_t* colorTypePalette(const Program& p, const ViewerPalettes& pals, int colorType);
+const uint8_t* colorTypePalette(const ViewingContext& p, const ViewerPalettes& pals, int colorType);
 
 struct ScreenSize {
     int rows = 25;
@@ -42,37 +42,38 @@ ScreenSize textSizeOf(int fontIndex);
 // backgrounds for iCE colours, reads the mode's palette into savedTextPalette and fades in
 // the palette of the colour type. With a graphics resolution nothing changes and the size
 // of the current text screen is returned.
-ScreenSize setViewerTextMode(Program& p, const ViewerPalettes& pals, int resolution, int fontIndex);
+ScreenSize setViewerTextMode(ViewingContext& p, const ViewerPalettes& pals, int resolution,
+                             int fontIndex);
 // The same without the fade: the palette is left black for the caller to set.
-ScreenSize enterViewerTextMode(Program& p, int resolution, int fontIndex);
+ScreenSize enterViewerTextMode(ViewingContext& p, int resolution, int fontIndex);
 
 // The largest size the text-size key reaches.
-int largestTextSize(const Program& p);
+int largestTextSize(const ViewingContext& p);
 
 // Key actions shared by the viewers, each after its key has been released.
-void nextColorType(Program& p, const ViewerPalettes& pals);  // F4, with its cross-fade
-void toggleIceColor(Program& p);                             // Alt+I
-bool toggleAutoScroll(Program& p, bool autoscroll);          // Alt+A: the new flag
+void nextColorType(ViewingContext& p, const ViewerPalettes& pals);  // F4, with its cross-fade
+void toggleIceColor(ViewingContext& p);                             // Alt+I
+bool toggleAutoScroll(ViewingContext& p, bool autoscroll);          // Alt+A: the new flag
 
 // For one viewing of a file that chooses iCE colours itself: the setting follows the file,
 // and afterwards goes back to what it was, unless Alt+I changed it meanwhile.
 class FileIceScope {
   public:
-    FileIceScope(Program& p, FileIce ice);
+    FileIceScope(ViewingContext& p, FileIce ice);
     ~FileIceScope();
     FileIceScope(const FileIceScope&) = delete;
     FileIceScope& operator=(const FileIceScope&) = delete;
 
   private:
-    Program& p_;
+    ViewingContext& p_;
     FileIce ice_;
     bool before_;
 };
 
 // Spins frame by frame until the flag is 0.
-void waitKeyUp(Program& p, const volatile uint8_t& flag);
+void waitKeyUp(ViewingContext& p, const volatile uint8_t& flag);
 // Until Esc, Space and Enter are all up.
-void waitEndKeysUp(Program& p);
+void waitEndKeysUp(ViewingContext& p);
 inline bool endKeyDown(const ViewerKeys& k) {
     return k.escape || k.space || k.enter;
 }

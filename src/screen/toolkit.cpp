@@ -22,7 +22,7 @@ bool cellOffset(int col, int row, size_t* offset) {
 
 }  // namespace
 
-void putText(Program& p, int col, int row, uint8_t attr, int count, const char* text) {
+void putText(MachineState& p, int col, int row, uint8_t attr, int count, const char* text) {
     uint8_t* mem = p.pc.video().textMemory();
     size_t at = 0;
     for (int i = 0; i < count; ++i) {
@@ -32,11 +32,11 @@ void putText(Program& p, int col, int row, uint8_t attr, int count, const char* 
     }
 }
 
-void putText(Program& p, int col, int row, uint8_t attr, const std::string& text) {
+void putText(MachineState& p, int col, int row, uint8_t attr, const std::string& text) {
     putText(p, col, row, attr, static_cast<int>(text.size()), text.data());
 }
 
-void putChars(Program& p, int col, int row, int count, const char* text) {
+void putChars(MachineState& p, int col, int row, int count, const char* text) {
     uint8_t* mem = p.pc.video().textMemory();
     size_t at = 0;
     for (int i = 0; i < count; ++i) {
@@ -45,11 +45,11 @@ void putChars(Program& p, int col, int row, int count, const char* text) {
     }
 }
 
-void putChars(Program& p, int col, int row, const std::string& text) {
+void putChars(MachineState& p, int col, int row, const std::string& text) {
     putChars(p, col, row, static_cast<int>(text.size()), text.data());
 }
 
-void setAttrRect(Program& p, int col, int row, int width, int height, uint8_t attr) {
+void setAttrRect(MachineState& p, int col, int row, int width, int height, uint8_t attr) {
     uint8_t* mem = p.pc.video().textMemory();
     size_t at = 0;
     for (int r = 0; r < height; ++r)
@@ -57,7 +57,7 @@ void setAttrRect(Program& p, int col, int row, int width, int height, uint8_t at
             if (cellOffset(col + c, row + r, &at)) mem[at + 1] = attr;
 }
 
-void fillRect(Program& p, int col, int row, int width, int height, uint8_t attr, uint8_t ch) {
+void fillRect(MachineState& p, int col, int row, int width, int height, uint8_t attr, uint8_t ch) {
     uint8_t* mem = p.pc.video().textMemory();
     size_t at = 0;
     for (int r = 0; r < height; ++r) {
@@ -69,34 +69,34 @@ void fillRect(Program& p, int col, int row, int width, int height, uint8_t attr,
     }
 }
 
-uint8_t cellChar(const Program& p, int col, int row) {
+uint8_t cellChar(const MachineState& p, int col, int row) {
     size_t at = 0;
     return cellOffset(col, row, &at) ? p.pc.video().textMemory()[at] : 0;
 }
 
-uint8_t cellAttr(const Program& p, int col, int row) {
+uint8_t cellAttr(const MachineState& p, int col, int row) {
     size_t at = 0;
     return cellOffset(col, row, &at) ? p.pc.video().textMemory()[at + 1] : 0;
 }
 
-void setCursorPos(Program& p, int col, int row) {
+void setCursorPos(MachineState& p, int col, int row) {
     p.pc.video().setCursorPosition(col - 1, row - 1);
 }
 
-void hideCursor(Program& p) {
+void hideCursor(MachineState& p) {
     p.pc.video().setCursorVisible(false);
 }
 
-void showCursor(Program& p) {
+void showCursor(MachineState& p) {
     p.pc.video().setCursorVisible(true);
 }
 
-void classifyVideo(Program& p) {
+void classifyVideo(MachineState& p) {
     uint8_t display = p.pc.video().biosDisplayCode();
     p.videoClass = display == 8 ? 2 : display == 7 ? 1 : 0;
 }
 
-void setTextRows(Program& p, int rows) {
+void setTextRows(MachineState& p, int rows) {
     struct RowSetup {
         int rows;
         uint8_t scanLineCode;
@@ -113,23 +113,23 @@ void setTextRows(Program& p, int rows) {
     v.biosLoadRomFont(setup.fontHeight);
 }
 
-void setBlink(Program& p, bool on) {
+void setBlink(MachineState& p, bool on) {
     p.pc.video().biosSetBlink(on);
 }
 
-void waitRetrace(Program& p) {
+void waitRetrace(MachineState& p) {
     p.pc.waitRetrace();
 }
 
-void saveTextPalette(Program& p) {
+void saveTextPalette(MachineState& p) {
     p.pc.video().getDacBlock(0, 256, p.savedTextPalette.data());
 }
 
-void setPaletteEntry(Program& p, int index, uint8_t r, uint8_t g, uint8_t b) {
+void setPaletteEntry(MachineState& p, int index, uint8_t r, uint8_t g, uint8_t b) {
     p.pc.video().setDacRegister(index, r, g, b);
 }
 
-void fadePalette(Program& p, int pauseMs, int direction, int count, const uint8_t* palette) {
+void fadePalette(MachineState& p, int pauseMs, int direction, int count, const uint8_t* palette) {
     if (direction != kFadeIn && direction != kFadeOut) return;
     count = std::clamp(count, 0, 256);
     const int n = count * 3;
@@ -148,7 +148,8 @@ void fadePalette(Program& p, int pauseMs, int direction, int count, const uint8_
     }
 }
 
-void crossFadePalette(Program& p, int pauseMs, int count, const uint8_t* from, const uint8_t* to) {
+void crossFadePalette(MachineState& p, int pauseMs, int count, const uint8_t* from,
+                      const uint8_t* to) {
     count = std::clamp(count, 0, 256);
     const int n = count * 3;
     Palette work{};
@@ -165,19 +166,19 @@ void crossFadePalette(Program& p, int pauseMs, int count, const uint8_t* from, c
     }
 }
 
-uint16_t waitKey(Program& p) {
+uint16_t waitKey(MachineState& p) {
     return p.pc.biosWaitKey();
 }
 
-bool keyWaiting(Program& p) {
+bool keyWaiting(MachineState& p) {
     return p.pc.keyboard().keyWaiting();
 }
 
-void flushKeys(Program& p) {
+void flushKeys(MachineState& p) {
     p.pc.keyboard().flush();
 }
 
-void waitAnyKey(Program& p) {
+void waitAnyKey(MachineState& p) {
     // The whole key is taken, extended keys included, so that no half of a key is left
     // behind to end the next wait at once.
     flushKeys(p);

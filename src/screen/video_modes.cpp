@@ -23,12 +23,12 @@ const StandardMode kStandardModes[] = {
 
 }  // namespace
 
-bool detectVesa(Program& p) {
+bool detectVesa(MachineState& p) {
     uint16_t mode = 0;
     return (p.pc.video().vesaCurrentMode(&mode) & 0xFF) == 0x4F;
 }
 
-void readVesaControllerInfo(Program& p) {
+void readVesaControllerInfo(MachineState& p) {
     std::vector<uint16_t> list;
     p.pc.video().vesaModeList(&list);
     p.vesaModeList.clear();
@@ -38,12 +38,12 @@ void readVesaControllerInfo(Program& p) {
     }
 }
 
-int readVesaModeInfo(Program& p, uint16_t mode) {
+int readVesaModeInfo(MachineState& p, uint16_t mode) {
     p.pc.video().vesaModeInformation(mode, &p.modeInfo);
     return 1;
 }
 
-int setVideoMode(Program& p, uint16_t mode) {
+int setVideoMode(MachineState& p, uint16_t mode) {
     Video& v = p.pc.video();
     if (mode >= 0x100) {
         if (v.vesaSetMode(mode) != kVesaOk) return 0;

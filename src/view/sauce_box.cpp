@@ -65,7 +65,7 @@ std::vector<std::string> sauceBoxLines(const SauceRecord& r, int64_t fileLength)
     return lines;
 }
 
-void showSauceBox(Program& p, const SauceRecord& record, int64_t fileLength) {
+void showSauceBox(ViewingContext& p, const SauceRecord& record, int64_t fileLength) {
     Video& video = p.pc.video();
     std::vector<std::string> lines = sauceBoxLines(record, fileLength);
     const int rows = video.textRows();

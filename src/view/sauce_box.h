@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "formats/sauce/sauce_record.h"
-#include "screen/program.h"
+#include "screen/viewing_context.h"
 
 namespace qv {
 
@@ -15,6 +15,6 @@ std::vector<std::string> sauceBoxLines(const SauceRecord& record, int64_t fileLe
 
 // Draws the box in the middle of the text screen and waits until a closing key has been
 // pressed and released; the caller redraws the art.
-void showSauceBox(Program& p, const SauceRecord& record, int64_t fileLength);
+void showSauceBox(ViewingContext& p, const SauceRecord& record, int64_t fileLength);
 
 }  // namespace qv

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "backends/virtual_clock_host.h"
 #include "machine/pc.h"
-#include "screen/program.h"
 
 namespace qv::test {
 

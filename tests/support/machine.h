@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "app/program.h"
 #include "backends/headless/headless_host.h"
 #include "machine/pc.h"
-#include "screen/program.h"
 
 namespace qv::test {
 

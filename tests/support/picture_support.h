@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "backends/virtual_clock_host.h"
 #include "machine/pc.h"
 #include "machine/renderer.h"
 #include "screen/machine_setup.h"
-#include "screen/program.h"
 #include "screen/video_modes.h"
 
 namespace qv::picture_test {

@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 
+#include "app/program.h"
 #include "backends/virtual_clock_host.h"
 #include "bgi/bgi.h"
 #include "formats/rip/rip_interpreter.h"
 #include "machine/pc.h"
-#include "screen/program.h"
 #include "view/rip/rip_viewer.h"
 
 namespace qv::testing {

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "backends/virtual_clock_host.h"
 #include "machine/key_codes.h"
 #include "machine/pc.h"
 #include "screen/machine_setup.h"
-#include "screen/program.h"
 #include "screen/toolkit.h"
 #include "screen/video_modes.h"
 

@@ -10,7 +10,6 @@
 #include "screen/toolkit.h"
 #include "screen/video_modes.h"
 #include "view/glide.h"
-#include "view/viewer_path.h"
 
 namespace qv {
 
@@ -30,7 +29,7 @@ struct BinPan {
     int cellHeight = 16;  // scan lines a row
 };
 
-void prepareScreen(Program& p, const BinPan& pan) {
+void prepareScreen(ViewingContext& p, const BinPan& pan) {
     Video& video = p.pc.video();
     video.setEightPixelCells(pan.eightPixelCells);
     hideCursor(p);
@@ -39,7 +38,7 @@ void prepareScreen(Program& p, const BinPan& pan) {
 
 // One frame of movement: the arrow keys of one axis at a time, then slowing down, then the
 // move with its edge rules. An axis the picture does not fill stays at 0.
-void glideFrame(Program& p, BinPan& pan) {
+void glideFrame(ViewingContext& p, BinPan& pan) {
     ViewerKeys& k = p.viewerKeys;
     pan.tick ^= 1;
     int d = pan.tick;
@@ -56,7 +55,7 @@ void glideFrame(Program& p, BinPan& pan) {
     if (pan.tall) glideMove(pan.y, arrowUsed);
 }
 
-void showFrame(Program& p, const BinPan& pan) {
+void showFrame(ViewingContext& p, const BinPan& pan) {
     int32_t x = std::clamp(pan.x.position, 0, std::max(pan.x.maxPosition, 0));
     int32_t y = std::clamp(pan.y.position, 0, std::max(pan.y.maxPosition, 0));
     Video& video = p.pc.video();
@@ -66,7 +65,7 @@ void showFrame(Program& p, const BinPan& pan) {
     p.pc.waitRetrace();
 }
 
-void panLoop(Program& p, BinPan& pan) {
+void panLoop(ViewingContext& p, BinPan& pan) {
     ViewerKeyboardHook hook(p.pc, p.viewerKeys);
     p.viewerKeys.arrowUsed = 0;
     prepareScreen(p, pan);
@@ -79,14 +78,14 @@ void panLoop(Program& p, BinPan& pan) {
 }
 
 // An 80x25 picture is shown still, and only Esc ends it.
-void waitForEsc(Program& p) {
+void waitForEsc(ViewingContext& p) {
     while (p.pc.biosWaitKey() != kKeyEsc) {
     }
 }
 
 }  // namespace
 
-int viewCells(Program& p, const std::string& path, const FileFormat& format) {
+int viewCells(ViewingContext& p, const std::string& path, const FileFormat& format) {
     std::vector<uint8_t> bytes;
     if (!readWholeFile(path, &bytes, kMaxFileBytes)) return kViewOpenFailed;
     CellPicture pic;
@@ -127,10 +126,6 @@ int viewCells(Program& p, const std::string& path, const FileFormat& format) {
     pan.y.maxPosition = (static_cast<int32_t>(rows) - visibleRows) * pan.cellHeight - 1;
     panLoop(p, pan);
     return kViewOk;
-}
-
-int viewBinFile(Program& p, const std::string& fileName) {
-    return viewCells(p, viewerFilePath(p, fileName), *formatNamed("BIN"));
 }
 
 }  // namespace qv

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "formats/format_table.h"
-#include "screen/program.h"
+#include "formats/view_result.h"
+#include "screen/viewing_context.h"
 
 namespace qv {
 
@@ -14,9 +15,6 @@ namespace qv {
 // kViewOpenFailed when the file cannot be read, the decoder's result when it refuses the file
 // without words (kViewBinWidthUnknown when a dump's width cannot be found), else kViewOk: a
 // refusal in words is shown in a box.
-int viewCells(Program& p, const std::string& path, const FileFormat& format);
-
-// A BIN dump at p.currentDirectory followed by fileName, whatever its name.
-int viewBinFile(Program& p, const std::string& fileName);
+int viewCells(ViewingContext& p, const std::string& path, const FileFormat& format);
 
 }  // namespace qv

@@ -52,7 +52,7 @@ const ModeRoutines& findModeRoutines(uint16_t mode) {
     return kRoutines[kPictureModeCount];
 }
 
-void setBank(Program& p, uint16_t bank) {
+void setBank(ViewingContext& p, uint16_t bank) {
     const uint16_t granularity = p.modeInfo.winGranularity;
     // A granularity of 0 would divide by zero: such a mode can only be addressed in 64 KB.
     const uint16_t position = static_cast<uint16_t>(static_cast<uint16_t>(bank * 64u) /
@@ -61,7 +61,7 @@ void setBank(Program& p, uint16_t bank) {
     p.pc.video().vesaSetWindow(1, position);
 }
 
-void putRowBanked(Program& p, const uint8_t* pixels, int count, int x, int y) {
+void putRowBanked(ViewingContext& p, const uint8_t* pixels, int count, int x, int y) {
     const VideoModeInfo& info = p.modeInfo;
     const int bytesPerPixel = (info.bitsPerPixel + 7) / 8;
     if (!clipRow(info, pixels, count, x, y, bytesPerPixel)) return;
@@ -86,7 +86,7 @@ void putRowBanked(Program& p, const uint8_t* pixels, int count, int x, int y) {
     }
 }
 
-void putRow13h(Program& p, const uint8_t* pixels, int count, int x, int y) {
+void putRow13h(ViewingContext& p, const uint8_t* pixels, int count, int x, int y) {
     VideoModeInfo screen;
     screen.xResolution = 320;
     screen.yResolution = 200;
@@ -95,7 +95,7 @@ void putRow13h(Program& p, const uint8_t* pixels, int count, int x, int y) {
     video.writeWindow(static_cast<uint32_t>(y * 320 + x), pixels, static_cast<uint32_t>(count));
 }
 
-void setDacPalette(Program& p, const uint8_t* rgb, int count) {
+void setDacPalette(ViewingContext& p, const uint8_t* rgb, int count) {
     if (count == 0) count = 256;
     count = std::clamp(count, 0, 256);
     if (count == 256) {
@@ -110,11 +110,11 @@ void setDacPalette(Program& p, const uint8_t* rgb, int count) {
     }
 }
 
-void dacSetAll(Program& p, const uint8_t* rgb6) {
+void dacSetAll(ViewingContext& p, const uint8_t* rgb6) {
     p.pc.video().setDacBlock(0, 256, rgb6);
 }
 
-PictureDisplay::PictureDisplay(Program& p, uint16_t mode)
+PictureDisplay::PictureDisplay(ViewingContext& p, uint16_t mode)
     : p_(p), descriptor_(findModeDescriptor(mode)), routines_(findModeRoutines(mode)) {
     mode_ = descriptor_.mode;
     if (mode_ != 0) failed_ = setVideoMode(p, mode_) == 1 ? 0 : 1;

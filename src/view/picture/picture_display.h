@@ -9,14 +9,14 @@
 #include "formats/picture/picture_sink.h"
 #include "formats/picture/pixel_rows.h"
 #include "screen/picture_modes.h"
-#include "screen/program.h"
+#include "screen/viewing_context.h"
 
 namespace qv {
 
 // Writes count pixels (already in the mode's own byte layout) at screen position x, y.
-using PutRowRoutine = void (*)(Program& p, const uint8_t* pixels, int count, int x, int y);
+using PutRowRoutine = void (*)(ViewingContext& p, const uint8_t* pixels, int count, int x, int y);
 // Loads count RGB triples of 8-bit components (0 means 256).
-using SetPaletteRoutine = void (*)(Program& p, const uint8_t* rgb, int count);
+using SetPaletteRoutine = void (*)(ViewingContext& p, const uint8_t* rgb, int count);
 
 struct ModeRoutines {
     uint16_t mode = 0;
@@ -33,21 +33,21 @@ const std::array<ModeRoutines, kPictureModeCount + 1>& modeRoutines();
 const ModeRoutines& findModeRoutines(uint16_t mode);
 
 // Positions both VESA windows at a 64 KB bank, in units of the mode's window granularity.
-void setBank(Program& p, uint16_t bank);
+void setBank(ViewingContext& p, uint16_t bank);
 // Row output through the banked window, for every picture mode including 13h. Pixels
 // outside the screen of the current mode are dropped.
-void putRowBanked(Program& p, const uint8_t* pixels, int count, int x, int y);
+void putRowBanked(ViewingContext& p, const uint8_t* pixels, int count, int x, int y);
 // Row output for mode 13h: 320 bytes a line, no banks. Clipped like putRowBanked.
-void putRow13h(Program& p, const uint8_t* pixels, int count, int x, int y);
+void putRow13h(ViewingContext& p, const uint8_t* pixels, int count, int x, int y);
 // Loads RGB triples with 8-bit components into the DAC (shifted to 6 bits); 0 means 256.
-void setDacPalette(Program& p, const uint8_t* rgb, int count);
+void setDacPalette(ViewingContext& p, const uint8_t* rgb, int count);
 // Writes all 256 DAC registers from 768 bytes of 6-bit values.
-void dacSetAll(Program& p, const uint8_t* rgb6);
+void dacSetAll(ViewingContext& p, const uint8_t* rgb6);
 
 // The display for one picture in one mode. Construction enters the mode.
 class PictureDisplay {
   public:
-    PictureDisplay(Program& p, uint16_t mode);
+    PictureDisplay(ViewingContext& p, uint16_t mode);
 
     bool failed() const { return failed_ != 0; }
     uint16_t mode() const { return mode_; }
@@ -63,7 +63,7 @@ class PictureDisplay {
     int centreY(uint16_t pictureHeight) const { return (descriptor_.height - pictureHeight) / 2; }
 
   private:
-    Program& p_;
+    ViewingContext& p_;
     uint8_t failed_ = 0;
     uint16_t mode_ = 0;
     ModeDescriptor descriptor_;

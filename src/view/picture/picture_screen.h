@@ -11,14 +11,14 @@
 
 #include "machine/renderer.h"
 #include "screen/picture_modes.h"
-#include "screen/program.h"
+#include "screen/viewing_context.h"
 #include "view/picture/picture_display.h"
 
 namespace qv {
 
 class PictureScreen {
   public:
-    explicit PictureScreen(Program& p) : p_(p) {}
+    explicit PictureScreen(ViewingContext& p) : p_(p) {}
     PictureScreen(const PictureScreen&) = delete;
     PictureScreen& operator=(const PictureScreen&) = delete;
 
@@ -44,7 +44,7 @@ class PictureScreen {
     int openScaled(const PictureFit& fit);
     void putBand(int band);
 
-    Program& p_;
+    ViewingContext& p_;
     std::optional<PictureDisplay> display_;
     PixelType type_ = 0;
     int width_ = 0, height_ = 0;

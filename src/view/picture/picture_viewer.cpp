@@ -13,7 +13,7 @@ namespace {
 // between rows and during an animation's pauses.
 class ScreenSink : public PictureSink {
   public:
-    explicit ScreenSink(Program& p) : p_(p), screen_(p) {}
+    explicit ScreenSink(ViewingContext& p) : p_(p), screen_(p) {}
 
     bool stopped() const { return stopped_; }
 
@@ -60,14 +60,14 @@ class ScreenSink : public PictureSink {
         return true;
     }
 
-    Program& p_;
+    ViewingContext& p_;
     PictureScreen screen_;
     bool stopped_ = false;
 };
 
 }  // namespace
 
-int viewPicture(Program& p, const std::string& path, const FileFormat& format) {
+int viewPicture(ViewingContext& p, const std::string& path, const FileFormat& format) {
     ByteStream in;
     if (!in.open(path)) return kViewOpenFailed;
     ScreenSink sink(p);
@@ -78,30 +78,6 @@ int viewPicture(Program& p, const std::string& path, const FileFormat& format) {
     flushKeys(p);
     waitAnyKey(p);
     return kViewOk;
-}
-
-namespace {
-
-int viewNamedPicture(Program& p, const std::string& fileName, const char* format) {
-    return viewPicture(p, p.currentDirectory + fileName, *formatNamed(format));
-}
-
-}  // namespace
-
-int viewGif(Program& p, const std::string& fileName) {
-    return viewNamedPicture(p, fileName, "GIF");
-}
-int viewBmp(Program& p, const std::string& fileName) {
-    return viewNamedPicture(p, fileName, "BMP");
-}
-int viewPcx(Program& p, const std::string& fileName) {
-    return viewNamedPicture(p, fileName, "PCX");
-}
-int viewJpeg(Program& p, const std::string& fileName) {
-    return viewNamedPicture(p, fileName, "JPEG");
-}
-int viewPng(Program& p, const std::string& fileName) {
-    return viewNamedPicture(p, fileName, "PNG");
 }
 
 }  // namespace qv

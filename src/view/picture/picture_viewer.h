@@ -7,19 +7,12 @@
 #include <string>
 
 #include "formats/format_table.h"
-#include "screen/program.h"
+#include "formats/view_result.h"
+#include "screen/viewing_context.h"
 
 namespace qv {
 
 // Shows the file at path with the row's picture decoder, whatever its first bytes are.
-int viewPicture(Program& p, const std::string& path, const FileFormat& format);
-
-// p.currentDirectory + fileName with the decoder of that format.
-
-int viewGif(Program& p, const std::string& fileName);
-int viewBmp(Program& p, const std::string& fileName);
-int viewPcx(Program& p, const std::string& fileName);
-int viewJpeg(Program& p, const std::string& fileName);
-int viewPng(Program& p, const std::string& fileName);
+int viewPicture(ViewingContext& p, const std::string& path, const FileFormat& format);
 
 }  // namespace qv

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "formats/rip/rip_interpreter.h"
-#include "screen/program.h"
+#include "formats/view_result.h"
+#include "screen/viewing_context.h"
 
 namespace qv {
 
@@ -13,16 +14,16 @@ namespace qv {
 // dropped).
 class MachinePacing : public RipPacing {
   public:
-    explicit MachinePacing(Program& p) : p_(p) {}
+    explicit MachinePacing(ViewingContext& p) : p_(p) {}
     void pauseMs(double ms) override { p_.pc.pauseMs(ms); }
     bool escapePressed() override;
 
   private:
-    Program& p_;
+    ViewingContext& p_;
 };
 
-// Opens p.currentDirectory + fileName and shows it. Returns a ViewResult: 0 when shown or
+// Opens the file at path and shows it. Returns a ViewResult: 0 when shown or
 // ended by the user, 2 when the file cannot be opened, 4 when the graphics mode fails.
-int viewRip(Program& p, const std::string& fileName);
+int viewRip(ViewingContext& p, const std::string& path);
 
 }  // namespace qv

@@ -72,7 +72,7 @@ void moveByKeys(TextViewing& v, int32_t& top) {
 }
 
 void nextTextSize(TextViewing& v, int32_t& top) {
-    Program& p = v.p;
+    ViewingContext& p = v.p;
     while (p.viewerKeys.f3 || p.viewerKeys.padStar) p.pc.waitRetrace();
     v.autoscroll = p.settings.autoScroll();
     int size = p.settings.fontIndex() + 1;
@@ -84,7 +84,7 @@ void nextTextSize(TextViewing& v, int32_t& top) {
 
 // The toggles and ending keys; true when viewing ends.
 bool actOnKeys(TextViewing& v, int32_t& top) {
-    Program& p = v.p;
+    ViewingContext& p = v.p;
     const ViewerKeys& k = p.viewerKeys;
     if (k.padStar || k.f3) nextTextSize(v, top);
     actOnToggleKeys(v);
@@ -94,7 +94,7 @@ bool actOnKeys(TextViewing& v, int32_t& top) {
 }  // namespace
 
 void actOnToggleKeys(TextViewing& v) {
-    Program& p = v.p;
+    ViewingContext& p = v.p;
     const ViewerKeys& k = p.viewerKeys;
     if (k.f4) {
         waitKeyUp(p, k.f4);
@@ -151,7 +151,7 @@ void copyScreenful(TextViewing& v, uint32_t top, int lineCount) {
 }
 
 void enterViewingScreen(TextViewing& v, bool firstScreen) {
-    Program& p = v.p;
+    ViewingContext& p = v.p;
     v.screen = setViewerTextMode(p, v.pals, p.settings.resolution(), p.settings.fontIndex());
     Video& video = p.pc.video();
     if (v.art == nullptr || !video.isText()) return;
@@ -160,8 +160,8 @@ void enterViewingScreen(TextViewing& v, bool firstScreen) {
     v.screen.rows = video.textRows();
 }
 
-void runLineViewer(Program& p, ScrollbackBuffer& buffer, const ViewerPalettes& pals, uint32_t lines,
-                   const TextArt* art) {
+void runLineViewer(ViewingContext& p, ScrollbackBuffer& buffer, const ViewerPalettes& pals,
+                   uint32_t lines, const TextArt* art) {
     TextViewing v{p, buffer, pals, lines, {}, false, {}, 0, art};
     enterViewingScreen(v, true);
     v.autoscroll = p.settings.autoScroll();

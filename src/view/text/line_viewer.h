@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "formats/text/text_art.h"
-#include "screen/program.h"
 #include "screen/text_modes.h"
+#include "screen/viewing_context.h"
 #include "view/glide.h"
 #include "view/text/scrollback_buffer.h"
 
@@ -17,7 +17,7 @@ namespace qv {
 
 // Everything one viewing of the buffer shares between the line and the smooth viewer.
 struct TextViewing {
-    Program& p;
+    ViewingContext& p;
     ScrollbackBuffer& buffer;
     const ViewerPalettes& pals;
     uint32_t lines = 0;
@@ -36,8 +36,8 @@ int panColumn(const TextViewing& v);
 void panByKeys(TextViewing& v);
 
 // Returns when Esc, Space or Enter has been pressed and released.
-void runLineViewer(Program& p, ScrollbackBuffer& buffer, const ViewerPalettes& pals, uint32_t lines,
-                   const TextArt* art = nullptr);
+void runLineViewer(ViewingContext& p, ScrollbackBuffer& buffer, const ViewerPalettes& pals,
+                   uint32_t lines, const TextArt* art = nullptr);
 
 // Sets the viewing screen in the text size of the settings, with the file's font and letter
 // spacing.

@@ -6,7 +6,7 @@
 
 namespace qv {
 
-ScreenTarget::ScreenTarget(Program& p, ScreenSize screen)
+ScreenTarget::ScreenTarget(ViewingContext& p, ScreenSize screen)
     : p_(p),
       keys_(p.viewerKeys),
       screen_(p.pc.video().textMemory()),
@@ -58,7 +58,7 @@ void ScreenTarget::scrollUp() {
     }
 }
 
-void playLive(Program& p, ByteStream& file, const ViewerPalettes& pals, TextCodes codes) {
+void playLive(ViewingContext& p, ByteStream& file, const ViewerPalettes& pals, TextCodes codes) {
     ScreenSize screen = setViewerTextMode(p, pals, p.settings.resolution(), p.settings.fontIndex());
     ByteReader reader(file);
     const TextArt art = prepareTextArt(reader, codes);

@@ -9,14 +9,14 @@
 
 #include "dos/files.h"
 #include "formats/text/ansi_interpreter.h"
-#include "screen/program.h"
 #include "screen/text_modes.h"
+#include "screen/viewing_context.h"
 
 namespace qv {
 
 class ScreenTarget {
   public:
-    ScreenTarget(Program& p, ScreenSize screen);
+    ScreenTarget(ViewingContext& p, ScreenSize screen);
 
     bool stopRequested() const { return endKeyDown(keys_); }
 
@@ -64,7 +64,7 @@ class ScreenTarget {
     void putColors(const AnsiState& s, int64_t cell);
     void clearRowColors(uint32_t row);
 
-    Program& p_;
+    ViewingContext& p_;
     const ViewerKeys& keys_;
     uint8_t* screen_;
     int rows_, columns_, margin_;
@@ -76,7 +76,7 @@ class ScreenTarget {
 
 // Plays the open file onto the screen, then waits for Esc, Space or Enter and their
 // release. The keyboard hook must be installed.
-void playLive(Program& p, ByteStream& file, const ViewerPalettes& pals,
+void playLive(ViewingContext& p, ByteStream& file, const ViewerPalettes& pals,
               TextCodes codes = TextCodes::Ansi);
 
 }  // namespace qv

@@ -5,7 +5,7 @@
 
 namespace qv {
 
-bool ScrollbackBuffer::create(Program& p, int width) {
+bool ScrollbackBuffer::create(ViewingContext& p, int width) {
     width_ = static_cast<uint32_t>(width >= 1 && width <= 255 ? width : 80);
     colors_ = CellColors(static_cast<int>(width_));
     if (p.ems.present && p.ems.allocatedPages > 0) {

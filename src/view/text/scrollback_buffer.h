@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "formats/text/cell_colors.h"
-#include "screen/program.h"
+#include "screen/viewing_context.h"
 
 namespace qv {
 
@@ -28,7 +28,7 @@ class ScrollbackBuffer {
     // Chooses the store: the program's expanded memory when it has some, else a block of
     // 64,000 zero bytes, for lines of width cells (1-255). False when that block cannot be
     // had.
-    bool create(Program& p, int width = 80);
+    bool create(ViewingContext& p, int width = 80);
     bool inExpandedMemory() const { return ems_ != nullptr; }
     uint32_t lineLimit() const { return lineLimit_; }
     int width() const { return static_cast<int>(width_); }

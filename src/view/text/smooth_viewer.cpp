@@ -17,7 +17,7 @@ int32_t lastTop(const TextViewing& v) {
     return (static_cast<int32_t>(v.lines) - 25) * static_cast<int32_t>(v.buffer.lineBytes());
 }
 
-void stopAt(SmoothState& s, Program& p, int32_t top) {
+void stopAt(SmoothState& s, ViewingContext& p, int32_t top) {
     const int32_t line = s.line;
     s.top = top;
     s.axis.position = (top / line) * kScanLinesPerRow;
@@ -28,7 +28,7 @@ void stopAt(SmoothState& s, Program& p, int32_t top) {
 
 // The keys acted on inside the retrace, after the glide of the frame.
 void pageKeys(TextViewing& v, SmoothState& s) {
-    Program& p = v.p;
+    ViewingContext& p = v.p;
     const ViewerKeys& k = p.viewerKeys;
     const int32_t line = s.line;
     if (k.pageUp) {
@@ -54,7 +54,7 @@ void pageKeys(TextViewing& v, SmoothState& s) {
 }  // namespace
 
 void runSmoothViewer(TextViewing& v) {
-    Program& p = v.p;
+    ViewingContext& p = v.p;
     ViewerKeys& k = p.viewerKeys;
     SmoothState s;
     s.line = static_cast<int32_t>(v.buffer.lineBytes());

@@ -8,7 +8,6 @@
 #include "view/text/line_viewer.h"
 #include "view/text/live_display.h"
 #include "view/text/scrollback_target.h"
-#include "view/viewer_path.h"
 
 namespace qv {
 
@@ -16,7 +15,7 @@ namespace {
 
 // Shown when there is neither expanded memory nor a 64,000-byte block; waits for a key
 // through the BIOS keyboard, so the hook goes first.
-void showBufferFailure(Program& p, ViewerKeyboardHook& hook) {
+void showBufferFailure(ViewingContext& p, ViewerKeyboardHook& hook) {
     drawBox(p, 20, 12, 62, 18, 0x9F);
     putChars(p, 22, 14, "Could not allocate scrollback buffer.");
     putChars(p, 22, 15, "Free some more conventional memory or");
@@ -27,7 +26,7 @@ void showBufferFailure(Program& p, ViewerKeyboardHook& hook) {
 
 }  // namespace
 
-int viewText(Program& p, const std::string& path, const FileFormat& format) {
+int viewText(ViewingContext& p, const std::string& path, const FileFormat& format) {
     ByteStream file;
     if (!file.open(path)) return kViewOpenFailed;
     ViewerPalettes pals;
@@ -56,11 +55,6 @@ int viewText(Program& p, const std::string& path, const FileFormat& format) {
     FileIceScope ice(p, fileIceOf(art, target.fileIce()));
     runLineViewer(p, buffer, pals, lines, &art);
     return kViewOk;
-}
-
-int viewTextFile(Program& p, const std::string& fileName) {
-    const std::string path = viewerFilePath(p, fileName);
-    return viewText(p, path, formatOfFile(path));
 }
 
 }  // namespace qv

@@ -6,15 +6,13 @@
 #include <string>
 
 #include "formats/format_table.h"
-#include "screen/program.h"
+#include "formats/view_result.h"
+#include "screen/viewing_context.h"
 
 namespace qv {
 
 // Reads the file at path as text in the row's codes. Returns kViewOpenFailed when the file
 // cannot be opened, kViewOk in every other case.
-int viewText(Program& p, const std::string& path, const FileFormat& format);
-
-// p.currentDirectory followed by fileName, in the codes its name and record say.
-int viewTextFile(Program& p, const std::string& fileName);
+int viewText(ViewingContext& p, const std::string& path, const FileFormat& format);
 
 }  // namespace qv

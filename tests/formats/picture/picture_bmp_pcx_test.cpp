@@ -6,6 +6,7 @@
 #include "formats/picture/pcx/pcx_reader.h"
 #include "screen/toolkit.h"
 #include "support/picture_support.h"
+#include "support/viewers.h"
 #include "view/picture/picture_viewer.h"
 
 namespace qv {

@@ -10,6 +10,7 @@
 #include "formats/picture/gif/gif_records.h"
 #include "screen/toolkit.h"
 #include "support/picture_support.h"
+#include "support/viewers.h"
 #include "view/picture/picture_viewer.h"
 
 namespace qv {

@@ -13,6 +13,7 @@
 #include "screen/screen_capture.h"
 #include "support/picture_support.h"
 #include "support/run_program.h"
+#include "support/viewers.h"
 #include "view/picture/picture_viewer.h"
 
 namespace qv {

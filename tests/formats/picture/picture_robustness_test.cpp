@@ -5,6 +5,7 @@
 #include <random>
 
 #include "support/picture_support.h"
+#include "support/viewers.h"
 #include "view/picture/picture_viewer.h"
 
 namespace qv {

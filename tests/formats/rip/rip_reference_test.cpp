@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "backends/headless/headless_host.h"
 #include "bgi/bgi.h"
 #include "formats/rip/rip_interpreter.h"
 #include "machine/renderer.h"
-#include "screen/program.h"
 #include "screen/screen_capture.h"
 #include "support/pixel_agreement.h"
 #include "support/run_program.h"

@@ -45,9 +45,8 @@ TEST(RipSamples, ViewerShowsEveryFile) {
     for (const auto& path : files) {
         TestHost host;
         Pc pc(host);
-        Program program(pc);
-        program.currentDirectory = path.parent_path().string() + "/";
-        EXPECT_EQ(viewRip(program, path.filename().string()), kViewOk) << path;
+        ViewingContext context(pc);
+        EXPECT_EQ(viewRip(context, path.string()), kViewOk) << path;
         EXPECT_EQ(host.keyWaits, 1) << path;
         EXPECT_TRUE(pc.video().isText()) << path;
     }

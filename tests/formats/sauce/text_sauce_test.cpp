@@ -17,6 +17,7 @@
 #include "screen/screen_capture.h"
 #include "support/run_program.h"
 #include "support/text_test_support.h"
+#include "support/viewers.h"
 #include "view/text/scrollback_target.h"
 #include "view/text/text_viewer.h"
 

@@ -13,6 +13,7 @@
 #include "formats/text/ansi_interpreter.h"
 #include "screen/screen_capture.h"
 #include "support/text_test_support.h"
+#include "support/viewers.h"
 #include "view/text/live_display.h"
 #include "view/text/scrollback_target.h"
 #include "view/text/text_viewer.h"

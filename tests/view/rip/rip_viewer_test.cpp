@@ -9,6 +9,7 @@
 
 #include "screen/toolkit.h"
 #include "support/rip_test_support.h"
+#include "support/viewers.h"
 
 namespace qv::testing {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/text_test_support.h"
+#include "support/viewers.h"
 #include "view/text/text_viewer.h"
 
 namespace qv {

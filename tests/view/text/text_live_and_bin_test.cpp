@@ -7,6 +7,7 @@
 
 #include "formats/text/bin_sauce.h"
 #include "support/text_test_support.h"
+#include "support/viewers.h"
 #include "view/cells/bin_viewer.h"
 #include "view/text/text_viewer.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/text_test_support.h"
+#include "support/viewers.h"
 #include "view/cells/bin_viewer.h"
 #include "view/text/text_viewer.h"
 

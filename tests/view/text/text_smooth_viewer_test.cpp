@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/text_test_support.h"
+#include "support/viewers.h"
 #include "view/glide.h"
 #include "view/text/text_viewer.h"
 

@@ -1,17 +1,14 @@
-// Program-wide state: one Program object lives for the whole run and is passed by reference
-// to every part of the program. No hidden globals.
+// The application's state: one Program lives for the whole run and is passed by reference
+// to the parts of the application; the viewers and the export take only its viewing context
+// (screen/viewing_context.h). No hidden globals.
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "formats/view_result.h"
-#include "machine/pc.h"
 #include "screen/settings.h"
-#include "screen/viewer_keys.h"
+#include "screen/viewing_context.h"
 
 namespace qv {
 
@@ -42,20 +39,9 @@ struct FileList {
     FileEntry& entry(int number) { return entries[static_cast<size_t>(number - 1)]; }
 };
 
-// The expanded memory the program took at start-up.
-struct EmsState {
-    bool present = false;
-    uint16_t freePages = 0;
-    uint16_t frameSegment = 0;
-    uint16_t handle = 0;
-    uint16_t allocatedPages = 0;
-};
+struct Program : ViewingContext {
+    explicit Program(Pc& machine) : ViewingContext(machine) {}
 
-struct Program {
-    explicit Program(Pc& machine) : pc(machine) {}
-
-    Pc& pc;
-    Settings settings;
     std::string settingsPath;  // where the settings block lives
 
     // Set by the command line.
@@ -75,19 +61,6 @@ struct Program {
     // Start-up state.
     std::string startDirectory;
     int startDrive = 2;
-    int videoClass = 2;
-    bool vesaPresent = false;
-    std::vector<uint16_t> vesaModeList;  // the card's mode list, without the FFFFh end
-    VideoModeInfo modeInfo;              // the mode set last through setVideoMode
-    std::array<uint8_t, 768> savedTextPalette{};
-    EmsState ems;
-
-    // Shared by the viewers.
-    int charDelay = 0;
-    ViewerKeys viewerKeys;
-    uint8_t ripColor = 0;  // the RIPscrip drawing colour, kept across viewings
-    // Why a picture's library refused it, in its own words; empty when it did not.
-    std::string pictureReason;
 
     // The browser.
     FileList files;

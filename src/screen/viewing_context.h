@@ -1,0 +1,26 @@
+// What a viewing of a file needs beside the machine: the settings, the viewers' keys, the
+// character delay of the baud rate and the RIPscrip drawing colour kept across viewings. The
+// viewers and the export take this; the browser's state stays in the application's Program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screen/machine_state.h"
+#include "screen/settings.h"
+#include "screen/viewer_keys.h"
+
+namespace qv {
+
+struct ViewingContext : MachineState {
+    explicit ViewingContext(Pc& machine) : MachineState(machine) {}
+
+    Settings settings;
+    int charDelay = 0;
+    ViewerKeys viewerKeys;
+    uint8_t ripColor = 0;  // the RIPscrip drawing colour, kept across viewings
+    // Why a picture's library refused it, in its own words; empty when it did not.
+    std::string pictureReason;
+};
+
+}  // namespace qv
