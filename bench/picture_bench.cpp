@@ -5,10 +5,11 @@
 
 #include <filesystem>
 
-#include "app/program.h"
+#include "formats/format_table.h"
 #include "machine/host.h"
 #include "machine/pc.h"
 #include "screen/video_modes.h"
+#include "screen/viewing_context.h"
 #include "view/picture/picture_viewer.h"
 
 namespace {
@@ -23,29 +24,29 @@ class KeyPressingHost : public qv::Host {
     int runChild(qv::Pc&, const std::string&) override { return -1; }
 };
 
-using Viewer = int (*)(qv::Program&, const std::string&);
-
-void showPicture(benchmark::State& state, Viewer viewer, const char* name) {
+// The picture viewer with the decoder of the format named, as the browser hands it a file.
+void showPicture(benchmark::State& state, const char* format, const char* name) {
     KeyPressingHost host;
     qv::Pc pc(host);
-    qv::Program p(pc);
+    qv::ViewingContext p(pc);
     qv::readVesaControllerInfo(p);
     p.vesaPresent = true;
-    p.currentDirectory = std::string(QV_SOURCE_DIR) + "/examples/";
-    const auto bytes = std::filesystem::file_size(p.currentDirectory + name);
+    const std::string path = std::string(QV_SOURCE_DIR) + "/examples/" + name;
+    const auto bytes = std::filesystem::file_size(path);
+    const qv::FileFormat& row = *qv::formatNamed(format);
     for (auto _ : state) {
-        if (viewer(p, name) != 0) state.SkipWithError("the viewer failed");
+        if (qv::viewPicture(p, path, row) != 0) state.SkipWithError("the viewer failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-BENCHMARK_CAPTURE(showPicture, gif_320x200, qv::viewGif, "pic-plasma.gif");
-BENCHMARK_CAPTURE(showPicture, gif_640x480_interlaced, qv::viewGif, "pic-ocean-interlaced.gif");
-BENCHMARK_CAPTURE(showPicture, bmp_8bit, qv::viewBmp, "pic-waves-8bit.bmp");
-BENCHMARK_CAPTURE(showPicture, bmp_24bit, qv::viewBmp, "pic-rings-24bit.bmp");
-BENCHMARK_CAPTURE(showPicture, pcx_256, qv::viewPcx, "pic-flame-256.pcx");
-BENCHMARK_CAPTURE(showPicture, pcx_16, qv::viewPcx, "pic-tiles-16.pcx");
-BENCHMARK_CAPTURE(showPicture, jpeg_colour, qv::viewJpeg, "pic-rings-colour.jpg");
-BENCHMARK_CAPTURE(showPicture, jpeg_grey, qv::viewJpeg, "pic-plasma-grey.jpg");
+BENCHMARK_CAPTURE(showPicture, gif_320x200, "GIF", "pic-plasma.gif");
+BENCHMARK_CAPTURE(showPicture, gif_640x480_interlaced, "GIF", "pic-ocean-interlaced.gif");
+BENCHMARK_CAPTURE(showPicture, bmp_8bit, "BMP", "pic-waves-8bit.bmp");
+BENCHMARK_CAPTURE(showPicture, bmp_24bit, "BMP", "pic-rings-24bit.bmp");
+BENCHMARK_CAPTURE(showPicture, pcx_256, "PCX", "pic-flame-256.pcx");
+BENCHMARK_CAPTURE(showPicture, pcx_16, "PCX", "pic-tiles-16.pcx");
+BENCHMARK_CAPTURE(showPicture, jpeg_colour, "JPEG", "pic-rings-colour.jpg");
+BENCHMARK_CAPTURE(showPicture, jpeg_grey, "JPEG", "pic-plasma-grey.jpg");
 
 }  // namespace
