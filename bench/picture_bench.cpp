@@ -23,7 +23,7 @@ class KeyPressingHost : public qv::Host {
     int runChild(qv::Pc&, const std::string&) override { return -1; }
 };
 
-using Viewer = int (*)(qv::Program&, const std::string&);
+using Viewer = qv::Result (*)(qv::Program&, const std::string&);
 
 void showPicture(benchmark::State& state, Viewer viewer, const char* name) {
     KeyPressingHost host;

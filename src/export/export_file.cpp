@@ -147,16 +147,15 @@ int exportText(Program& p, ByteStream& file, TextCodes codes, const std::string&
 // A picture of cells whole (a BIN dump at its SAUCE width, a canvas with its own font and
 // colours), drawn with the font and palette loaded into the screen as its viewer loads them,
 // in the viewer's cells.
-int exportCells(Program& p, const FileFormat& format, ByteStream& in, const std::string& outPath,
-                const ExportStyle& style) {
+Result exportCells(Program& p, const FileFormat& format, ByteStream& in, const std::string& outPath,
+                   const ExportStyle& style) {
     const int64_t length = in.length();
     if (length < 0 || uint64_t(length) > kMaxFileBytes) return kViewOpenFailed;
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     if (in.read(bytes.data(), bytes.size()) != bytes.size()) return kViewReadFailed;
     CellPicture pic;
-    std::string reason;
     const uint32_t maxRows = style.thumbnailSize != 0 ? kFirstScreenRows : UINT32_MAX;
-    const int result = decodeCellFile(format, bytes.data(), bytes.size(), &pic, &reason, maxRows);
+    Result result = decodeCellFile(format, bytes.data(), bytes.size(), &pic, maxRows);
     if (result == kViewOutOfMemory) return kExportBinTooLarge;
     if (result != kViewOk) return result;
     if (pic.rows == 0) return kViewReadFailed;
@@ -200,11 +199,11 @@ int exportRip(Program& p, const std::string& path, const std::string& outPath,
 
 // A picture read by its decoder straight into memory, in the colours and at the size its
 // viewer shows it (a picture no mode holds at its own size).
-int exportPicture(Program& p, const FileFormat& format, ByteStream& in, const std::string& outPath,
-                  const ExportStyle& style) {
+Result exportPicture(Program& p, const FileFormat& format, ByteStream& in,
+                     const std::string& outPath, const ExportStyle& style) {
     if (!p.vesaPresent) return kExportNeedsVesa;
     PictureImage image(p);
-    const int result = format.decodePicture(in, image, &p.pictureReason);
+    Result result = format.decodePicture(in, image);
     if (result != kViewOk) return result;
     RgbImage picture;
     if (!image.take(&picture)) return kViewReadFailed;
@@ -213,10 +212,9 @@ int exportPicture(Program& p, const FileFormat& format, ByteStream& in, const st
 
 }  // namespace
 
-int exportFile(Program& p, const std::string& path, const std::string& outPath,
-               const ExportStyle& style) {
+Result exportFile(Program& p, const std::string& path, const std::string& outPath,
+                  const ExportStyle& style) {
     p.currentDirectory.clear();
-    p.pictureReason.clear();
     // One open file: the table looks at its start and record, then the row's decoder reads
     // it, text and pictures streamed in blocks (a thumbnail reads no further than its first
     // screen), cells whole.

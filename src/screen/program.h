@@ -86,8 +86,6 @@ struct Program {
     int charDelay = 0;
     ViewerKeys viewerKeys;
     uint8_t ripColor = 0;  // the RIPscrip drawing colour, kept across viewings
-    // Why a picture's library refused it, in its own words; empty when it did not.
-    std::string pictureReason;
 
     // The browser.
     FileList files;

@@ -86,18 +86,16 @@ void waitForEsc(Program& p) {
 
 }  // namespace
 
-int viewCells(Program& p, const std::string& path, const FileFormat& format) {
+Result viewCells(Program& p, const std::string& path, const FileFormat& format) {
     std::vector<uint8_t> bytes;
     if (!readWholeFile(path, &bytes, kMaxFileBytes)) return kViewOpenFailed;
     CellPicture pic;
-    std::string reason;
     // One row past the most the picture area holds tells that the picture goes on.
-    const int result =
-        decodeCellFile(format, bytes.data(), bytes.size(), &pic, &reason, kPictureBytes / 2 + 1);
+    Result result = decodeCellFile(format, bytes.data(), bytes.size(), &pic, kPictureBytes / 2 + 1);
     bytes = {};
-    if (result != kViewOk && !reason.empty()) {
-        showCenteredNotice(
-            p, "Cannot show " + splitPath(path).name + splitPath(path).extension + ": " + reason);
+    if (result != kViewOk && !result.reason.empty()) {
+        showCenteredNotice(p, "Cannot show " + splitPath(path).name + splitPath(path).extension +
+                                  ": " + result.reason);
         return kViewOk;
     }
     if (result != kViewOk) return result;
@@ -129,7 +127,7 @@ int viewCells(Program& p, const std::string& path, const FileFormat& format) {
     return kViewOk;
 }
 
-int viewBinFile(Program& p, const std::string& fileName) {
+Result viewBinFile(Program& p, const std::string& fileName) {
     return viewCells(p, viewerFilePath(p, fileName), *formatNamed("BIN"));
 }
 

@@ -14,9 +14,9 @@ namespace qv {
 // kViewOpenFailed when the file cannot be read, the decoder's result when it refuses the file
 // without words (kViewBinWidthUnknown when a dump's width cannot be found), else kViewOk: a
 // refusal in words is shown in a box.
-int viewCells(Program& p, const std::string& path, const FileFormat& format);
+Result viewCells(Program& p, const std::string& path, const FileFormat& format);
 
 // A BIN dump at p.currentDirectory followed by fileName, whatever its name.
-int viewBinFile(Program& p, const std::string& fileName);
+Result viewBinFile(Program& p, const std::string& fileName);
 
 }  // namespace qv

@@ -67,12 +67,11 @@ class ScreenSink : public PictureSink {
 
 }  // namespace
 
-int viewPicture(Program& p, const std::string& path, const FileFormat& format) {
+Result viewPicture(Program& p, const std::string& path, const FileFormat& format) {
     ByteStream in;
     if (!in.open(path)) return kViewOpenFailed;
     ScreenSink sink(p);
-    p.pictureReason.clear();
-    const int result = format.decodePicture(in, sink, &p.pictureReason);
+    Result result = format.decodePicture(in, sink);
     in.close();
     if (result != kViewOk || sink.stopped()) return result;
     flushKeys(p);
@@ -82,25 +81,25 @@ int viewPicture(Program& p, const std::string& path, const FileFormat& format) {
 
 namespace {
 
-int viewNamedPicture(Program& p, const std::string& fileName, const char* format) {
+Result viewNamedPicture(Program& p, const std::string& fileName, const char* format) {
     return viewPicture(p, p.currentDirectory + fileName, *formatNamed(format));
 }
 
 }  // namespace
 
-int viewGif(Program& p, const std::string& fileName) {
+Result viewGif(Program& p, const std::string& fileName) {
     return viewNamedPicture(p, fileName, "GIF");
 }
-int viewBmp(Program& p, const std::string& fileName) {
+Result viewBmp(Program& p, const std::string& fileName) {
     return viewNamedPicture(p, fileName, "BMP");
 }
-int viewPcx(Program& p, const std::string& fileName) {
+Result viewPcx(Program& p, const std::string& fileName) {
     return viewNamedPicture(p, fileName, "PCX");
 }
-int viewJpeg(Program& p, const std::string& fileName) {
+Result viewJpeg(Program& p, const std::string& fileName) {
     return viewNamedPicture(p, fileName, "JPEG");
 }
-int viewPng(Program& p, const std::string& fileName) {
+Result viewPng(Program& p, const std::string& fileName) {
     return viewNamedPicture(p, fileName, "PNG");
 }
 

@@ -1,6 +1,6 @@
 // The picture viewer: a picture file full-screen, in the mode that suits it, drawn row by
 // row as its decoder reads it (Esc while drawing returns at once; an animation stops for
-// any key), then a wait for a key. Returns a ViewResult and leaves the screen in the
+// any key), then a wait for a key. Returns a result and leaves the screen in the
 // picture's mode.
 #pragma once
 
@@ -12,14 +12,14 @@
 namespace qv {
 
 // Shows the file at path with the row's picture decoder, whatever its first bytes are.
-int viewPicture(Program& p, const std::string& path, const FileFormat& format);
+Result viewPicture(Program& p, const std::string& path, const FileFormat& format);
 
 // p.currentDirectory + fileName with the decoder of that format.
 
-int viewGif(Program& p, const std::string& fileName);
-int viewBmp(Program& p, const std::string& fileName);
-int viewPcx(Program& p, const std::string& fileName);
-int viewJpeg(Program& p, const std::string& fileName);
-int viewPng(Program& p, const std::string& fileName);
+Result viewGif(Program& p, const std::string& fileName);
+Result viewBmp(Program& p, const std::string& fileName);
+Result viewPcx(Program& p, const std::string& fileName);
+Result viewJpeg(Program& p, const std::string& fileName);
+Result viewPng(Program& p, const std::string& fileName);
 
 }  // namespace qv

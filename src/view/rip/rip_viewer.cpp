@@ -9,7 +9,7 @@ bool MachinePacing::escapePressed() {
     return keyWaiting(p_) && waitKey(p_) == kKeyEsc;
 }
 
-int viewRip(Program& p, const std::string& fileName) {
+Result viewRip(Program& p, const std::string& fileName) {
     // The line delay imitates a modem line: three characters' time per pass.
     uint8_t lineDelay = static_cast<uint8_t>(p.charDelay * 3);
     MachinePacing pacing(p);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formats/rip/rip_interpreter.h"
+#include "formats/view_result.h"
 #include "screen/program.h"
 
 namespace qv {
@@ -21,8 +22,8 @@ class MachinePacing : public RipPacing {
     Program& p_;
 };
 
-// Opens p.currentDirectory + fileName and shows it. Returns a ViewResult: 0 when shown or
+// Opens p.currentDirectory + fileName and shows it. Returns a result: 0 when shown or
 // ended by the user, 2 when the file cannot be opened, 4 when the graphics mode fails.
-int viewRip(Program& p, const std::string& fileName);
+Result viewRip(Program& p, const std::string& fileName);
 
 }  // namespace qv

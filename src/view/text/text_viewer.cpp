@@ -27,7 +27,7 @@ void showBufferFailure(Program& p, ViewerKeyboardHook& hook) {
 
 }  // namespace
 
-int viewText(Program& p, const std::string& path, const FileFormat& format) {
+Result viewText(Program& p, const std::string& path, const FileFormat& format) {
     ByteStream file;
     if (!file.open(path)) return kViewOpenFailed;
     ViewerPalettes pals;
@@ -58,7 +58,7 @@ int viewText(Program& p, const std::string& path, const FileFormat& format) {
     return kViewOk;
 }
 
-int viewTextFile(Program& p, const std::string& fileName) {
+Result viewTextFile(Program& p, const std::string& fileName) {
     const std::string path = viewerFilePath(p, fileName);
     return viewText(p, path, formatOfFile(path));
 }

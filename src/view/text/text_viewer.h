@@ -12,9 +12,9 @@ namespace qv {
 
 // Reads the file at path as text in the row's codes. Returns kViewOpenFailed when the file
 // cannot be opened, kViewOk in every other case.
-int viewText(Program& p, const std::string& path, const FileFormat& format);
+Result viewText(Program& p, const std::string& path, const FileFormat& format);
 
 // p.currentDirectory followed by fileName, in the codes its name and record say.
-int viewTextFile(Program& p, const std::string& fileName);
+Result viewTextFile(Program& p, const std::string& fileName);
 
 }  // namespace qv
