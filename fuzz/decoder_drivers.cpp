@@ -90,8 +90,7 @@ int decodeFromMemory(const char* format, const uint8_t* data, size_t size) {
     ByteStream in;
     in.openMemory(data, size);
     CheckingSink sink;
-    std::string reason;
-    formatNamed(format)->decodePicture(in, sink, &reason);
+    formatNamed(format)->decodePicture(in, sink);
     return 0;
 }
 
@@ -175,8 +174,7 @@ int fuzzTextCanvas(const uint8_t* data, size_t size) {
 // A BIN dump from memory, as the viewer and the export read it.
 int fuzzBinPicture(const uint8_t* data, size_t size) {
     CellPicture picture;
-    std::string reason;
-    decodeCellFile(*formatNamed("BIN"), data, size, &picture, &reason);
+    decodeCellFile(*formatNamed("BIN"), data, size, &picture);
     return 0;
 }
 

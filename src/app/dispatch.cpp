@@ -24,7 +24,7 @@ void setCharDelay(Program& p) {
 }
 
 // Pictures need a VESA BIOS; without one the box says so and the result is 0.
-int viewPictureWithVesa(Program& p, const std::string& path, const FileFormat& format) {
+Result viewPictureWithVesa(Program& p, const std::string& path, const FileFormat& format) {
     if (!p.vesaPresent) {
         showVesaBox(p);
         return kViewOk;
@@ -42,7 +42,7 @@ bool memberReadable(Program& p, const std::string& directory, const std::string&
     return false;
 }
 
-int viewByFormat(Program& p, const std::string& directory, const std::string& fileName) {
+Result viewByFormat(Program& p, const std::string& directory, const std::string& fileName) {
     if (!memberReadable(p, directory, fileName)) return kViewOk;
     // The name decides, except that a name that says text is looked into (pictures of a
     // fixed size with their own font and colours, BIN dumps and PCBoard or Avatar text by
@@ -61,7 +61,7 @@ int viewByFormat(Program& p, const std::string& directory, const std::string& fi
 
 }  // namespace
 
-int viewPictureFile(Program& p, const std::string& fileName) {
+Result viewPictureFile(Program& p, const std::string& fileName) {
     const std::string path = viewerFilePath(p, fileName);
     const FileFormat& format = formatOfFile(path);
     if (format.decodePicture == nullptr) return kViewReadFailed;
@@ -70,13 +70,12 @@ int viewPictureFile(Program& p, const std::string& fileName) {
 
 void dispatchFile(Program& p, const std::string& fileName, const std::string& directory) {
     setCharDelay(p);
-    p.pictureReason.clear();
     p.pc.host().showingFile(fileName);
-    const int result =
+    const Result result =
         viewByFormat(p, directory.empty() ? p.currentDirectory : directory, fileName);
     p.pc.host().showingFile("");
     redrawBrowser(p, true, false);
-    showResultBox(p, result, result == kViewOk ? "" : p.pictureReason);
+    showResultBox(p, result.code, result.reason);
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "formats/view_result.h"
 
 namespace qv {
 
@@ -15,6 +16,6 @@ void dispatchFile(Program& p, const std::string& fileName, const std::string& di
 // The picture viewer of the file's extension (GIF, BMP, PCX, PNG, JPEG), or of the format
 // its first bytes show when they do not match that one, without the check for a VESA BIOS;
 // kViewReadFailed for a name that says no picture.
-int viewPictureFile(Program& p, const std::string& fileName);
+Result viewPictureFile(Program& p, const std::string& fileName);
 
 }  // namespace qv

@@ -193,7 +193,7 @@ JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style) {
     } else if (reason.empty()) {
         const std::string folder = job.out.substr(0, job.out.find_last_of('/') + 1);
         if (job.makeFolders && !p.pc.dos().isDirectory(folder)) p.pc.dos().makeDirectories(folder);
-        int result = kViewOk;
+        Result result = kViewOk;
         try {
             result = exportFile(p, job.file, job.out, style);
         } catch (const ProcessExit& e) {
@@ -201,10 +201,10 @@ JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style) {
             return {e.code != 0 ? e.code : 1, ""};
         }
         if (result == kViewOk) return {};
-        reason = exportResultText(result);
+        reason = exportResultText(result.code);
         if (result == kExportWriteFailed)
             reason = "cannot write " + job.out + ": " + lastReplaceErrorText();
-        if (!p.pictureReason.empty()) reason += ": " + p.pictureReason;
+        if (!result.reason.empty()) reason += ": " + result.reason;
     }
     return {1, "quorvane: cannot export " + job.file + ": " + reason + "\n"};
 }

@@ -147,16 +147,15 @@ int exportText(ViewingContext& p, ByteStream& file, TextCodes codes, const std::
 // A picture of cells whole (a BIN dump at its SAUCE width, a canvas with its own font and
 // colours), drawn with the font and palette loaded into the screen as its viewer loads them,
 // in the viewer's cells.
-int exportCells(ViewingContext& p, const FileFormat& format, ByteStream& in,
-                const std::string& outPath, const ExportStyle& style) {
+Result exportCells(ViewingContext& p, const FileFormat& format, ByteStream& in,
+                   const std::string& outPath, const ExportStyle& style) {
     const int64_t length = in.length();
     if (length < 0 || uint64_t(length) > kMaxFileBytes) return kViewOpenFailed;
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     if (in.read(bytes.data(), bytes.size()) != bytes.size()) return kViewReadFailed;
     CellPicture pic;
-    std::string reason;
     const uint32_t maxRows = style.thumbnailSize != 0 ? kFirstScreenRows : UINT32_MAX;
-    const int result = decodeCellFile(format, bytes.data(), bytes.size(), &pic, &reason, maxRows);
+    Result result = decodeCellFile(format, bytes.data(), bytes.size(), &pic, maxRows);
     if (result == kViewOutOfMemory) return kExportBinTooLarge;
     if (result != kViewOk) return result;
     if (pic.rows == 0) return kViewReadFailed;
@@ -200,11 +199,11 @@ int exportRip(ViewingContext& p, const std::string& path, const std::string& out
 
 // A picture read by its decoder straight into memory, in the colours and at the size its
 // viewer shows it (a picture no mode holds at its own size).
-int exportPicture(ViewingContext& p, const FileFormat& format, ByteStream& in,
-                  const std::string& outPath, const ExportStyle& style) {
+Result exportPicture(ViewingContext& p, const FileFormat& format, ByteStream& in,
+                     const std::string& outPath, const ExportStyle& style) {
     if (!p.vesaPresent) return kExportNeedsVesa;
     PictureImage image(p);
-    const int result = format.decodePicture(in, image, &p.pictureReason);
+    Result result = format.decodePicture(in, image);
     if (result != kViewOk) return result;
     RgbImage picture;
     if (!image.take(&picture)) return kViewReadFailed;
@@ -213,9 +212,8 @@ int exportPicture(ViewingContext& p, const FileFormat& format, ByteStream& in,
 
 }  // namespace
 
-int exportFile(ViewingContext& p, const std::string& path, const std::string& outPath,
-               const ExportStyle& style) {
-    p.pictureReason.clear();
+Result exportFile(ViewingContext& p, const std::string& path, const std::string& outPath,
+                  const ExportStyle& style) {
     // One open file: the table looks at its start and record, then the row's decoder reads
     // it, text and pictures streamed in blocks (a thumbnail reads no further than its first
     // screen), cells whole.

@@ -10,7 +10,7 @@
 
 namespace qv {
 
-// Results beyond the viewers' own ViewResult codes.
+// Result codes beyond the viewers' own.
 enum ExportResult : int {
     kExportNotAPicture = 100,  // a DOS program
     kExportNeedsVesa = 101,    // pictures need a VESA BIOS
@@ -27,9 +27,10 @@ struct ExportStyle {
 };
 
 // Reads the file at path (as given, not joined to currentDirectory) and writes its picture
-// to outPath. Returns kViewOk or the reason it could not.
-int exportFile(ViewingContext& p, const std::string& path, const std::string& outPath,
-               const ExportStyle& style);
+// to outPath. Returns kViewOk, or the code of why it could not with the decoder's words
+// where it has them.
+Result exportFile(ViewingContext& p, const std::string& path, const std::string& outPath,
+                  const ExportStyle& style);
 
 // What a result means, for the message on standard error.
 std::string exportResultText(int result);

@@ -201,14 +201,14 @@ const FileFormat& formatOfFile(const std::string& path) {
     return formatOfStream(path, in);
 }
 
-int decodeCellFile(const FileFormat& format, const uint8_t* bytes, size_t size, CellPicture* out,
-                   std::string* reason, uint32_t maxRows) {
+Result decodeCellFile(const FileFormat& format, const uint8_t* bytes, size_t size, CellPicture* out,
+                      uint32_t maxRows) {
     ByteStream in;
     in.openMemory(bytes, size);
     const SauceRecord sauce = readSauce(in);
     const int64_t end =
         sauce.present ? std::clamp<int64_t>(sauce.dataEnd, 0, int64_t(size)) : int64_t(size);
-    return format.decodeCells(bytes, static_cast<size_t>(end), sauce, out, reason, maxRows);
+    return format.decodeCells(bytes, static_cast<size_t>(end), sauce, out, maxRows);
 }
 
 }  // namespace qv

@@ -16,17 +16,18 @@
 #include "formats/sauce/sauce_record.h"
 #include "formats/text/cell_picture.h"
 #include "formats/text/text_codes.h"
+#include "formats/view_result.h"
 
 namespace qv {
 
-// Reads a whole picture from the stream's start into the sink: a ViewResult, with the
-// decoder's own words in reason where it has them.
-using PictureDecoder = int (*)(ByteStream& in, PictureSink& sink, std::string* reason);
+// Reads a whole picture from the stream's start into the sink: a result, with the
+// decoder's own words in its reason where it has them.
+using PictureDecoder = Result (*)(ByteStream& in, PictureSink& sink);
 // Reads the art's bytes of a file (its SAUCE record and comments left out; the record given
-// apart) into cells, at most maxRows rows: a ViewResult, with the reason in words where the
+// apart) into cells, at most maxRows rows: a result, with the reason in words where the
 // decoder has them.
-using CellDecoder = int (*)(const uint8_t* art, size_t size, const SauceRecord& sauce,
-                            CellPicture* out, std::string* reason, uint32_t maxRows);
+using CellDecoder = Result (*)(const uint8_t* art, size_t size, const SauceRecord& sauce,
+                               CellPicture* out, uint32_t maxRows);
 
 struct FileFormat {
     static constexpr int kAnyFileType = -1;
@@ -73,8 +74,8 @@ const FileFormat& formatOfStream(const std::string& fileName, ByteStream& in);
 // The picture row whose signature the first bytes carry; null when none does.
 const FileFormat* pictureOfSignature(const uint8_t* head, size_t count);
 // Reads a whole file's bytes into a cell picture with the row's decoder.
-int decodeCellFile(const FileFormat& format, const uint8_t* bytes, size_t size, CellPicture* out,
-                   std::string* reason, uint32_t maxRows = UINT32_MAX);
+Result decodeCellFile(const FileFormat& format, const uint8_t* bytes, size_t size, CellPicture* out,
+                      uint32_t maxRows = UINT32_MAX);
 // The extension of a file name in capitals, with its dot (".GIF"); empty when it has none.
 std::string upperExtension(const std::string& fileName);
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "screen/machine_state.h"
 #include "screen/settings.h"
@@ -19,8 +18,6 @@ struct ViewingContext : MachineState {
     int charDelay = 0;
     ViewerKeys viewerKeys;
     uint8_t ripColor = 0;  // the RIPscrip drawing colour, kept across viewings
-    // Why a picture's library refused it, in its own words; empty when it did not.
-    std::string pictureReason;
 };
 
 }  // namespace qv

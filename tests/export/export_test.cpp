@@ -331,6 +331,31 @@ TEST(Export, FilesThatCannotBeExportedGiveAMessage) {
         << r.err;
 }
 
+// A damaged picture of a fixed size is refused with its decoder's reason after the result's
+// words, as its viewer says it.
+TEST(Export, DamagedFixedCanvasesSayWhy) {
+    Dir d;
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"palette.xb", std::string("XBIN\x1A\x50\0\x01\0\x10\x01", 11), "the palette is cut short"},
+        {"short.adf", std::string(101, '\x01'), "the palette or font is cut short"},
+        {"short.idf", std::string(100, '\x04'), "the header, font or palette is cut short"},
+        {"plain.tnd", "not a TundraDraw file", "no TundraDraw header"},
+    };
+    for (const Case& c : cases) {
+        test::writeFile(d / c.name, c.bytes);
+        const test::RunResult r = exportTo(d, {"--export", d / "out.png", d / c.name});
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_NE(r.err.find("cannot be read (damaged or cut short): " + std::string(c.reason)),
+                  std::string::npos)
+            << r.err;
+        EXPECT_FALSE(fs::exists(d / "out.png")) << c.name;
+    }
+}
+
 TEST(Export, CommandLinesThatWouldLoseDataOrNeverEnd) {
     Dir d;
     test::writeFile(d / "a.ans", "hello\r\n");

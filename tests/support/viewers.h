@@ -15,34 +15,34 @@
 
 namespace qv {
 
-inline int viewNamedPicture(Program& p, const std::string& name, const char* format) {
+inline Result viewNamedPicture(Program& p, const std::string& name, const char* format) {
     return viewPicture(p, viewerFilePath(p, name), *formatNamed(format));
 }
-inline int viewGif(Program& p, const std::string& name) {
+inline Result viewGif(Program& p, const std::string& name) {
     return viewNamedPicture(p, name, "GIF");
 }
-inline int viewBmp(Program& p, const std::string& name) {
+inline Result viewBmp(Program& p, const std::string& name) {
     return viewNamedPicture(p, name, "BMP");
 }
-inline int viewPcx(Program& p, const std::string& name) {
+inline Result viewPcx(Program& p, const std::string& name) {
     return viewNamedPicture(p, name, "PCX");
 }
-inline int viewJpeg(Program& p, const std::string& name) {
+inline Result viewJpeg(Program& p, const std::string& name) {
     return viewNamedPicture(p, name, "JPEG");
 }
-inline int viewPng(Program& p, const std::string& name) {
+inline Result viewPng(Program& p, const std::string& name) {
     return viewNamedPicture(p, name, "PNG");
 }
 // Text in the codes its name and record say.
-inline int viewTextFile(Program& p, const std::string& name) {
+inline Result viewTextFile(Program& p, const std::string& name) {
     const std::string path = viewerFilePath(p, name);
     return viewText(p, path, formatOfFile(path));
 }
 // A BIN dump, whatever its name.
-inline int viewBinFile(Program& p, const std::string& name) {
+inline Result viewBinFile(Program& p, const std::string& name) {
     return viewCells(p, viewerFilePath(p, name), *formatNamed("BIN"));
 }
-inline int viewRip(Program& p, const std::string& name) {
+inline Result viewRip(Program& p, const std::string& name) {
     return viewRip(static_cast<ViewingContext&>(p), viewerFilePath(p, name));
 }
 

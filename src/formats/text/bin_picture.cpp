@@ -18,8 +18,8 @@ bool binEightPixelCells(int width, uint32_t rows, int letterSpacing) {
     return !(width == 80 && rows == 25);
 }
 
-int decodeBin(const uint8_t* art, size_t size, const SauceRecord& sauce, CellPicture* out,
-              std::string*, uint32_t maxRows) {
+Result decodeBin(const uint8_t* art, size_t size, const SauceRecord& sauce, CellPicture* out,
+                 uint32_t maxRows) {
     const BinSize binSize = binSizeOf(sauce);
     if (!binSize.found) return kViewBinWidthUnknown;
     // The record, its comments and the end-of-file byte are not picture.

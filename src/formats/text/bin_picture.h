@@ -18,8 +18,8 @@ bool binEightPixelCells(int width, uint32_t rows, int letterSpacing);
 // Reads the art's bytes (the record left out) of a dump whose record is sauce, its first
 // maxRows rows at most (none when it holds no whole row): kViewBinWidthUnknown without a
 // usable SAUCE width, kViewOutOfMemory when the rows to read are more than the 64 MB read at
-// once, else kViewOk. The reason is left as it is: the result says it.
-int decodeBin(const uint8_t* art, size_t size, const SauceRecord& sauce, CellPicture* out,
-              std::string* reason, uint32_t maxRows = UINT32_MAX);
+// once, else kViewOk, with no reason in words: the code says it.
+Result decodeBin(const uint8_t* art, size_t size, const SauceRecord& sauce, CellPicture* out,
+                 uint32_t maxRows = UINT32_MAX);
 
 }  // namespace qv

@@ -34,19 +34,14 @@ struct CellPicture {
 constexpr size_t kMaxCanvasBytes = size_t{64} << 20;
 
 // A fixed canvas's decoder run as the format table runs it: art past kMaxCanvasBytes, a
-// refusal and a picture of no rows are kViewReadFailed with the reason. decode() reads the
-// art into *out.
+// refusal and a picture of no rows are kViewReadFailed with the reason. decode(&reason)
+// reads the art into *out, false with the decoder's words in reason when it refuses it.
 template <typename Decode>
-int decodeCanvasWith(size_t size, const CellPicture* out, std::string* reason, Decode decode) {
-    if (size > kMaxCanvasBytes) {
-        *reason = "larger than the 64 MB read at once";
-        return kViewReadFailed;
-    }
-    if (!decode()) return kViewReadFailed;
-    if (out->rows == 0) {
-        *reason = "it holds no picture";
-        return kViewReadFailed;
-    }
+Result decodeCanvasWith(size_t size, const CellPicture* out, Decode decode) {
+    if (size > kMaxCanvasBytes) return {kViewReadFailed, "larger than the 64 MB read at once"};
+    std::string reason;
+    if (!decode(&reason)) return {kViewReadFailed, reason};
+    if (out->rows == 0) return {kViewReadFailed, "it holds no picture"};
     return kViewOk;
 }
 
@@ -54,10 +49,10 @@ int decodeCanvasWith(size_t size, const CellPicture* out, std::string* reason, D
 using CanvasDecode = bool (*)(const uint8_t* data, size_t size, CellPicture* out,
                               std::string* reason, uint32_t maxRows);
 template <CanvasDecode decode>
-int decodeCanvas(const uint8_t* art, size_t size, const SauceRecord&, CellPicture* out,
-                 std::string* reason, uint32_t maxRows) {
-    return decodeCanvasWith(size, out, reason,
-                            [&] { return decode(art, size, out, reason, maxRows); });
+Result decodeCanvas(const uint8_t* art, size_t size, const SauceRecord&, CellPicture* out,
+                    uint32_t maxRows) {
+    return decodeCanvasWith(
+        size, out, [&](std::string* reason) { return decode(art, size, out, reason, maxRows); });
 }
 
 }  // namespace qv

@@ -124,13 +124,14 @@ bool decodeTnd(const uint8_t* data, size_t size, int width, CellPicture* out, st
     return true;
 }
 
-int decodeTndCells(const uint8_t* art, size_t size, const SauceRecord& sauce, CellPicture* out,
-                   std::string* reason, uint32_t maxRows) {
+Result decodeTndCells(const uint8_t* art, size_t size, const SauceRecord& sauce, CellPicture* out,
+                      uint32_t maxRows) {
     const bool hasWidth = sauce.present && sauce.dataType == kSauceCharacter &&
                           sauce.fileType == kSauceTundra && sauce.tInfo[0] != 0;
     const int width = hasWidth ? sauce.tInfo[0] : 80;
-    return decodeCanvasWith(size, out, reason,
-                            [&] { return decodeTnd(art, size, width, out, reason, maxRows); });
+    return decodeCanvasWith(size, out, [&](std::string* reason) {
+        return decodeTnd(art, size, width, out, reason, maxRows);
+    });
 }
 
 }  // namespace qv

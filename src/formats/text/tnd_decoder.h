@@ -24,8 +24,8 @@ uint8_t nearestAttribute(uint32_t foreground, uint32_t background);
 bool decodeTnd(const uint8_t* data, size_t size, int width, CellPicture* out, std::string* error,
                uint32_t maxRows = UINT32_MAX);
 
-// The same as the format table runs it, the width from the record (else 80): a ViewResult.
-int decodeTndCells(const uint8_t* art, size_t size, const SauceRecord& sauce, CellPicture* out,
-                   std::string* reason, uint32_t maxRows);
+// The same as the format table runs it, the width from the record (else 80).
+Result decodeTndCells(const uint8_t* art, size_t size, const SauceRecord& sauce, CellPicture* out,
+                      uint32_t maxRows);
 
 }  // namespace qv

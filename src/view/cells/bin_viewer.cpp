@@ -85,18 +85,16 @@ void waitForEsc(ViewingContext& p) {
 
 }  // namespace
 
-int viewCells(ViewingContext& p, const std::string& path, const FileFormat& format) {
+Result viewCells(ViewingContext& p, const std::string& path, const FileFormat& format) {
     std::vector<uint8_t> bytes;
     if (!readWholeFile(path, &bytes, kMaxFileBytes)) return kViewOpenFailed;
     CellPicture pic;
-    std::string reason;
     // One row past the most the picture area holds tells that the picture goes on.
-    const int result =
-        decodeCellFile(format, bytes.data(), bytes.size(), &pic, &reason, kPictureBytes / 2 + 1);
+    Result result = decodeCellFile(format, bytes.data(), bytes.size(), &pic, kPictureBytes / 2 + 1);
     bytes = {};
-    if (result != kViewOk && !reason.empty()) {
-        showCenteredNotice(
-            p, "Cannot show " + splitPath(path).name + splitPath(path).extension + ": " + reason);
+    if (result != kViewOk && !result.reason.empty()) {
+        showCenteredNotice(p, "Cannot show " + splitPath(path).name + splitPath(path).extension +
+                                  ": " + result.reason);
         return kViewOk;
     }
     if (result != kViewOk) return result;

@@ -15,6 +15,6 @@ namespace qv {
 // kViewOpenFailed when the file cannot be read, the decoder's result when it refuses the file
 // without words (kViewBinWidthUnknown when a dump's width cannot be found), else kViewOk: a
 // refusal in words is shown in a box.
-int viewCells(ViewingContext& p, const std::string& path, const FileFormat& format);
+Result viewCells(ViewingContext& p, const std::string& path, const FileFormat& format);
 
 }  // namespace qv

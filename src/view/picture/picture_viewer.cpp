@@ -67,12 +67,11 @@ class ScreenSink : public PictureSink {
 
 }  // namespace
 
-int viewPicture(ViewingContext& p, const std::string& path, const FileFormat& format) {
+Result viewPicture(ViewingContext& p, const std::string& path, const FileFormat& format) {
     ByteStream in;
     if (!in.open(path)) return kViewOpenFailed;
     ScreenSink sink(p);
-    p.pictureReason.clear();
-    const int result = format.decodePicture(in, sink, &p.pictureReason);
+    Result result = format.decodePicture(in, sink);
     in.close();
     if (result != kViewOk || sink.stopped()) return result;
     flushKeys(p);

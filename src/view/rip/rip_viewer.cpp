@@ -9,7 +9,7 @@ bool MachinePacing::escapePressed() {
     return keyWaiting(p_) && waitKey(p_) == kKeyEsc;
 }
 
-int viewRip(ViewingContext& p, const std::string& path) {
+Result viewRip(ViewingContext& p, const std::string& path) {
     // The line delay imitates a modem line: three characters' time per pass.
     uint8_t lineDelay = static_cast<uint8_t>(p.charDelay * 3);
     MachinePacing pacing(p);

@@ -24,6 +24,6 @@ class MachinePacing : public RipPacing {
 
 // Opens the file at path and shows it. Returns a ViewResult: 0 when shown or
 // ended by the user, 2 when the file cannot be opened, 4 when the graphics mode fails.
-int viewRip(ViewingContext& p, const std::string& path);
+Result viewRip(ViewingContext& p, const std::string& path);
 
 }  // namespace qv

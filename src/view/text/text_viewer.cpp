@@ -26,7 +26,7 @@ void showBufferFailure(ViewingContext& p, ViewerKeyboardHook& hook) {
 
 }  // namespace
 
-int viewText(ViewingContext& p, const std::string& path, const FileFormat& format) {
+Result viewText(ViewingContext& p, const std::string& path, const FileFormat& format) {
     ByteStream file;
     if (!file.open(path)) return kViewOpenFailed;
     ViewerPalettes pals;

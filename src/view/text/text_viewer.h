@@ -13,6 +13,6 @@ namespace qv {
 
 // Reads the file at path as text in the row's codes. Returns kViewOpenFailed when the file
 // cannot be opened, kViewOk in every other case.
-int viewText(ViewingContext& p, const std::string& path, const FileFormat& format);
+Result viewText(ViewingContext& p, const std::string& path, const FileFormat& format);
 
 }  // namespace qv

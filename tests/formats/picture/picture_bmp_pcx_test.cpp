@@ -405,11 +405,13 @@ struct RecordingSink : PictureSink {
     bool replayStops() override { return true; }
 };
 
-int decodeFromMemory(const char* format, const Bytes& file, RecordingSink* sink,
-                     std::string* reason) {
+Result decodeFromMemory(const char* format, const Bytes& file, RecordingSink* sink,
+                        std::string* reason) {
     ByteStream in;
     in.openMemory(file.data(), file.size());
-    return formatNamed(format)->decodePicture(in, *sink, reason);
+    Result result = formatNamed(format)->decodePicture(in, *sink);
+    *reason = result.reason;
+    return result;
 }
 
 // The decoders read bytes in memory and say why they refuse a file, in words the export

@@ -93,8 +93,9 @@ TEST(JpegViewer, CutShortShowsWhatThereIsAndEscStopsAtOnce) {
 TEST(JpegViewer, LibraryMessagesStayOffStandardError) {
     Machine m;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(viewJpeg(m.p, m.write("text.jpg", {'h', 'e', 'l', 'l', 'o'})), kViewReadFailed);
-    EXPECT_NE(m.p.pictureReason.find("Not a JPEG file"), std::string::npos) << m.p.pictureReason;
+    const Result refused = viewJpeg(m.p, m.write("text.jpg", {'h', 'e', 'l', 'l', 'o'}));
+    EXPECT_EQ(refused, kViewReadFailed);
+    EXPECT_NE(refused.reason.find("Not a JPEG file"), std::string::npos) << refused.reason;
     if (makeJpeg(m, "cut.jpg", "RGB", 64, 64, "(1, 2, 3)")) {
         Bytes bytes = readFile(m.dir / "cut.jpg");
         bytes.resize(bytes.size() - 10);  // into the scan: a warning, then a fake end

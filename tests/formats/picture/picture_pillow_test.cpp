@@ -120,7 +120,7 @@ const std::map<std::string, const char*>& knownDifferences() {
     return known;
 }
 
-int view(Program& p, const fs::path& file) {
+Result view(Program& p, const fs::path& file) {
     p.currentDirectory = file.parent_path().string() + "/";
     const std::string name = file.filename().string();
     const std::string ext = lower(file.extension().string());
@@ -203,7 +203,7 @@ TEST(PicturePillow, ScreensMatchAnIndependentDecoder) {
     for (size_t n = 0; n < files.size(); ++n) {
         const Reference ref = loadReference(out, n);
         Machine m;
-        const int result = view(m.p, files[n]);
+        const int result = view(m.p, files[n]).code;
         const std::string ext = lower(files[n].extension().string());
         EXPECT_TRUE(result == 0 || result == 1 || result == 2 || result == 3 || result == 8)
             << files[n];

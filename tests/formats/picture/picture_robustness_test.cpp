@@ -17,7 +17,7 @@ using picture_test::Machine;
 TEST(PictureRobustness, DamagedExamplesGiveAResultCode) {
     struct Case {
         const char* file;
-        int (*viewer)(Program&, const std::string&);
+        Result (*viewer)(Program&, const std::string&);
     };
     const Case cases[] = {
         {"pic-plasma.gif", viewGif},       {"pic-ocean-interlaced.gif", viewGif},
@@ -42,7 +42,7 @@ TEST(PictureRobustness, DamagedExamplesGiveAResultCode) {
                 damaged[rng() % span] = static_cast<uint8_t>(rng());
             }
             if (round % 3 == 2) damaged.resize(rng() % damaged.size());
-            const int result = c.viewer(m.p, m.write(c.file, damaged));
+            const int result = c.viewer(m.p, m.write(c.file, damaged)).code;
             EXPECT_TRUE(result == 0 || result == 1 || result == 3 || result == 8)
                 << c.file << " round " << round << " gave " << result;
         }

@@ -29,7 +29,7 @@ struct LineRig : Rig {
     int view(int lineCount, long escFrame) {
         write("tall.ans", numberedLines(lineCount));
         host.tap(host.frameTime(escFrame), kScEsc);
-        return viewTextFile(p, "tall.ans");
+        return viewTextFile(p, "tall.ans").code;
     }
     void hold(uint8_t code, long fromFrame, long toFrame) {
         host.press(host.frameTime(fromFrame), code);

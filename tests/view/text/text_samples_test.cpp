@@ -43,7 +43,7 @@ bool viewWithKeys(Rig& rig, const fs::path& file, View view, int* result) {
     h.press(h.frameTime(f + 60), kScRight);
     h.release(h.frameTime(f + 90), kScRight);
     h.tap(h.frameTime(f + 100), kScEsc, 30);
-    *result = view(rig.p, file.filename().string());
+    *result = view(rig.p, file.filename().string()).code;
     return !rig.pc.keyboard().hookInstalled();
 }
 

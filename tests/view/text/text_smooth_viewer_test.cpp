@@ -81,7 +81,7 @@ struct SmoothRig : Rig {
     }
     int view(long escFrame) {
         host.tap(host.frameTime(escFrame), kScEsc);
-        return viewTextFile(p, "tall.ans");
+        return viewTextFile(p, "tall.ans").code;
     }
     int maxPosition() const { return (lines - 25) * 16; }
     // Position after pass f (1-based): frame f + 1 shows it.

@@ -177,24 +177,20 @@ int readPalette(ByteStream& in, const BmpInfo& info, uint32_t pixelOffset,
 
 }  // namespace
 
-int decodeBmp(ByteStream& in, PictureSink& sink, std::string* reason) {
-    if (in.u16() != 0x4D42) {  // "BM"
-        *reason = "no bitmap signature";
-        return kViewReadFailed;
-    }
+Result decodeBmp(ByteStream& in, PictureSink& sink) {
+    // "BM"
+    if (in.u16() != 0x4D42) return {kViewReadFailed, "no bitmap signature"};
     in.u32();  // the file's size
     in.u32();  // two reserved words
     const uint32_t pixelOffset = in.u32();
     BmpInfo info;
-    *reason = in.eof() ? "the file ends inside its header" : readHeaders(in, &info);
-    if (!reason->empty()) return kViewReadFailed;
+    std::string reason = in.eof() ? "the file ends inside its header" : readHeaders(in, &info);
+    if (!reason.empty()) return {kViewReadFailed, reason};
     PixelType sixteenBitType = kPixelDirect15;
     std::vector<uint8_t> palette;
     int64_t pixelStart = 0;
-    if (readPalette(in, info, pixelOffset, &palette, &pixelStart) != kViewOk) {
-        *reason = "the colour table is cut short";
-        return kViewReadFailed;
-    }
+    if (readPalette(in, info, pixelOffset, &palette, &pixelStart) != kViewOk)
+        return {kViewReadFailed, "the colour table is cut short"};
     resolveBitFields(in, &info, &sixteenBitType);
     in.seekStart(pixelStart);
 

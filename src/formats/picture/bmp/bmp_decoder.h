@@ -9,12 +9,13 @@
 
 #include "formats/byte_stream.h"
 #include "formats/picture/picture_sink.h"
+#include "formats/view_result.h"
 
 namespace qv {
 
 // Reads the picture from the start of the stream into the sink; kViewOk (also when the
 // sink stopped it), kViewReadFailed with why in reason, or the sink's refusal.
-int decodeBmp(ByteStream& in, PictureSink& sink, std::string* reason);
+Result decodeBmp(ByteStream& in, PictureSink& sink);
 
 // True when the bytes start with "BM" and the size of a bitmap header behind the file header.
 bool hasBmpSignature(const uint8_t* head, size_t count);

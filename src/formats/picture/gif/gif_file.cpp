@@ -248,22 +248,16 @@ int InterlaceOrder::nextInterlacedRow() {
     return row_ < height_ ? row_ : height_;
 }
 
-int decodeGif(ByteStream& in, PictureSink& sink, std::string* reason) {
+Result decodeGif(ByteStream& in, PictureSink& sink) {
     GIFHEADER header;
-    if (header.read(in) != 0) {
-        *reason = "shorter than a GIF header";
-        return kViewOpenFailed;
-    }
+    if (header.read(in) != 0) return {kViewOpenFailed, "shorter than a GIF header"};
     GIFSCDESC screen;
     ColourTable global;
-    if (!header.isValid()) {
-        *reason = "no GIF87a or GIF89a signature";
-    } else if (screen.read(in) != 0) {
-        *reason = "the file ends inside its screen descriptor";
-    } else if (screen.gct() && readColourTable(in, screen.ncolors(), &global) != kViewOk) {
-        *reason = "the colour table is cut short";
-    }
-    if (!reason->empty()) return kViewReadFailed;
+    if (!header.isValid()) return {kViewReadFailed, "no GIF87a or GIF89a signature"};
+    if (screen.read(in) != 0)
+        return {kViewReadFailed, "the file ends inside its screen descriptor"};
+    if (screen.gct() && readColourTable(in, screen.ncolors(), &global) != kViewOk)
+        return {kViewReadFailed, "the colour table is cut short"};
     const int64_t firstBlock = in.tell();
     GifPlayer player(sink, in, screen, global);
     bool loops = false;
@@ -272,7 +266,7 @@ int decodeGif(ByteStream& in, PictureSink& sink, std::string* reason) {
         int delay = 0;
         const int result = playOnce(sink, in, player, replay, &loops, &images, &delay);
         if (result == kViewReadFailed)
-            *reason = images == 0 ? "no image in the file" : "an image is cut short";
+            return {result, images == 0 ? "no image in the file" : "an image is cut short"};
         if (result == kStopped) return kViewOk;
         if (result != kViewOk) return result;
         // An animation with a looping extension plays again until the sink ends it.

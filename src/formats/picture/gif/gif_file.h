@@ -9,13 +9,14 @@
 
 #include "formats/byte_stream.h"
 #include "formats/picture/picture_sink.h"
+#include "formats/view_result.h"
 
 namespace qv {
 
 // Reads the file from the start of the stream into the sink; kViewOk (also when the sink
 // stopped it), kViewOpenFailed when the header cannot be read, kViewReadFailed (with why in
 // reason), or the sink's refusal.
-int decodeGif(ByteStream& in, PictureSink& sink, std::string* reason);
+Result decodeGif(ByteStream& in, PictureSink& sink);
 
 // True when the bytes start with the GIF87a or GIF89a signature.
 bool hasGifSignature(const uint8_t* head, size_t count);

@@ -74,7 +74,7 @@ Outcome decodeAndDraw(ByteStream& in, PictureSink& sink, jpeg_decompress_struct&
 
 }  // namespace
 
-int decodeJpeg(ByteStream& in, PictureSink& sink, std::string* reason) {
+Result decodeJpeg(ByteStream& in, PictureSink& sink) {
     jpeg_decompress_struct cinfo{};
     JpegErrorManager errors{};
     cinfo.err = jpeg_std_error(&errors.pub);
@@ -84,7 +84,7 @@ int decodeJpeg(ByteStream& in, PictureSink& sink, std::string* reason) {
     sink.finish();
     // Releases everything the library holds, on every path.
     jpeg_destroy_decompress(&cinfo);
-    if (outcome == Outcome::LibraryError) *reason = errors.reason;
+    if (outcome == Outcome::LibraryError) return {resultOf(outcome), errors.reason};
     return resultOf(outcome);
 }
 

@@ -8,13 +8,14 @@
 
 #include "formats/byte_stream.h"
 #include "formats/picture/picture_sink.h"
+#include "formats/view_result.h"
 
 namespace qv {
 
 // Reads the picture from the start of the stream into the sink; kViewOk (also when the
 // sink stopped it), kViewReadFailed with the library's words in reason, or
 // kViewModeNotSupported when the sink refuses it.
-int decodeJpeg(ByteStream& in, PictureSink& sink, std::string* reason);
+Result decodeJpeg(ByteStream& in, PictureSink& sink);
 
 // True when the bytes start with a JPEG start-of-image marker and the marker after it.
 bool hasJpegSignature(const uint8_t* head, size_t count);

@@ -44,28 +44,23 @@ PixelType pixelTypeFor(int bits, int planes) {
 
 }  // namespace
 
-int decodePcx(ByteStream& in, PictureSink& sink, std::string* reason) {
+Result decodePcx(ByteStream& in, PictureSink& sink) {
     PCXHEADER header;
-    if (!readPcxHeader(in, &header) || header.format != 10) {
-        *reason = "no PCX header";
-        return kViewReadFailed;
-    }
+    if (!readPcxHeader(in, &header) || header.format != 10)
+        return {kViewReadFailed, "no PCX header"};
     const std::vector<uint8_t> palette = readPalette(in, header);
     // A window whose far edge comes before its near one is refused, not wrapped round to a
     // picture 65,000 pixels wide.
     const int width = header.width();
     const int height = header.height();
-    if (width < 1 || height < 1) {
-        *reason = "the picture's window ends before it starts";
-        return kViewReadFailed;
-    }
+    if (width < 1 || height < 1)
+        return {kViewReadFailed, "the picture's window ends before it starts"};
     const int bits = header.bits();
     const int planes = header.planes();
     const PixelType type = pixelTypeFor(bits, planes);
     if (type == 0) {
-        *reason =
-            std::to_string(bits) + " bits in " + std::to_string(planes) + " planes are not read";
-        return kViewModeNotSupported;
+        return {kViewModeNotSupported, std::to_string(bits) + " bits in " + std::to_string(planes) +
+                                           " planes are not read"};
     }
 
     const int bytesPerPixel = (bits * planes + 7) / 8;

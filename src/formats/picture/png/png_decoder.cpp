@@ -15,7 +15,7 @@ namespace {
 
 using Outcome = LibraryOutcome;
 
-// The library's words go to the reason the caller gave.
+// The library's words go to the decoder's reason.
 [[noreturn]] void errorExit(png_structp png, png_const_charp message) {
     if (auto* reason = static_cast<std::string*>(png_get_error_ptr(png))) *reason = message;
     png_longjmp(png, 1);
@@ -143,14 +143,13 @@ bool hasPngSignature(const uint8_t* bytes, size_t count) {
     return count >= 8 && png_sig_cmp(bytes, 0, 8) == 0;
 }
 
-int decodePng(ByteStream& in, PictureSink& sink, std::string* reason) {
+Result decodePng(ByteStream& in, PictureSink& sink) {
     uint8_t signature[8];
-    if (in.read(signature, 8) != 8 || !hasPngSignature(signature, 8)) {
-        *reason = "no PNG signature";
-        return kViewReadFailed;
-    }
+    if (in.read(signature, 8) != 8 || !hasPngSignature(signature, 8))
+        return {kViewReadFailed, "no PNG signature"};
+    std::string reason;
     png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, reason, errorExit, ignoreWarning);
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, errorExit, ignoreWarning);
     if (!png) return kViewOutOfMemory;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -164,7 +163,7 @@ int decodePng(ByteStream& in, PictureSink& sink, std::string* reason) {
     const Outcome outcome = decodeAndDraw(png, info, sink, layout, image, row);
     sink.finish();
     png_destroy_read_struct(&png, &info, nullptr);
-    return resultOf(outcome);
+    return {resultOf(outcome), reason};
 }
 
 }  // namespace qv

@@ -9,13 +9,14 @@
 
 #include "formats/byte_stream.h"
 #include "formats/picture/picture_sink.h"
+#include "formats/view_result.h"
 
 namespace qv {
 
 // Reads the picture from the start of the stream into the sink; kViewOk (also when the
 // sink stopped it), kViewReadFailed (with the library's words in reason), kViewOutOfMemory, or
 // kViewModeNotSupported when the sink refuses it.
-int decodePng(ByteStream& in, PictureSink& sink, std::string* reason);
+Result decodePng(ByteStream& in, PictureSink& sink);
 
 // True when the bytes begin with the 8-byte PNG signature.
 bool hasPngSignature(const uint8_t* bytes, size_t count);
