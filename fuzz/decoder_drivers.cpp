@@ -96,22 +96,6 @@ int decodeFromMemory(const char* format, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-int fuzzGifFile(const uint8_t* data, size_t size) {
-    return decodeFromMemory("GIF", data, size);
-}
-int fuzzBmpFile(const uint8_t* data, size_t size) {
-    return decodeFromMemory("BMP", data, size);
-}
-int fuzzPcxFile(const uint8_t* data, size_t size) {
-    return decodeFromMemory("PCX", data, size);
-}
-int fuzzJpegFile(const uint8_t* data, size_t size) {
-    return decodeFromMemory("JPEG", data, size);
-}
-int fuzzPngFile(const uint8_t* data, size_t size) {
-    return decodeFromMemory("PNG", data, size);
-}
-
 int fuzzGifRows(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
     ByteStream in;
@@ -171,13 +155,6 @@ int fuzzTextCanvas(const uint8_t* data, size_t size) {
     return 0;
 }
 
-// A BIN dump from memory, as the viewer and the export read it.
-int fuzzBinPicture(const uint8_t* data, size_t size) {
-    CellPicture picture;
-    decodeCellFile(*formatNamed("BIN"), data, size, &picture);
-    return 0;
-}
-
 // The RIPscrip interpreter from memory onto the graphics screen, with no pauses and nothing
 // to stop it, as the export draws.
 int fuzzRipDrawing(const uint8_t* data, size_t size) {
@@ -200,31 +177,26 @@ int fuzzRipDrawing(const uint8_t* data, size_t size) {
     return 0;
 }
 
-// The text picture decoders, from memory as the viewer hands them a file's bytes. The
-// TundraDraw width comes from the input's first byte, as a record would give it.
-int fuzzXBin(const uint8_t* data, size_t size) {
-    CellPicture pic;
-    std::string error;
-    decodeXBin(data, size, &pic, &error);
-    return 0;
-}
-int fuzzAdf(const uint8_t* data, size_t size) {
-    CellPicture pic;
-    std::string error;
-    decodeAdf(data, size, &pic, &error);
-    return 0;
-}
-int fuzzIdf(const uint8_t* data, size_t size) {
-    CellPicture pic;
-    std::string error;
-    decodeIdf(data, size, &pic, &error);
-    return 0;
-}
+// TundraDraw takes its width from a record: here from the input's first byte, so that
+// every width is tried.
 int fuzzTnd(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     CellPicture pic;
     std::string error;
     decodeTnd(data + 1, size - 1, 1 + data[0], &pic, &error);
+    return 0;
+}
+
+// The decoder the format table's row of that name gives, as the viewer and the export run it
+// on a file's bytes: a picture into the checking sink, cells through the row's reader (the
+// record at the end taken apart first), text onto a canvas in the row's codes.
+int fuzzFormat(const char* name, const uint8_t* data, size_t size) {
+    const FileFormat& row = *formatNamed(name);
+    if (row.decodePicture != nullptr) return decodeFromMemory(name, data, size);
+    if (row.decodeCells != nullptr) {
+        CellPicture picture;
+        decodeCellFile(row, data, size, &picture);
+    }
     return 0;
 }
 

@@ -1,7 +1,8 @@
 // One driver per reader of outside bytes. Each takes the fuzzer's input as the bytes the
 // reader meets (a file's contents, the command line, a list file, a settings block, a
 // directory's names) and drives the reader the way the program does. targets.list names
-// the driver of each fuzz target.
+// the driver of each fuzz target; a line whose driver is format:NAME feeds the decoder of
+// the format table's row of that name through fuzzFormat, so a new format needs only its line.
 #pragma once
 
 #include <cstddef>
@@ -23,13 +24,7 @@ int fuzzGifRows(const uint8_t* data, size_t size);
 int fuzzBmpRows(const uint8_t* data, size_t size);
 int fuzzPcxRows(const uint8_t* data, size_t size);
 int fuzzTextCanvas(const uint8_t* data, size_t size);
-int fuzzBinPicture(const uint8_t* data, size_t size);
 int fuzzRipDrawing(const uint8_t* data, size_t size);
-int fuzzGifFile(const uint8_t* data, size_t size);
-int fuzzBmpFile(const uint8_t* data, size_t size);
-int fuzzPcxFile(const uint8_t* data, size_t size);
-int fuzzJpegFile(const uint8_t* data, size_t size);
-int fuzzPngFile(const uint8_t* data, size_t size);
 int fuzzArchive(const uint8_t* data, size_t size);
 int fuzzListFile(const uint8_t* data, size_t size);
 int fuzzCommandLine(const uint8_t* data, size_t size);
@@ -37,9 +32,7 @@ int fuzzSettings(const uint8_t* data, size_t size);
 int fuzzDirectory(const uint8_t* data, size_t size);
 int fuzzPcb(const uint8_t* data, size_t size);
 int fuzzAvt(const uint8_t* data, size_t size);
-int fuzzXBin(const uint8_t* data, size_t size);
-int fuzzAdf(const uint8_t* data, size_t size);
-int fuzzIdf(const uint8_t* data, size_t size);
 int fuzzTnd(const uint8_t* data, size_t size);
+int fuzzFormat(const char* name, const uint8_t* data, size_t size);
 
 }  // namespace qv::fuzz

@@ -14,11 +14,18 @@ foreach(line ${QV_FUZZ_LINES})
   list(GET fields 0 name)
   list(GET fields 1 driver)
   set(entry ${CMAKE_CURRENT_BINARY_DIR}/fuzz/fuzz_${name}.cpp)
+  # format:NAME drives the table row's decoder; a blank in the row's name is written as _.
+  if(driver MATCHES "^format:(.*)$")
+    string(REPLACE "_" " " row "${CMAKE_MATCH_1}")
+    set(call "qv::fuzz::fuzzFormat(\"${row}\", data, size)")
+  else()
+    set(call "qv::fuzz::${driver}(data, size)")
+  endif()
   file(CONFIGURE OUTPUT ${entry} CONTENT
 "// Generated from fuzz/targets.list.
 #include \"drivers.h\"
 extern \"C\" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return qv::fuzz::${driver}(data, size);
+    return ${call};
 }
 ")
   add_executable(fuzz_${name} ${entry})

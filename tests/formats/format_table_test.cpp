@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -66,6 +67,22 @@ TEST(FormatTable, EveryFormatIsFuzzedAndKnownToTheDesktop) {
         EXPECT_NE((";" + thumbnailer).find(";" + type + ";"), std::string::npos)
             << f.name << ": " << type << " not in quorvane.thumbnailer";
     }
+}
+
+// A fuzz line that drives a row of the table names a row there: a misspelt name would build a
+// target that fuzzes nothing.
+TEST(FormatTable, FuzzLinesNameRowsOfTheTable) {
+    std::istringstream list(sourceFile("fuzz/targets.list"));
+    int rows = 0;
+    for (std::string line; std::getline(list, line);) {
+        const size_t at = line.find(" format:");
+        if (line.empty() || line[0] == '#' || at == std::string::npos) continue;
+        std::string name = line.substr(at + 8, line.find(' ', at + 8) - at - 8);
+        std::replace(name.begin(), name.end(), '_', ' ');
+        EXPECT_NE(formatNamed(name), nullptr) << line;
+        ++rows;
+    }
+    EXPECT_GT(rows, 0);
 }
 
 }  // namespace
