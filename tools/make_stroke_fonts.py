@@ -162,8 +162,15 @@ def fitted_glyph(ch, advance, fit):
 
 
 def rounded(strokes):
+    """Strokes on whole font units. A stroke smaller than a unit (the dot of "!" or "i" in a
+    small font) becomes a dot: a line from its centre to itself, which draws one pixel."""
     out = []
     for s in strokes:
+        xs, ys = [x for x, _ in s], [y for _, y in s]
+        if max(xs) - min(xs) < 1 and max(ys) - min(ys) < 1:
+            centre = (int(round(sum(xs) / len(xs))), int(round(sum(ys) / len(ys))))
+            out.append([centre, centre])
+            continue
         pts = []
         for x, y in s:
             p = (int(round(x)), int(round(y)))
@@ -261,18 +268,13 @@ def font_glyphs(number):
 
 
 def outlined(glyphs, fit):
-    """The closed contours of each glyph drawn with the font's pen. A glyph that does not
-    reach below the baseline's pen line stands flat on the baseline."""
-    pen, baseline = fit["pen"], fit["heights"][1]
+    """The closed contours of each glyph drawn with the font's pen."""
     done = {}
     out = []
     for strokes in glyphs:
-        key = id(strokes)
-        if key not in done:
-            lowest = min((y for s in strokes for _, y in s), default=baseline)
-            floor = baseline - pen if lowest >= baseline - 0.5 else None
-            done[key] = stroke_outline.outline(strokes, pen, floor)
-        out.append(done[key])
+        if id(strokes) not in done:
+            done[id(strokes)] = stroke_outline.outline(strokes, fit["pen"])
+        out.append(done[id(strokes)])
     return out
 
 

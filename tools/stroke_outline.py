@@ -1,8 +1,9 @@
 """Turns the centre lines of a stroked glyph into the closed contours of the same glyph drawn
 with a broad pen: used by make_stroke_fonts.py for the Bold font.
 
-The pen is a disc of radius `pen` at the joints and square at the free ends of strokes (a
-stem stands flat on the baseline and ends flat at the top). The strokes are painted together
+The pen is a disc of radius `pen` at the joints and square at the free ends of strokes, and
+the shape is cut to the pen's reach around the glyph's box, so that stems and slanted
+strokes alike stand flat on the baseline and end flat at the top. The strokes are painted together
 on a fine grid, so overlapping strokes merge into one shape; its boundary is followed into
 closed loops (the outside of a letter and each of its counters), which are simplified and
 rounded to whole font units. Every contour ends on its first point, so it stays closed at
@@ -15,13 +16,16 @@ GRID = 4  # grid cells per font unit
 TOLERANCE = 1.5  # how far (in grid cells) a simplified contour may stray from the shape
 
 
-def outline(strokes, pen, floor=None):
+def outline(strokes, pen):
     """The closed contours of `strokes` (lists of (x, y) in font units, y up) drawn with a pen
-    of radius `pen`. Nothing of the shape goes below `floor` (a flat baseline), if given."""
+    of radius `pen`."""
     segments = pen_segments(strokes, pen)
     if not segments:
         return []
-    inside = paint(segments, pen, floor)
+    xs = [x for s in strokes for x, _ in s]
+    ys = [y for s in strokes for _, y in s]
+    box = (min(xs) - pen, min(ys) - pen, max(xs) + pen, max(ys) + pen)
+    inside = paint(segments, pen, box)
     contours = []
     for loop in boundary_loops(inside):
         points = simplify(loop)
@@ -82,9 +86,9 @@ def distance_to_segment(p, a, b, reach_a, reach_b):
     return math.inf
 
 
-def paint(segments, pen, floor):
-    """{(gx, gy)} of the grid cells whose centres the pen covers (cell gx spans x from
-    gx / GRID to (gx + 1) / GRID)."""
+def paint(segments, pen, box):
+    """{(gx, gy)} of the grid cells within `box` (left, bottom, right, top) whose centres the
+    pen covers (cell gx spans x from gx / GRID to (gx + 1) / GRID)."""
     inside = set()
     for a, b, reach_a, reach_b in segments:
         margin = pen + 1
@@ -92,8 +96,8 @@ def paint(segments, pen, floor):
         x1 = math.ceil((max(a[0], b[0]) + margin) * GRID)
         y0 = math.floor((min(a[1], b[1]) - margin) * GRID)
         y1 = math.ceil((max(a[1], b[1]) + margin) * GRID)
-        if floor is not None:
-            y0 = max(y0, math.floor(floor * GRID))
+        x0, x1 = max(x0, math.floor(box[0] * GRID)), min(x1, math.ceil(box[2] * GRID))
+        y0, y1 = max(y0, math.floor(box[1] * GRID)), min(y1, math.ceil(box[3] * GRID))
         for gy in range(y0, y1):
             cy = (gy + 0.5) / GRID
             for gx in range(x0, x1):
