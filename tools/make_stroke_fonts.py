@@ -122,13 +122,13 @@ def hershey_glyph(face, ch):
 
 
 # The fonts of our own design, drawn on rowmans. "heights": where the Hershey descender (-7),
-# baseline (0), x-height (14) and capital top (21) land, in font units, for the strokes (for
-# Bold, the pen's centre: its contours lie PEN units further out). "spacing": what the
-# glyph (its contours, for Bold) leaves free of its advance width.
+# baseline (0), x-height (14) and capital top (21) land, in font units: the lowest and
+# highest points of the drawn glyphs (for Bold, of its contours: the pen's centre keeps
+# "pen" units inside them). "spacing": what the drawn glyph leaves free of its advance.
 FITTED = {
     2: {"heights": (-2, 0, 4, 6), "spacing": 2, "pen": 0},
     9: {"heights": (-10, 0, 30, 42), "spacing": 6, "pen": 0},
-    10: {"heights": (-7, 4, 26, 36), "spacing": 7, "pen": 4},
+    10: {"heights": (-11, 0, 30, 40), "spacing": 7, "pen": 3.5},
 }
 FITTED_FACE = "rowmans"
 HERSHEY_HEIGHTS = (-7, 0, 14, 21)
@@ -151,7 +151,8 @@ def fitted_glyph(ch, advance, fit):
     own scale so that narrow glyphs keep their shape: such a glyph is centred in the space."""
     strokes = hershey_glyph(FITTED_FACE, ch)
     pen = fit["pen"]
-    heights = fit["heights"]
+    low, base, middle, high = fit["heights"]
+    heights = (low + pen, base + pen, middle - pen, high - pen)
     k = (heights[3] - heights[1]) / HERSHEY_HEIGHTS[3]
     xs = [x for s in strokes for x, _ in s]
     width = max(xs) if xs else 0
@@ -248,7 +249,7 @@ def font_glyphs(number):
         dx, dy = SHIFTED.get(number, {}).get(ch, (0, 0))
         glyphs.append([[(x + dx, y + dy) for x, y in s] for s in strokes])
     # Codes 127-255: accented letters built from the font's own, the "?" otherwise.
-    unit = (fit["heights"][3] - fit["heights"][1]) / 24 if fit else top / 24
+    unit = (fit["heights"][3] - fit["heights"][1] - 2 * fit["pen"]) / 24 if fit else top / 24
     clearance = 2 * fit["pen"] if fit else 0
     accented = {code: (base, accent) for code, base, accent in ACCENTED}
     question = ord("?") - 32
