@@ -231,6 +231,9 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--renderer", default=RENDERER)
     parser.add_argument("--top", type=int, default=15)
+    parser.add_argument("--show", action="append", default=[],
+                        help="also print the differing pixels per glyph of faces whose "
+                             "name contains this")
     args = parser.parse_args()
     reference = reference_glyphs(args.renderer)
     ink = sum(sum(cells) for cells in reference.values())
@@ -248,14 +251,17 @@ def main():
     print("differing  in letters  identical glyphs  offset  face")
     for total, name, dx, dy, exact, _, letters in results[:args.top]:
         print(f"{total:9d}  {letters:10d}  {exact:16d}  {dx:+d},{dy:+d}   {name}")
-    total, name, _, _, _, counts, _ = results[0]
-    print(f"\nbest: {name}, differing pixels per glyph:")
-    items = [f"{chr(code)} {counts[code]}" for code in CODES]
-    for start in range(0, len(items), 16):
-        print("  " + "  ".join(items[start:start + 16]))
+    shown = [results[0]] + [r for r in results[1:] if any(s in r[1] for s in args.show)]
+    for rank, (total, name, _, _, _, counts, _) in enumerate(shown):
+        print(f"\n{'best' if rank == 0 else 'also'}: {name}, differing pixels per glyph:")
+        print_per_glyph(counts)
     print(f"\nclosest glyph of any face, differing pixels per glyph "
           f"(total {sum(closest.values())}):")
-    items = [f"{chr(code)} {closest[code]}" for code in CODES]
+    print_per_glyph(closest)
+
+
+def print_per_glyph(counts):
+    items = [f"{chr(code)} {counts[code]}" for code in CODES]
     for start in range(0, len(items), 16):
         print("  " + "  ".join(items[start:start + 16]))
 
