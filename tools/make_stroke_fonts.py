@@ -7,9 +7,13 @@ code, a list of strokes in font units (x to the right from the glyph's origin, y
 baseline). Seven fonts are Hershey designs: the glyph of the source face is moved so that the
 Hershey baseline (y = 9) becomes 0 and its leftmost stroke lies on x = 0; a few glyphs are
 shifted or taken from another face (the tables below). Small (2), European (9) and Bold (10)
-are not Hershey designs: the nearest face is scaled to their capital height and fitted into
-their advance widths. Codes 127 and up are the accented letters of the PC character set,
-the font's own letters with diacritics of ours, or else the font's "?".
+are designs of our own on the Hershey sans-serif (rowmans): its heights (descender, baseline,
+x-height, capitals) are stretched piecewise onto the ones those fonts' text shows, and each
+glyph is fitted into its advance width less the fonts' letter spacing. Bold is an outline
+font: every stroke is drawn with a broad pen, the strokes of a glyph are merged, and the
+glyph becomes the closed contours of that shape, so that a fill seeded inside a letter
+stays inside it. Codes 127 and up are the accented letters of the PC character set, the
+font's own letters with diacritics of ours, or else the font's "?".
 
 Usage: python3 tools/make_stroke_fonts.py [REPOSITORY] [HERSHEY_DIR]
 """
@@ -17,9 +21,10 @@ Usage: python3 tools/make_stroke_fonts.py [REPOSITORY] [HERSHEY_DIR]
 import os
 import sys
 
+import stroke_outline
+
 HERSHEY_DIR = "/usr/share/hershey-fonts"
 HERSHEY_BASELINE = 9
-HERSHEY_CAP_TOP = -12  # capitals of the Roman and Times faces reach from -12 to 9
 
 WIDTHS = {
     1: "16 7 14 18 17 21 22 7 11 10 13 21 21 21 9 21 21 21 21 21 21 21 21 21 21 21 7 7 20 21 20 16 24 19 20 18 20 19 18 20 22 10 14 20 16 24 22 19 20 19 20 17 18 22 19 23 19 21 17 7 14 8 19 17 6 17 19 16 18 16 12 17 21 10 12 20 10 32 21 17 19 17 15 14 15 21 17 23 18 18 15 10 4 9 14",
@@ -34,18 +39,18 @@ WIDTHS = {
     10: "21 14 14 31 27 40 32 10 17 17 24 33 33 33 13 40 33 33 33 33 32 33 33 32 33 33 13 19 25 29 25 26 26 36 32 34 33 31 28 33 30 15 28 34 29 38 32 33 30 33 30 31 33 32 34 58 31 35 33 22 26 22 29 29 10 28 30 29 30 29 18 29 30 14 18 30 14 40 27 29 30 30 21 27 18 27 29 40 31 28 27 20 13 19 29",
 }
 
-# font: (name, first code, count, top, descender, source face, scaled to the cap height)
+# font: (name, first code, count, top, descender, Hershey face; None: a design in FITTED)
 FONTS = {
-    1: ("Triplex", 32, 223, 24, -7, "rowmant", False),
-    2: ("Small", 32, 223, 7, -2, "rowmans", True),
-    3: ("SansSerif", 1, 254, 25, -7, "rowmand", False),
-    4: ("Gothic", 32, 223, 25, -7, "gothgbt", False),
-    5: ("Script", 32, 223, 25, -12, "scripts", False),
-    6: ("Simplex", 32, 223, 28, -7, "rowmans", False),
-    7: ("TriplexScript", 32, 223, 24, -7, "timesib", False),
-    8: ("Complex", 32, 223, 28, -7, "timesr", False),
-    9: ("European", 32, 223, 45, -10, "rowmans", True),
-    10: ("Bold", 32, 224, 53, -7, "rowmand", True),
+    1: ("Triplex", 32, 223, 24, -7, "rowmant"),
+    2: ("Small", 32, 223, 7, -2, None),
+    3: ("SansSerif", 1, 254, 25, -7, "rowmand"),
+    4: ("Gothic", 32, 223, 25, -7, "gothgbt"),
+    5: ("Script", 32, 223, 25, -12, "scripts"),
+    6: ("Simplex", 32, 223, 28, -7, "rowmans"),
+    7: ("TriplexScript", 32, 223, 24, -7, "timesib"),
+    8: ("Complex", 32, 223, 28, -7, "timesr"),
+    9: ("European", 32, 223, 45, -10, None),
+    10: ("Bold", 32, 224, 53, -7, None),
 }
 
 # Glyphs that sit at a fixed offset from the source face's: (dx, dy) in font units.
@@ -116,19 +121,60 @@ def hershey_glyph(face, ch):
     return [[(x - left, HERSHEY_BASELINE - y) for x, y in s] for s in strokes]
 
 
-def scaled_glyph(face, ch, top, advance):
-    """The glyph of the nearest face scaled to the capital height, its leftmost stroke on
-    x = 0 and narrowed where needed to leave two units of its advance free."""
-    k = top / (HERSHEY_BASELINE - HERSHEY_CAP_TOP)
-    strokes = hershey_glyph(face, ch)
+# The fonts of our own design, drawn on rowmans. "heights": where the Hershey descender (-7),
+# baseline (0), x-height (14) and capital top (21) land, in font units: the lowest and
+# highest points of the drawn glyphs (for Bold, of its contours: the pen's centre keeps
+# "pen" units inside them). "spacing": what the drawn glyph leaves free of its advance.
+FITTED = {
+    2: {"heights": (-2, 0, 4, 6), "spacing": 2, "pen": 0},
+    9: {"heights": (-10, 0, 30, 42), "spacing": 6, "pen": 0},
+    10: {"heights": (-11, 0, 30, 40), "spacing": 7, "pen": 3.5},
+}
+FITTED_FACE = "rowmans"
+HERSHEY_HEIGHTS = (-7, 0, 14, 21)
+
+
+def fitted_height(y, heights):
+    """A Hershey height on the font's heights: linear between the marks, and beyond the
+    outer ones along the nearest piece."""
+    piece = 0
+    while piece < len(HERSHEY_HEIGHTS) - 2 and y > HERSHEY_HEIGHTS[piece + 1]:
+        piece += 1
+    y0, y1 = HERSHEY_HEIGHTS[piece], HERSHEY_HEIGHTS[piece + 1]
+    v0, v1 = heights[piece], heights[piece + 1]
+    return v0 + (y - y0) * (v1 - v0) / (y1 - y0)
+
+
+def fitted_glyph(ch, advance, fit):
+    """The rowmans glyph on the font's heights, in exact (unrounded) font units. Its width is
+    the advance less the spacing (less the pen for Bold), within 0.6-1.5 times the capitals'
+    own scale so that narrow glyphs keep their shape: such a glyph is centred in the space."""
+    strokes = hershey_glyph(FITTED_FACE, ch)
+    pen = fit["pen"]
+    low, base, middle, high = fit["heights"]
+    heights = (low + pen, base + pen, middle - pen, high - pen)
+    k = (heights[3] - heights[1]) / HERSHEY_HEIGHTS[3]
     xs = [x for s in strokes for x, _ in s]
     width = max(xs) if xs else 0
-    kx = min(k, (advance - 2) / width) if width and advance > 2 else k
+    room = max(advance - fit["spacing"] - 2 * pen, 0)
+    kx = min(max(room / width, 0.6 * k), 1.5 * k) if width else k
+    left = pen + max(room - width * kx, 0) / 2
+    return [[(left + x * kx, fitted_height(y, heights)) for x, y in s] for s in strokes]
+
+
+def rounded(strokes):
+    """Strokes on whole font units. A stroke smaller than a unit (the dot of "!" or "i" in a
+    small font) becomes a dot: a line from its centre to itself, which draws one pixel."""
     out = []
     for s in strokes:
+        xs, ys = [x for x, _ in s], [y for _, y in s]
+        if max(xs) - min(xs) < 1 and max(ys) - min(ys) < 1:
+            centre = (int(round(sum(xs) / len(xs))), int(round(sum(ys) / len(ys))))
+            out.append([centre, centre])
+            continue
         pts = []
         for x, y in s:
-            p = (int(round(x * kx)), int(round(y * k)))
+            p = (int(round(x)), int(round(y)))
             if not pts or pts[-1] != p:
                 pts.append(p)
         out.append(pts)
@@ -174,52 +220,71 @@ def accent_strokes(accent, cx, bottom, unit):
              (int(round(cx + 2 * u)), int(round(-3 * u))), (int(round(cx)), int(round(-5 * u)))]]
 
 
-def accented_glyph(glyphs, widths, top, base, accent):
-    """A letter of the font with our own diacritic over it (under it for the cedilla); an "i"
-    loses its dot first."""
+def accented_glyph(glyphs, widths, unit, base, accent, clearance=0):
+    """A letter of the font with our own diacritic over it (under it for the cedilla), sized
+    by `unit` (a 24th of the capital height) and kept `clearance` further off the letter; an
+    "i" loses its dot first."""
     strokes = [list(s) for s in glyphs[ord(base) - 32]]
     if base == "i" and len(strokes) > 1:
         strokes.remove(max(strokes, key=lambda s: min(y for _, y in s)))
     xs = [x for s in strokes for x, _ in s]
     ys = [y for s in strokes for _, y in s]
     cx = (min(xs) + max(xs)) / 2 if xs else widths[ord(base) - 32] / 2
-    unit = top / 24
-    above = (max(ys) if ys else top) + 2 * unit
+    above = (max(ys) if ys else 24 * unit) + 2 * unit + clearance
     return strokes + accent_strokes(accent, cx, above, unit)
 
 
 def font_glyphs(number):
-    name, first, count, top, descender, face, scaled = FONTS[number]
+    name, first, count, top, descender, face = FONTS[number]
     widths = [int(w) for w in WIDTHS[number].split()]
+    fit = FITTED.get(number)
     glyphs = []
     for code in range(32, 127):
         ch = chr(code)
-        if scaled:
-            glyphs.append(scaled_glyph(face, ch, top, widths[code - 32]))
+        if fit:
+            glyphs.append(fitted_glyph(ch, widths[code - 32], fit))
             continue
         other = OTHER_FACE.get(number, {}).get(ch)
         strokes = hershey_glyph(*other.split(":", 1)) if other else hershey_glyph(face, ch)
         dx, dy = SHIFTED.get(number, {}).get(ch, (0, 0))
         glyphs.append([[(x + dx, y + dy) for x, y in s] for s in strokes])
     # Codes 127-255: accented letters built from the font's own, the "?" otherwise.
+    unit = (fit["heights"][3] - fit["heights"][1] - 2 * fit["pen"]) / 24 if fit else top / 24
+    clearance = 2 * fit["pen"] if fit else 0
     accented = {code: (base, accent) for code, base, accent in ACCENTED}
     question = ord("?") - 32
     for code in range(127, 256):
         if code in accented:
             base, accent = accented[code]
-            glyphs.append(accented_glyph(glyphs, widths, top, base, accent))
+            glyphs.append(accented_glyph(glyphs, widths, unit, base, accent, clearance))
             widths.append(widths[ord(base) - 32])
         else:
             glyphs.append(glyphs[question])
             widths.append(widths[question])
+    if fit and fit["pen"]:
+        glyphs = outlined(glyphs, fit)
+    elif fit:
+        glyphs = [rounded(g) for g in glyphs]
     return name, first, count, top, descender, widths, glyphs
+
+
+def outlined(glyphs, fit):
+    """The closed contours of each glyph drawn with the font's pen."""
+    done = {}
+    out = []
+    for strokes in glyphs:
+        if id(strokes) not in done:
+            done[id(strokes)] = stroke_outline.outline(strokes, fit["pen"])
+        out.append(done[id(strokes)])
+    return out
 
 
 HEADER = """\
 // Generated by tools/make_stroke_fonts.py from the public-domain Hershey font data
-// (Debian's hershey-fonts-data): do not edit. Small, European and Bold are the nearest
-// Hershey faces scaled to those fonts' metrics; codes 127 and up are accented letters built
-// from the font's own with our diacritics, or else the font's "?".
+// (Debian's hershey-fonts-data): do not edit. Small, European and Bold are our own designs
+// on the Hershey sans-serif, fitted to those fonts' heights and advance widths; Bold's glyphs
+// are closed contours, the outlines of its strokes drawn with a broad pen. Codes 127 and up
+// are accented letters built from the font's own with our diacritics, or else the font's "?".
 #include "bgi/stroke_fonts.h"
 
 namespace qv {
@@ -281,7 +346,7 @@ def main():
     repo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     if len(sys.argv) > 2:
         HERSHEY_DIR = sys.argv[2]
-    path = os.path.join(repo, "src", "platform", "bgi", "stroke_fonts.cpp")
+    path = os.path.join(repo, "src", "bgi", "stroke_fonts.cpp")
     with open(path, "w") as f:
         f.write(generate())
 

@@ -1,7 +1,8 @@
 // The ten stroked fonts (numbers 1-10 of settextstyle) as tables: glyphs are strokes in
 // font units, x to the right from the glyph's origin and y up from the baseline, with the
 // fonts' own advance widths and vertical metrics. The tables are generated from the Hershey
-// font data by tools/make_stroke_fonts.py (stroke_fonts.cpp).
+// font data by tools/make_stroke_fonts.py (stroke_fonts.cpp). Bold's strokes are closed
+// contours, the outlines of its letters, so that a fill seeded inside a letter stays there.
 #pragma once
 
 #include <cstdint>

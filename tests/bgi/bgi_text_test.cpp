@@ -1,5 +1,8 @@
 // Text output of the BGI: the 8x8 default font, sizes, direction, justification, clipping
 // and the stroked fonts with their fallback.
+#include <algorithm>
+#include <string>
+
 #include "data/fonts.h"
 #include "support/bgi_test_support.h"
 
@@ -145,6 +148,103 @@ TEST_F(BgiTest, StrokedGlyphsStandOnTheBaseline) {
     g.outtextxy(10, 10, "I");  // box 35 wide, 4 (the advance) high
     for (int x = 45 - 21; x <= 45; ++x) EXPECT_EQ(g.getpixel(x, 14), 15) << x;
     EXPECT_EQ(countColor(15), 22);
+}
+
+// Where the capitals, the lower case and the descenders of our own Small, European and Bold
+// designs reach, in pixels from the baseline at size 4: the heights their text shows on the
+// terminal, where fills and lines drawn after the text expect it.
+TEST_F(BgiTest, FittedFontsReachTheirHeights) {
+    struct Case {
+        int font;
+        char c;
+        int above, below;
+    };
+    const Case cases[] = {
+        {bgi::SMALL_FONT, 'H', 6, 0},     {bgi::SMALL_FONT, 'x', 4, 0},
+        {bgi::SMALL_FONT, 'g', 4, 2},     {bgi::EUROPEAN_FONT, 'H', 42, 0},
+        {bgi::EUROPEAN_FONT, 'x', 30, 0}, {bgi::EUROPEAN_FONT, 'g', 30, 10},
+        {bgi::BOLD_FONT, 'H', 40, 0},     {bgi::BOLD_FONT, 'x', 30, 0},
+        {bgi::BOLD_FONT, 'g', 30, 11},
+    };
+    for (const Case& c : cases) {
+        g.cleardevice();
+        g.settextstyle(c.font, bgi::HORIZ_DIR, 4);
+        g.outtextxy(20, 20, std::string(1, c.c));
+        const int baseline = 20 + g.textheight("H");
+        int top = Bgi::kHeight, bottom = -1;
+        for (int y = 0; y < Bgi::kHeight; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (g.getpixel(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+        EXPECT_EQ(baseline - top, c.above) << c.font << " " << c.c;
+        EXPECT_EQ(bottom - baseline, c.below) << c.font << " " << c.c;
+    }
+}
+
+// Bold letters are outlines that artists fill: every glyph encloses an inside, and a fill
+// seeded inside a letter's stroke stays within the letter at every size, where an open or
+// crossing contour would let it flood the screen.
+class BoldFill : public BgiTest {
+  protected:
+    struct Box {
+        int left = Bgi::kWidth, top = Bgi::kHeight, right = -1, bottom = -1;
+    };
+
+    int at(int x, int y) const { return video.graphicsMemory()[y * Bgi::kWidth + x]; }
+
+    // The glyph in colour 15 with its top left at (20, 20), and the box of its pixels.
+    Box draw(char c, int size) {
+        g.cleardevice();
+        g.settextstyle(bgi::BOLD_FONT, bgi::HORIZ_DIR, size);
+        g.setcolor(15);
+        g.outtextxy(20, 20, std::string(1, c));
+        Box box;
+        for (int y = 0; y < Bgi::kHeight; ++y)
+            for (int x = 0; x < Bgi::kWidth; ++x)
+                if (at(x, y) == 15) {
+                    box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                    box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+                }
+        return box;
+    }
+
+    int countIn(const Box& b, int color) const {
+        int n = 0;
+        for (int y = b.top; y <= b.bottom; ++y)
+            for (int x = b.left; x <= b.right; ++x) n += at(x, y) == color;
+        return n;
+    }
+};
+
+TEST_F(BoldFill, EveryGlyphEnclosesAnInside) {
+    for (int size : {4, 10})
+        for (char c = 33; c < 127; ++c) {
+            const Box b = draw(c, size);
+            ASSERT_LE(b.left, b.right) << c;
+            // Fill everything around the glyph up to a frame; what is left unlit and unfilled
+            // inside the glyph's box is enclosed by its contours.
+            g.rectangle(b.left - 2, b.top - 2, b.right + 2, b.bottom + 2);
+            g.setfillstyle(bgi::SOLID_FILL, 1);
+            g.floodfill(b.left - 1, b.top - 1, 15);
+            EXPECT_GT(countIn(b, 0), 0) << c << " size " << size;
+        }
+}
+
+TEST_F(BoldFill, AFillSeededInAStrokeStaysInTheLetter) {
+    // Letters whose left side is a stroke at half their height: right of the first lit
+    // pixels of that row lies the stroke's inside, where the fill is seeded.
+    for (int size : {1, 4, 10})
+        for (char c : std::string("ABDEFHKLMNOPRUW0bhkmnpr")) {
+            const Box b = draw(c, size);
+            const int y = (b.top + b.bottom) / 2;
+            int x = b.left;
+            while (at(x, y) != 15) ++x;
+            while (at(x, y) == 15) ++x;
+            g.setfillstyle(bgi::SOLID_FILL, 4);
+            g.floodfill(x, y, 15);
+            const Box around = {b.left - 1, b.top - 1, b.right + 1, b.bottom + 1};
+            EXPECT_GT(countIn(b, 4), 0) << c << " size " << size;
+            EXPECT_EQ(countIn(around, 4), countIn(b, 4)) << c << " size " << size;
+        }
 }
 
 }  // namespace

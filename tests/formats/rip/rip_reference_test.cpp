@@ -71,9 +71,15 @@ const std::map<std::string, const char*>& knownDifferences() {
          "corners instead of the clipboard and so paints over the first buttons; it also "
          "places labels lower and further right than the classic terminal's screenshots show "
          "(label cell 6 rows below the base's top, centred on the base)"},
-        {"font02.rip", "Small is our own design (the reference's font files are not ours)"},
-        {"font09.rip", "European is our own design (the reference's font files are not ours)"},
-        {"font10.rip", "Bold is our own design (the reference's font files are not ours)"},
+        {"font02.rip",
+         "Small is our own design on the same heights and advance widths (the "
+         "reference's font files are not ours): the glyphs' shapes differ"},
+        {"font09.rip",
+         "European is our own design on the same heights and advance widths: "
+         "the glyphs' shapes differ"},
+        {"font10.rip",
+         "Bold is our own outline design on the same heights and advance "
+         "widths: the contours' shapes differ"},
         // The reference's own test files, added to the samples later: their differences
         // are not yet traced file by file. Seen so far: text in the 8x8 default font (our
         // face is the PC ROM's, the terminal's is another design), icons kept in an icons/
@@ -83,12 +89,12 @@ const std::map<std::string, const char*>& knownDifferences() {
         {"DON.RIP", "not yet traced"},
         {"HARDMAIN.RIP", "not yet traced"},
         {"ICONS.RIP", "icons from the icons/ folder beside it, which we do not look in"},
-        {"LIGHTHOS.RIP", "not yet traced"},
         {"MAINMENU.RIP", "not yet traced"},
-        {"TWEED_AD.RIP", "not yet traced"},
         {"TXT_VARS.RIP", "not yet traced"},
         {"TXT_WIN.RIP", "not yet traced"},
-        {"Y_FONT.RIP", "not yet traced"},
+        {"Y_FONT.RIP",
+         "text in the 8x8 default font, whose face on the terminal is another design than "
+         "the PC ROM face we draw, and in our own Small, European and Bold designs"},
     };
     return known;
 }
