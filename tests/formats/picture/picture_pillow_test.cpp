@@ -10,6 +10,8 @@
 #include <map>
 #include <sstream>
 
+#include "export/picture_image.h"
+#include "formats/format_table.h"
 #include "screen/screen_capture.h"
 #include "support/picture_support.h"
 #include "support/run_program.h"
@@ -103,6 +105,10 @@ Reference imageMagick(const fs::path& file, const fs::path& dir) {
 }
 
 // Where the viewers differ from both decoders on purpose, and why.
+constexpr const char* kUncoveredScreen =
+    "the screen an image does not cover shows the background colour, as a browser shows it "
+    "(transparent, over the background); Pillow shows entry 0 there and ImageMagick gives the "
+    "image alone";
 const std::map<std::string, const char*>& knownDifferences() {
     static const std::map<std::string, const char*> known = {
         {"badrle.bmp",
@@ -110,12 +116,9 @@ const std::map<std::string, const char*>& knownDifferences() {
          "next row"},
         {"pal8badindex.bmp", "indices beyond the palette show the entries read in full"},
         {"invalid-colors.gif", "indices beyond the colour table keep the mode's colours"},
-        {"high-color.gif",
-         "each frame brings its own colour table: a 256-colour screen shows "
-         "the last table only"},
-        {"image-outside-bg.gif",
-         "the screen an image does not cover shows the background "
-         "colour; Pillow shows entry 0 there"},
+        {"image-outside-bg.gif", kUncoveredScreen},
+        {"image-inside-bg.gif", kUncoveredScreen},
+        {"image-overlap-bg.gif", kUncoveredScreen},
     };
     return known;
 }
@@ -154,6 +157,38 @@ Reference reduced(const Reference& ref, int screenWidth, int screenHeight) {
         }
     }
     return out;
+}
+
+// The picture as the export makes it, in-process; empty when the decoder refuses it.
+RgbImage exported(const Machine& m, const fs::path& file) {
+    ByteStream in;
+    if (!in.open(file.string())) return {};
+    const FileFormat& format = formatOfStream(file.string(), in);
+    PictureImage image(m.p);
+    RgbImage out;
+    if (format.decodePicture == nullptr || format.decodePicture(in, image) != kViewOk ||
+        !image.take(&out))
+        return {};
+    return out;
+}
+
+// Largest difference of one component between the export and the reference, the reference
+// read directly or through the 6-bit DAC (a picture the export keeps in a 256-colour mode's
+// colours); -1 when the sizes differ.
+int compareExport(const RgbImage& got, const Reference& ref) {
+    if (got.width != ref.width || got.height != ref.height) return -1;
+    int worst[2] = {0, 0};
+    for (size_t i = 0; i < got.pixels.size(); ++i) {
+        const uint8_t* e = &ref.rgb[i * 3];
+        const uint32_t direct = (uint32_t{e[0]} << 16) | (e[1] << 8) | e[2];
+        const uint32_t dac = viaDac(e[0], e[1], e[2]);
+        for (int shift : {16, 8, 0}) {
+            const int c = static_cast<int>((got.pixels[i] >> shift) & 255);
+            worst[0] = std::max(worst[0], std::abs(c - static_cast<int>((direct >> shift) & 255)));
+            worst[1] = std::max(worst[1], std::abs(c - static_cast<int>((dac >> shift) & 255)));
+        }
+    }
+    return std::min(worst[0], worst[1]);
 }
 
 // Largest difference of one component over the picture area; -1 when the sizes differ.
@@ -222,8 +257,9 @@ TEST(PicturePillow, ScreensMatchAnIndependentDecoder) {
         std::string where;
         const int allowed = jpeg ? 2 : sixteen ? 8 : 0;
         int worst = compare(m, ref, palette, &where);
+        Reference second;
         if (worst < 0 || worst > allowed) {
-            const Reference second = imageMagick(files[n], out);
+            second = imageMagick(files[n], out);
             if (second.decoded)
                 worst = std::min(worst < 0 ? 999 : worst, compare(m, second, palette, &where));
         }
@@ -232,6 +268,19 @@ TEST(PicturePillow, ScreensMatchAnIndependentDecoder) {
             report << name << ": differs by " << worst << " at " << where << " (Pillow mode "
                    << ref.mode << ")\n";
             if (!known) ADD_FAILURE() << name << " differs by " << worst << " at " << where;
+        }
+        // The export composes the same picture at its own size.
+        const RgbImage picture = exported(m, files[n]);
+        int exportWorst = compareExport(picture, ref);
+        if (exportWorst < 0 || exportWorst > allowed) {
+            if (!second.decoded) second = imageMagick(files[n], out);
+            if (second.decoded)
+                exportWorst =
+                    std::min(exportWorst < 0 ? 999 : exportWorst, compareExport(picture, second));
+        }
+        if (exportWorst < 0 || exportWorst > allowed) {
+            report << name << ": the export differs by " << exportWorst << "\n";
+            if (!known) ADD_FAILURE() << name << ": the export differs by " << exportWorst;
         }
     }
     fs::remove_all(out);
