@@ -420,5 +420,48 @@ TEST(PicturePillow, PngKindsMatchAnIndependentDecoder) {
     }
 }
 
+// An animation saved by Pillow from frames quantised to palettes of their own: Pillow
+// writes each frame's table as a local one and crops each frame to what changed, and
+// disposes of some to the picture before. The export and the viewer (in a 24-bit mode)
+// compose it in true colour as Pillow does.
+TEST(PicturePillow, GifsOfManyTablesMatchPillowsComposition) {
+    if (!pillowAvailable()) GTEST_SKIP() << "Pillow is not installed";
+    Machine m;
+    const std::string dir = m.dir.string();
+    const std::string make =
+        python() +
+        " -c \"from PIL import Image, ImageDraw\n"
+        "frames = []\n"
+        "for i in range(6):\n"
+        "    im = Image.new('RGB', (120, 90), (20, 100, 200))\n"
+        "    d = ImageDraw.Draw(im)\n"
+        "    d.ellipse((10 + i * 12, 5 + i * 8, 60 + i * 12, 50 + i * 8),"
+        " fill=(250 - i * 20, i * 45, 30 + i * 10))\n"
+        "    d.rectangle((0, 70, 119, 89), fill=(i * 50 % 256, 255 - i * 30, i * 17))\n"
+        "    frames.append(im.quantize(colors=8 + i * 9))\n"
+        "frames[0].save('" +
+        dir +
+        "/anim.gif', save_all=True, append_images=frames[1:], disposal=[1, 3, 1, 3, 1, 1],"
+        " duration=10, loop=0)\"";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    {
+        const std::string command = python() + " " + QV_SOURCE_DIR +
+                                    "/tests/formats/picture/picture_pillow_decode.py " + dir;
+        FILE* pipe = popen(command.c_str(), "w");
+        ASSERT_NE(pipe, nullptr);
+        std::fprintf(pipe, "%s/anim.gif\n", dir.c_str());
+        ASSERT_EQ(pclose(pipe), 0);
+    }
+    const Reference ref = loadReference(m.dir, 0);
+    ASSERT_TRUE(ref.decoded);
+    EXPECT_EQ(compareExport(exported(m, m.dir / "anim.gif"), ref), 0);
+
+    Machine viewer;
+    ASSERT_EQ(view(viewer.p, m.dir / "anim.gif"), kViewOk);
+    EXPECT_EQ(viewer.mode(), 0x10F);
+    std::string where;
+    EXPECT_EQ(compare(viewer, ref, false, &where), 0) << where;
+}
+
 }  // namespace
 }  // namespace qv
