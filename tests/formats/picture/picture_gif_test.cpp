@@ -5,12 +5,16 @@
 #include <map>
 #include <random>
 
+#include "app/dispatch.h"
 #include "export/picture_image.h"
 #include "formats/byte_stream.h"
 #include "formats/picture/gif/gif_decoder.h"
 #include "formats/picture/gif/gif_file.h"
 #include "formats/picture/gif/gif_records.h"
+#include "machine/video_tables.h"
+#include "screen/machine_setup.h"
 #include "screen/toolkit.h"
+#include "support/browser_test_host.h"
 #include "support/picture_support.h"
 #include "support/viewers.h"
 #include "view/picture/picture_viewer.h"
@@ -649,6 +653,27 @@ TEST(GifTrueColour, AModeOfOnePaletteWhereItShowsEveryColour) {
     EXPECT_EQ(shown.reason, kColoursReducedNote);
     EXPECT_EQ(small.mode(), 0x13);
     EXPECT_EQ(small.pixel(160, 99), viaDac(0xFA, 0xFB, 0xFC));
+}
+
+// The browser says so in a notice once the picture was shown.
+TEST(GifTrueColour, TheBrowserSaysThatColoursWereReduced) {
+    Machine files;
+    files.write("s.gif", sideBySide());
+    test::KeyQueueHost host;
+    Pc pc(host);
+    Program p(pc);
+    setUpMachine(p);
+    p.currentDirectory = files.p.currentDirectory;
+    std::erase_if(p.vesaModeList, [](uint16_t mode) {
+        return findVesaMode(mode) != nullptr && findVesaMode(mode)->bits == 24;
+    });
+    host.keys = {0x3920};  // for the finished picture
+    dispatchFile(p, "s.gif");
+    ASSERT_FALSE(host.screensAtPause.empty());
+    const std::string note = kColoursReducedNote;
+    const int column = (80 - static_cast<int>(note.size())) / 2 + 1;
+    EXPECT_EQ(test::textOf(host.screensAtPause.back(), column, 14, static_cast<int>(note.size())),
+              note);
 }
 
 // Thousands of frames are composed one after another into the one screen, each with its
