@@ -38,6 +38,17 @@ bool pillowAvailable() {
     return std::system((python() + " -c 'import PIL' 2>/dev/null").c_str()) == 0;
 }
 
+// Decodes the files with Pillow into dir, numbered in their order (picture_pillow_decode.py);
+// false when the decoder script could not be run.
+bool decodeWithPillow(const std::string& dir, const std::vector<std::string>& paths) {
+    const std::string command =
+        python() + " " + QV_SOURCE_DIR + "/tests/formats/picture/picture_pillow_decode.py " + dir;
+    FILE* pipe = popen(command.c_str(), "w");
+    if (pipe == nullptr) return false;
+    for (const auto& path : paths) std::fprintf(pipe, "%s\n", path.c_str());
+    return pclose(pipe) == 0;
+}
+
 std::vector<fs::path> pictures() {
     std::vector<fs::path> files;
     const auto add = [&](const fs::path& dir, bool recursive) {
@@ -224,15 +235,8 @@ TEST(PicturePillow, ScreensMatchAnIndependentDecoder) {
     ASSERT_FALSE(files.empty());
     const fs::path out = fs::temp_directory_path() / ("qv_pillow_" + std::to_string(::getpid()));
     fs::create_directories(out);
-    {
-        const std::string command = python() + " " + QV_SOURCE_DIR +
-                                    "/tests/formats/picture/picture_pillow_decode.py " +
-                                    out.string();
-        FILE* pipe = popen(command.c_str(), "w");
-        ASSERT_NE(pipe, nullptr);
-        for (const auto& f : files) std::fprintf(pipe, "%s\n", f.string().c_str());
-        ASSERT_EQ(pclose(pipe), 0);
-    }
+    ASSERT_TRUE(
+        decodeWithPillow(out.string(), std::vector<std::string>(files.begin(), files.end())));
     int compared = 0;
     std::ostringstream report;
     for (size_t n = 0; n < files.size(); ++n) {
@@ -308,14 +312,7 @@ TEST(PicturePillow, LargePicturesAreShownScaledInTheLargestMode) {
         "rgb.save('" +
         dir + "/big.jpg', quality=90)\"";
     ASSERT_EQ(std::system(make.c_str()), 0);
-    {
-        const std::string command = python() + " " + QV_SOURCE_DIR +
-                                    "/tests/formats/picture/picture_pillow_decode.py " + dir;
-        FILE* pipe = popen(command.c_str(), "w");
-        ASSERT_NE(pipe, nullptr);
-        std::fprintf(pipe, "%s/big.gif\n%s/big.jpg\n", dir.c_str(), dir.c_str());
-        ASSERT_EQ(pclose(pipe), 0);
-    }
+    ASSERT_TRUE(decodeWithPillow(dir, {dir + "/big.gif", dir + "/big.jpg"}));
     struct Case {
         const char* name;
         size_t reference;
@@ -393,14 +390,9 @@ TEST(PicturePillow, PngKindsMatchAnIndependentDecoder) {
     std::vector<std::string> names = {"rgb.png",       "rgba.png", "la.png", "bw.png",
                                       "grey_trns.png", "p4.png",   "p8.png"};
     if (magick) names.insert(names.end(), {"interlaced.png", "deep.png"});
-    {
-        const std::string command = python() + " " + QV_SOURCE_DIR +
-                                    "/tests/formats/picture/picture_pillow_decode.py " + dir;
-        FILE* pipe = popen(command.c_str(), "w");
-        ASSERT_NE(pipe, nullptr);
-        for (const auto& n : names) std::fprintf(pipe, "%s/%s\n", dir.c_str(), n.c_str());
-        ASSERT_EQ(pclose(pipe), 0);
-    }
+    std::vector<std::string> paths;
+    for (const auto& n : names) paths.push_back(dir + "/" + n);
+    ASSERT_TRUE(decodeWithPillow(dir, paths));
     for (size_t n = 0; n < names.size(); ++n) {
         const Reference ref = loadReference(m.dir, n);
         ASSERT_TRUE(ref.decoded) << names[n];
@@ -444,14 +436,7 @@ TEST(PicturePillow, GifsOfManyTablesMatchPillowsComposition) {
         "/anim.gif', save_all=True, append_images=frames[1:], disposal=[1, 3, 1, 3, 1, 1],"
         " duration=10, loop=0)\"";
     ASSERT_EQ(std::system(make.c_str()), 0);
-    {
-        const std::string command = python() + " " + QV_SOURCE_DIR +
-                                    "/tests/formats/picture/picture_pillow_decode.py " + dir;
-        FILE* pipe = popen(command.c_str(), "w");
-        ASSERT_NE(pipe, nullptr);
-        std::fprintf(pipe, "%s/anim.gif\n", dir.c_str());
-        ASSERT_EQ(pclose(pipe), 0);
-    }
+    ASSERT_TRUE(decodeWithPillow(dir, {dir + "/anim.gif"}));
     const Reference ref = loadReference(m.dir, 0);
     ASSERT_TRUE(ref.decoded);
     EXPECT_EQ(compareExport(exported(m, m.dir / "anim.gif"), ref), 0);
