@@ -76,6 +76,8 @@ void dispatchFile(Program& p, const std::string& fileName, const std::string& di
     p.pc.host().showingFile("");
     redrawBrowser(p, true, false);
     showResultBox(p, result.code, result.reason);
+    // A file shown with a reason was shown in part only (its colours reduced): say so.
+    if (result.ok() && !result.reason.empty()) showCenteredNotice(p, result.reason);
 }
 
 }  // namespace qv

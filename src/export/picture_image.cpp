@@ -29,7 +29,7 @@ int PictureImage::open(int width, int height, PixelType type) {
         loadDefaultVgaDac(dac);
         for (int i = 0; i < 256; ++i)
             palette_[i] =
-                rgbWord(sixTo8(dac[3 * i]), sixTo8(dac[3 * i + 1]), sixTo8(dac[3 * i + 2]));
+                rgbWord(dacTo8(dac[3 * i]), dacTo8(dac[3 * i + 1]), dacTo8(dac[3 * i + 2]));
     }
     const size_t pixels = static_cast<size_t>(screenWidth_) * static_cast<size_t>(screenHeight_);
     if (type_ == kPixelPalette && !fit_.reduced) {
@@ -47,7 +47,7 @@ void PictureImage::setPalette(const uint8_t* rgb, int count) {
         // The screen's DAC keeps 6 bits of each component.
         palette_[i] = fit_.reduced
                           ? rgbWord(e[0], e[1], e[2])
-                          : rgbWord(sixTo8(e[0] >> 2), sixTo8(e[1] >> 2), sixTo8(e[2] >> 2));
+                          : rgbWord(dacTo8(e[0] >> 2), dacTo8(e[1] >> 2), dacTo8(e[2] >> 2));
     }
 }
 

@@ -133,13 +133,6 @@ void renderText(const Video& v, uint64_t frame, RgbImage* out) {
     }
 }
 
-uint8_t five(uint32_t c) {
-    return static_cast<uint8_t>((c << 3) | (c >> 2));
-}
-uint8_t six(uint32_t c) {
-    return static_cast<uint8_t>((c << 2) | (c >> 4));
-}
-
 void renderGraphics(const Video& v, const uint32_t* dac, RgbImage* out) {
     const uint8_t* mem = v.graphicsMemory();
     const int w = out->width, h = out->height;
@@ -164,8 +157,10 @@ void renderGraphics(const Video& v, const uint32_t* dac, RgbImage* out) {
                 const uint8_t* src = mem + static_cast<size_t>(y) * v.bytesPerLine();
                 for (int x = 0; x < w; ++x) {
                     uint32_t p = src[x * 2] | (src[x * 2 + 1] << 8);
-                    *dst++ = is15 ? rgbWord(five((p >> 10) & 31), five((p >> 5) & 31), five(p & 31))
-                                  : rgbWord(five(p >> 11), six((p >> 5) & 63), five(p & 31));
+                    *dst++ =
+                        is15 ? rgbWord(fiveTo8((p >> 10) & 31), fiveTo8((p >> 5) & 31),
+                                       fiveTo8(p & 31))
+                             : rgbWord(fiveTo8(p >> 11), dacTo8((p >> 5) & 63), fiveTo8(p & 31));
                 }
             }
             break;

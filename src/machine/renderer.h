@@ -18,9 +18,15 @@ struct RgbImage {
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-// A 6-bit DAC value as an 8-bit component.
-inline uint8_t dacTo8(uint8_t v) {
+// A 6-bit value (a DAC register, the green of a 16-bit pixel) as an 8-bit component: its
+// top bits repeated below it, so that 0 stays 0 and 63 becomes 255. Every screen, export and
+// thumbnail widens 6-bit values through this one function, so that they agree.
+inline uint8_t dacTo8(uint32_t v) {
     return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+// A 5-bit component of a 15- or 16-bit pixel as 8 bits, the same way.
+inline uint8_t fiveTo8(uint32_t v) {
+    return static_cast<uint8_t>((v << 3) | (v >> 2));
 }
 
 // A grid of text cells drawn on its own, outside text memory: every row of columns cells,

@@ -200,7 +200,7 @@ void pixelsToRgb(PixelType type, const uint8_t* pixels, int count, const uint32_
                 out[i] =
                     type == kPixelDirect15
                         ? rgbWord(fiveTo8((v >> 10) & 31), fiveTo8((v >> 5) & 31), fiveTo8(v & 31))
-                        : rgbWord(fiveTo8(v >> 11), sixTo8((v >> 5) & 63), fiveTo8(v & 31));
+                        : rgbWord(fiveTo8(v >> 11), dacTo8((v >> 5) & 63), fiveTo8(v & 31));
             }
             break;
         default:

@@ -10,6 +10,7 @@
 
 #include "formats/pixel_type.h"
 #include "formats/view_result.h"
+#include "machine/renderer.h"
 #include "screen/machine_state.h"
 
 namespace qv {
@@ -46,13 +47,6 @@ constexpr uint64_t kLargestScaledPixels = uint64_t{1} << 25;
 
 PictureFit fitPicture(const MachineState& p, int width, int height, PixelType type);
 
-// 5- and 6-bit colour components widened to 8 bits as the screen shows them.
-inline uint32_t fiveTo8(uint32_t v) {
-    return (v << 3) | (v >> 2);
-}
-inline uint32_t sixTo8(uint32_t v) {
-    return (v << 2) | (v >> 4);
-}
 inline uint32_t rgbWord(uint32_t r, uint32_t g, uint32_t b) {
     return (r << 16) | (g << 8) | b;
 }

@@ -15,6 +15,10 @@ class PictureSink {
   public:
     virtual ~PictureSink() = default;
 
+    // Asked before a picture whose colours no single palette holds (a GIF whose frames bring
+    // tables of their own) is opened: true when it may come in 24-bit colour at width x
+    // height, false when it is to be shown through one palette at a time instead.
+    virtual bool takesTrueColour(int /*width*/, int /*height*/) { return true; }
     // Makes room for a picture of width x height of this pixel type: kViewOk, or the
     // ViewResult that says why it cannot be shown.
     virtual int open(int width, int height, PixelType type) = 0;

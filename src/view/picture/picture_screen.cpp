@@ -4,6 +4,14 @@
 
 namespace qv {
 
+bool PictureScreen::showsTrueColour(int width, int height) const {
+    const PictureFit direct = fitPicture(p_, width, height, kPixelDirect24);
+    if (direct.result == kViewOk && !direct.reduced) return true;
+    const PictureFit palette = fitPicture(p_, width, height, kPixelPalette);
+    if (palette.result == kViewOk && !palette.reduced) return false;
+    return direct.result == kViewOk;
+}
+
 int PictureScreen::open(int width, int height, PixelType type) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);

@@ -22,6 +22,11 @@ class PictureScreen {
     PictureScreen(const PictureScreen&) = delete;
     PictureScreen& operator=(const PictureScreen&) = delete;
 
+    // Whether a picture of width x height whose colours no palette holds is shown in 24-bit
+    // colour: at its own size in a 24-bit mode, or reduced in the largest direct-colour mode
+    // when no mode holds it; a 256-colour mode that holds it at its own size comes before
+    // reducing it.
+    bool showsTrueColour(int width, int height) const;
     // Enters the mode for a picture of width x height of this pixel type. Returns kViewOk,
     // kViewModeNotSupported (no mode at all, or the mode could not be set) or
     // kViewOutOfMemory.

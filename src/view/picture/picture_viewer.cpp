@@ -16,7 +16,12 @@ class ScreenSink : public PictureSink {
     explicit ScreenSink(ViewingContext& p) : p_(p), screen_(p) {}
 
     bool stopped() const { return stopped_; }
+    bool coloursReduced() const { return coloursReduced_; }
 
+    bool takesTrueColour(int width, int height) override {
+        coloursReduced_ = !screen_.showsTrueColour(width, height);
+        return !coloursReduced_;
+    }
     int open(int width, int height, PixelType type) override {
         return screen_.open(width, height, type);
     }
@@ -63,9 +68,13 @@ class ScreenSink : public PictureSink {
     ViewingContext& p_;
     PictureScreen screen_;
     bool stopped_ = false;
+    bool coloursReduced_ = false;  // a true-colour picture shown through a palette
 };
 
 }  // namespace
+
+const char* const kColoursReducedNote =
+    "Colours reduced: no true-colour mode of the picture's size";
 
 Result viewPicture(ViewingContext& p, const std::string& path, const FileFormat& format) {
     ByteStream in;
@@ -73,10 +82,11 @@ Result viewPicture(ViewingContext& p, const std::string& path, const FileFormat&
     ScreenSink sink(p);
     Result result = format.decodePicture(in, sink);
     in.close();
+    if (result == kViewOk && sink.coloursReduced()) result.reason = kColoursReducedNote;
     if (result != kViewOk || sink.stopped()) return result;
     flushKeys(p);
     waitAnyKey(p);
-    return kViewOk;
+    return result;
 }
 
 }  // namespace qv

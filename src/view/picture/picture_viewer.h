@@ -12,6 +12,11 @@
 
 namespace qv {
 
+// The reason that goes with kViewOk when a picture that needs true colour (a GIF whose
+// images bring colour tables of their own) was shown through a palette, because the card
+// has no direct-colour mode of its size.
+extern const char* const kColoursReducedNote;
+
 // Shows the file at path with the row's picture decoder, whatever its first bytes are.
 Result viewPicture(ViewingContext& p, const std::string& path, const FileFormat& format);
 

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <random>
 
+#include "app/dispatch.h"
+#include "export/picture_image.h"
 #include "formats/byte_stream.h"
 #include "formats/picture/gif/gif_decoder.h"
 #include "formats/picture/gif/gif_file.h"
 #include "formats/picture/gif/gif_records.h"
+#include "machine/video_tables.h"
+#include "screen/machine_setup.h"
 #include "screen/toolkit.h"
+#include "support/browser_test_host.h"
 #include "support/picture_support.h"
 #include "support/viewers.h"
 #include "view/picture/picture_viewer.h"
@@ -17,6 +23,7 @@ namespace qv {
 namespace {
 
 using picture_test::Bytes;
+using picture_test::cat;
 using picture_test::Machine;
 using picture_test::viaDac;
 
@@ -540,6 +547,154 @@ TEST(GifViewer, AnyKeyStopsAnAnimation) {
     ASSERT_EQ(viewGif(second.p, "k.gif"), kViewOk);
     EXPECT_EQ(screenRow(second, 8, 8, 7)[0], 1);  // the key came during the first delay
     EXPECT_EQ(second.host.waits, 0);
+}
+
+// The composition of files whose images bring colour tables of their own.
+
+// A two-entry local table and the image flags that announce it.
+constexpr uint8_t kTwoEntryTable = 0x80;
+Bytes twoColours(uint32_t first, uint32_t second) {
+    Bytes t;
+    for (uint32_t c : {first, second})
+        for (int shift : {16, 8, 0}) t.push_back(static_cast<uint8_t>(c >> shift));
+    return t;
+}
+
+// The file as the export reads it: composed into an image in memory.
+RgbImage exportedGif(Machine& m, const Bytes& file) {
+    m.write("x.gif", file);
+    ByteStream in;
+    EXPECT_TRUE(in.open(m.p.currentDirectory + "x.gif"));
+    PictureImage image(m.p);
+    EXPECT_EQ(decodeGif(in, image), kViewOk);
+    RgbImage out;
+    EXPECT_TRUE(image.take(&out));
+    return out;
+}
+
+std::vector<uint32_t> colours(const RgbImage& image) {
+    std::vector<uint32_t> out;
+    for (uint32_t p : image.pixels) out.push_back(p & 0xFFFFFF);
+    return out;
+}
+
+// Two images side by side, each with its own table: the usual way of making a GIF of more
+// than 256 colours. The second reaches past the logical screen and is cut there.
+Bytes sideBySide() {
+    Bytes file = gifFile(4, 1, 0, {}, {});
+    file = cat(file, imageBlock(2, 1, kTwoEntryTable, twoColours(0x0A141E, 0x28323C), {0, 1}));
+    file =
+        cat(file, imageBlock(3, 1, kTwoEntryTable, twoColours(0xC8D2DC, 0xFAFBFC), {1, 0, 1}, 2));
+    file.push_back(0x3B);
+    return file;
+}
+
+TEST(GifTrueColour, ImagesWithTheirOwnTablesKeepTheirColoursClippedToTheScreen) {
+    const std::vector<uint32_t> want = {0x0A141E, 0x28323C, 0xFAFBFC, 0xC8D2DC};
+    Machine m;
+    const RgbImage exported = exportedGif(m, sideBySide());
+    EXPECT_EQ(exported.width, 4);
+    EXPECT_EQ(exported.height, 1);
+    EXPECT_EQ(colours(exported), want);
+
+    // The viewer shows it the same in the 24-bit mode of its size.
+    Machine viewer;
+    const Result shown = viewGif(viewer.p, viewer.write("s.gif", sideBySide()));
+    ASSERT_EQ(shown, kViewOk);
+    EXPECT_EQ(shown.reason, "");
+    EXPECT_EQ(viewer.mode(), 0x10F);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(viewer.pixel(158 + x, 99), want[x]) << x;
+}
+
+// Disposal to the background gives the global table's background colour, disposal to the
+// previous picture gives back the earlier image's colours, and transparent pixels leave
+// what is under them, whatever table each image brought.
+TEST(GifTrueColour, DisposalAndTransparencyKeepEachImagesColours) {
+    Bytes file = gifFile(3, 1, 0x80, twoColours(0x010203, 0x070809), {});
+    file[11] = 1;  // the background colour
+    const struct {
+        int disposal, transparent, x;
+        uint32_t first, second;
+        Bytes pixels;
+    } frames[] = {
+        {1, -1, 0, 0x640000, 0x006400, {0, 0, 0}},
+        {3, -1, 0, 0x0000C8, 0x0000C8, {0}},    // put back afterwards
+        {2, -1, 1, 0x323232, 0x323232, {0}},    // cleared to the background afterwards
+        {0, 0, 1, 0x090909, 0xC86432, {0, 1}},  // its first pixel transparent
+    };
+    for (const auto& f : frames) {
+        file = cat(file, control(f.disposal, f.transparent, 5));
+        file = cat(file, imageBlock(static_cast<int>(f.pixels.size()), 1, kTwoEntryTable,
+                                    twoColours(f.first, f.second), f.pixels, f.x));
+    }
+    file.push_back(0x3B);
+    Machine m;
+    EXPECT_EQ(colours(exportedGif(m, file)), (std::vector<uint32_t>{0x640000, 0x070809, 0xC86432}));
+}
+
+// One palette shows a file whose tables hold the same colours; a card without a 24-bit mode
+// of the picture's size shows the others through the last table loaded, and says so.
+TEST(GifTrueColour, AModeOfOnePaletteWhereItShowsEveryColour) {
+    const Bytes same = twoColours(0x102030, 0x405060);
+    Bytes shared = gifFile(2, 1, 0, {}, {});
+    shared = cat(shared, imageBlock(1, 1, kTwoEntryTable, same, {0}));
+    shared = cat(shared, imageBlock(1, 1, kTwoEntryTable, same, {1}, 1));
+    shared.push_back(0x3B);
+    Machine m;
+    ASSERT_EQ(viewGif(m.p, m.write("same.gif", shared)), kViewOk);
+    EXPECT_EQ(m.mode(), 0x13);
+
+    Machine small;
+    auto& list = small.p.vesaModeList;
+    for (uint16_t mode : {0x10F, 0x112, 0x115, 0x118, 0x11B})
+        list.erase(std::remove(list.begin(), list.end(), mode), list.end());
+    const Result shown = viewGif(small.p, small.write("s.gif", sideBySide()));
+    ASSERT_EQ(shown, kViewOk);
+    EXPECT_EQ(shown.reason, kColoursReducedNote);
+    EXPECT_EQ(small.mode(), 0x13);
+    EXPECT_EQ(small.pixel(160, 99), viaDac(0xFA, 0xFB, 0xFC));
+}
+
+// The browser says so in a notice once the picture was shown.
+TEST(GifTrueColour, TheBrowserSaysThatColoursWereReduced) {
+    Machine files;
+    files.write("s.gif", sideBySide());
+    test::KeyQueueHost host;
+    Pc pc(host);
+    Program p(pc);
+    setUpMachine(p);
+    p.currentDirectory = files.p.currentDirectory;
+    std::erase_if(p.vesaModeList, [](uint16_t mode) {
+        return findVesaMode(mode) != nullptr && findVesaMode(mode)->bits == 24;
+    });
+    host.keys = {0x3920};  // for the finished picture
+    dispatchFile(p, "s.gif");
+    ASSERT_FALSE(host.screensAtPause.empty());
+    const std::string note = kColoursReducedNote;
+    const int column = (80 - static_cast<int>(note.size())) / 2 + 1;
+    EXPECT_EQ(test::textOf(host.screensAtPause.back(), column, 14, static_cast<int>(note.size())),
+              note);
+}
+
+// Thousands of frames are composed one after another into the one screen, each with its
+// own table, the earlier picture kept for the next: the last frame's colours win.
+TEST(GifTrueColour, ThousandsOfFramesComposeIntoOneScreen) {
+    constexpr int kFrames = 3000;
+    Bytes file = gifFile(16, 16, 0, {}, kLoopForever);
+    for (int i = 0; i < kFrames; ++i) {
+        file = cat(file, control(3, -1, 0));
+        const auto shade = static_cast<uint32_t>(i % 251);
+        file = cat(file, imageBlock(16, 16, kTwoEntryTable, twoColours(shade << 16, shade),
+                                    Bytes(256, static_cast<uint8_t>(i & 1))));
+    }
+    file = cat(file, imageBlock(1, 1, kTwoEntryTable, twoColours(0xABCDEF, 0), {0}, 15, 15));
+    file.push_back(0x3B);
+    Machine m;
+    const RgbImage exported = exportedGif(m, file);
+    ASSERT_EQ(exported.pixels.size(), 256u);
+    // Every frame was put back afterwards, so the screen keeps the background.
+    EXPECT_EQ(exported.at(0, 0) & 0xFFFFFF, 0u);
+    EXPECT_EQ(exported.at(15, 15) & 0xFFFFFF, 0xABCDEFu);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <map>
 #include <sstream>
 
+#include "export/picture_image.h"
+#include "formats/format_table.h"
 #include "screen/screen_capture.h"
 #include "support/picture_support.h"
 #include "support/run_program.h"
@@ -34,6 +36,17 @@ std::string python() {
 
 bool pillowAvailable() {
     return std::system((python() + " -c 'import PIL' 2>/dev/null").c_str()) == 0;
+}
+
+// Decodes the files with Pillow into dir, numbered in their order (picture_pillow_decode.py);
+// false when the decoder script could not be run.
+bool decodeWithPillow(const std::string& dir, const std::vector<std::string>& paths) {
+    const std::string command =
+        python() + " " + QV_SOURCE_DIR + "/tests/formats/picture/picture_pillow_decode.py " + dir;
+    FILE* pipe = popen(command.c_str(), "w");
+    if (pipe == nullptr) return false;
+    for (const auto& path : paths) std::fprintf(pipe, "%s\n", path.c_str());
+    return pclose(pipe) == 0;
 }
 
 std::vector<fs::path> pictures() {
@@ -103,6 +116,10 @@ Reference imageMagick(const fs::path& file, const fs::path& dir) {
 }
 
 // Where the viewers differ from both decoders on purpose, and why.
+constexpr const char* kUncoveredScreen =
+    "the screen an image does not cover shows the background colour, as a browser shows it "
+    "(transparent, over the background); Pillow shows entry 0 there and ImageMagick gives the "
+    "image alone";
 const std::map<std::string, const char*>& knownDifferences() {
     static const std::map<std::string, const char*> known = {
         {"badrle.bmp",
@@ -110,12 +127,9 @@ const std::map<std::string, const char*>& knownDifferences() {
          "next row"},
         {"pal8badindex.bmp", "indices beyond the palette show the entries read in full"},
         {"invalid-colors.gif", "indices beyond the colour table keep the mode's colours"},
-        {"high-color.gif",
-         "each frame brings its own colour table: a 256-colour screen shows "
-         "the last table only"},
-        {"image-outside-bg.gif",
-         "the screen an image does not cover shows the background "
-         "colour; Pillow shows entry 0 there"},
+        {"image-outside-bg.gif", kUncoveredScreen},
+        {"image-inside-bg.gif", kUncoveredScreen},
+        {"image-overlap-bg.gif", kUncoveredScreen},
     };
     return known;
 }
@@ -156,6 +170,38 @@ Reference reduced(const Reference& ref, int screenWidth, int screenHeight) {
     return out;
 }
 
+// The picture as the export makes it, in-process; empty when the decoder refuses it.
+RgbImage exported(const Machine& m, const fs::path& file) {
+    ByteStream in;
+    if (!in.open(file.string())) return {};
+    const FileFormat& format = formatOfStream(file.string(), in);
+    PictureImage image(m.p);
+    RgbImage out;
+    if (format.decodePicture == nullptr || format.decodePicture(in, image) != kViewOk ||
+        !image.take(&out))
+        return {};
+    return out;
+}
+
+// Largest difference of one component between the export and the reference, the reference
+// read directly or through the 6-bit DAC (a picture the export keeps in a 256-colour mode's
+// colours); -1 when the sizes differ.
+int compareExport(const RgbImage& got, const Reference& ref) {
+    if (got.width != ref.width || got.height != ref.height) return -1;
+    int worst[2] = {0, 0};
+    for (size_t i = 0; i < got.pixels.size(); ++i) {
+        const uint8_t* e = &ref.rgb[i * 3];
+        const uint32_t direct = (uint32_t{e[0]} << 16) | (e[1] << 8) | e[2];
+        const uint32_t dac = viaDac(e[0], e[1], e[2]);
+        for (int shift : {16, 8, 0}) {
+            const int c = static_cast<int>((got.pixels[i] >> shift) & 255);
+            worst[0] = std::max(worst[0], std::abs(c - static_cast<int>((direct >> shift) & 255)));
+            worst[1] = std::max(worst[1], std::abs(c - static_cast<int>((dac >> shift) & 255)));
+        }
+    }
+    return std::min(worst[0], worst[1]);
+}
+
 // Largest difference of one component over the picture area; -1 when the sizes differ.
 int compare(const Machine& m, const Reference& full, bool palette, std::string* where) {
     const RgbImage screen = m.screen();
@@ -189,15 +235,8 @@ TEST(PicturePillow, ScreensMatchAnIndependentDecoder) {
     ASSERT_FALSE(files.empty());
     const fs::path out = fs::temp_directory_path() / ("qv_pillow_" + std::to_string(::getpid()));
     fs::create_directories(out);
-    {
-        const std::string command = python() + " " + QV_SOURCE_DIR +
-                                    "/tests/formats/picture/picture_pillow_decode.py " +
-                                    out.string();
-        FILE* pipe = popen(command.c_str(), "w");
-        ASSERT_NE(pipe, nullptr);
-        for (const auto& f : files) std::fprintf(pipe, "%s\n", f.string().c_str());
-        ASSERT_EQ(pclose(pipe), 0);
-    }
+    ASSERT_TRUE(
+        decodeWithPillow(out.string(), std::vector<std::string>(files.begin(), files.end())));
     int compared = 0;
     std::ostringstream report;
     for (size_t n = 0; n < files.size(); ++n) {
@@ -222,8 +261,9 @@ TEST(PicturePillow, ScreensMatchAnIndependentDecoder) {
         std::string where;
         const int allowed = jpeg ? 2 : sixteen ? 8 : 0;
         int worst = compare(m, ref, palette, &where);
+        Reference second;
         if (worst < 0 || worst > allowed) {
-            const Reference second = imageMagick(files[n], out);
+            second = imageMagick(files[n], out);
             if (second.decoded)
                 worst = std::min(worst < 0 ? 999 : worst, compare(m, second, palette, &where));
         }
@@ -232,6 +272,19 @@ TEST(PicturePillow, ScreensMatchAnIndependentDecoder) {
             report << name << ": differs by " << worst << " at " << where << " (Pillow mode "
                    << ref.mode << ")\n";
             if (!known) ADD_FAILURE() << name << " differs by " << worst << " at " << where;
+        }
+        // The export composes the same picture at its own size.
+        const RgbImage picture = exported(m, files[n]);
+        int exportWorst = compareExport(picture, ref);
+        if (exportWorst < 0 || exportWorst > allowed) {
+            if (!second.decoded) second = imageMagick(files[n], out);
+            if (second.decoded)
+                exportWorst =
+                    std::min(exportWorst < 0 ? 999 : exportWorst, compareExport(picture, second));
+        }
+        if (exportWorst < 0 || exportWorst > allowed) {
+            report << name << ": the export differs by " << exportWorst << "\n";
+            if (!known) ADD_FAILURE() << name << ": the export differs by " << exportWorst;
         }
     }
     fs::remove_all(out);
@@ -259,14 +312,7 @@ TEST(PicturePillow, LargePicturesAreShownScaledInTheLargestMode) {
         "rgb.save('" +
         dir + "/big.jpg', quality=90)\"";
     ASSERT_EQ(std::system(make.c_str()), 0);
-    {
-        const std::string command = python() + " " + QV_SOURCE_DIR +
-                                    "/tests/formats/picture/picture_pillow_decode.py " + dir;
-        FILE* pipe = popen(command.c_str(), "w");
-        ASSERT_NE(pipe, nullptr);
-        std::fprintf(pipe, "%s/big.gif\n%s/big.jpg\n", dir.c_str(), dir.c_str());
-        ASSERT_EQ(pclose(pipe), 0);
-    }
+    ASSERT_TRUE(decodeWithPillow(dir, {dir + "/big.gif", dir + "/big.jpg"}));
     struct Case {
         const char* name;
         size_t reference;
@@ -344,14 +390,9 @@ TEST(PicturePillow, PngKindsMatchAnIndependentDecoder) {
     std::vector<std::string> names = {"rgb.png",       "rgba.png", "la.png", "bw.png",
                                       "grey_trns.png", "p4.png",   "p8.png"};
     if (magick) names.insert(names.end(), {"interlaced.png", "deep.png"});
-    {
-        const std::string command = python() + " " + QV_SOURCE_DIR +
-                                    "/tests/formats/picture/picture_pillow_decode.py " + dir;
-        FILE* pipe = popen(command.c_str(), "w");
-        ASSERT_NE(pipe, nullptr);
-        for (const auto& n : names) std::fprintf(pipe, "%s/%s\n", dir.c_str(), n.c_str());
-        ASSERT_EQ(pclose(pipe), 0);
-    }
+    std::vector<std::string> paths;
+    for (const auto& n : names) paths.push_back(dir + "/" + n);
+    ASSERT_TRUE(decodeWithPillow(dir, paths));
     for (size_t n = 0; n < names.size(); ++n) {
         const Reference ref = loadReference(m.dir, n);
         ASSERT_TRUE(ref.decoded) << names[n];
@@ -369,6 +410,42 @@ TEST(PicturePillow, PngKindsMatchAnIndependentDecoder) {
         Machine viewer;
         EXPECT_EQ(view(viewer.p, m.dir / "cut.png"), kViewReadFailed) << keep;
     }
+}
+
+// An animation saved by Pillow from frames quantised to palettes of their own: Pillow
+// writes each frame's table as a local one and crops each frame to what changed, and
+// disposes of some to the picture before. The export and the viewer (in a 24-bit mode)
+// compose it in true colour as Pillow does.
+TEST(PicturePillow, GifsOfManyTablesMatchPillowsComposition) {
+    if (!pillowAvailable()) GTEST_SKIP() << "Pillow is not installed";
+    Machine m;
+    const std::string dir = m.dir.string();
+    const std::string make =
+        python() +
+        " -c \"from PIL import Image, ImageDraw\n"
+        "frames = []\n"
+        "for i in range(6):\n"
+        "    im = Image.new('RGB', (120, 90), (20, 100, 200))\n"
+        "    d = ImageDraw.Draw(im)\n"
+        "    d.ellipse((10 + i * 12, 5 + i * 8, 60 + i * 12, 50 + i * 8),"
+        " fill=(250 - i * 20, i * 45, 30 + i * 10))\n"
+        "    d.rectangle((0, 70, 119, 89), fill=(i * 50 % 256, 255 - i * 30, i * 17))\n"
+        "    frames.append(im.quantize(colors=8 + i * 9))\n"
+        "frames[0].save('" +
+        dir +
+        "/anim.gif', save_all=True, append_images=frames[1:], disposal=[1, 3, 1, 3, 1, 1],"
+        " duration=10, loop=0)\"";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    ASSERT_TRUE(decodeWithPillow(dir, {dir + "/anim.gif"}));
+    const Reference ref = loadReference(m.dir, 0);
+    ASSERT_TRUE(ref.decoded);
+    EXPECT_EQ(compareExport(exported(m, m.dir / "anim.gif"), ref), 0);
+
+    Machine viewer;
+    ASSERT_EQ(view(viewer.p, m.dir / "anim.gif"), kViewOk);
+    EXPECT_EQ(viewer.mode(), 0x10F);
+    std::string where;
+    EXPECT_EQ(compare(viewer, ref, false, &where), 0) << where;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "formats/picture/gif/gif_decoder.h"
 #include "formats/picture/gif/gif_records.h"
+#include "formats/picture/gif/gif_survey.h"
 #include "formats/picture/pixel_rows.h"
 #include "formats/view_result.h"
 
@@ -41,12 +42,17 @@ struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The logical screen as palette indices, centred on the video screen: each image is drawn
-// into it at its own position and the rows it changes are put on the screen.
+// The logical screen, centred on the video screen: each image is drawn into it at its own
+// position and the rows it changes are put on the screen. It holds palette indices while
+// one palette shows the whole file, else blue, green, red triples composed from each
+// image's own table, so that earlier images keep their colours.
 class GifPlayer {
   public:
-    GifPlayer(PictureSink& sink, ByteStream& in, const GIFSCDESC& screen, const ColourTable& global)
-        : sink_(sink), in_(in), screen_(screen), global_(global) {}
+    GifPlayer(PictureSink& sink, ByteStream& in, const GIFSCDESC& screen, const ColourTable& global,
+              bool trueColour)
+        : sink_(sink), in_(in), screen_(screen), global_(global), pixelBytes_(trueColour ? 3 : 1) {
+        setBackground();
+    }
 
     // Reads and draws the image whose separator was just read; kViewOk, kStopped or a
     // ViewResult error. The first image stops for Esc only; later ones, an animation's
@@ -56,26 +62,57 @@ class GifPlayer {
     void restartPlay();
 
   private:
+    bool trueColour() const { return pixelBytes_ == 3; }
+    void setBackground();
     int openScreen(const GIFIMDESC& image);
+    uint8_t* canvasAt(int x, int y) {
+        return canvas_.get() + (static_cast<size_t>(y) * width_ + x) * pixelBytes_;
+    }
+    size_t rowBytes(const Rect& area) const {
+        return static_cast<size_t>(area.width) * pixelBytes_;
+    }
     void fillBackground(const Rect& area);
     void putCanvasRows(const Rect& area);
+    void saveArea(const Rect& area);
     void dispose();
     void loadPalette(const ColourTable& local, bool hasLocal);
+    // Puts the image's row of indices on the canvas row, transparent pixels left as they are.
+    void drawRow(const uint8_t* indices, int count, int transparent, uint8_t* target) const;
     Rect clip(const GIFIMDESC& image) const;
 
     PictureSink& sink_;
     ByteStream& in_;
     GIFSCDESC screen_;
     const ColourTable& global_;
+    int pixelBytes_;
+    uint8_t background_[3] = {};  // an index, or blue, green, red in true colour
     bool opened_ = false;
     int width_ = 0, height_ = 0;
     std::unique_ptr<uint8_t[]> canvas_;
     const ColourTable* loaded_ = nullptr;
     ColourTable local_;
+    // The table of the image being drawn, as blue, green, red per index: the grey levels
+    // without a table, black past its end.
+    uint8_t colours_[256 * 3] = {};
     Rect last_;
     int lastDisposal_ = 0;
     std::vector<uint8_t> saved_;  // the rectangle under an image to be put back after it
 };
+
+// In true colour the background is the global table's colour, black without one (where a
+// browser shows the page through); through a palette it is the background index.
+void GifPlayer::setBackground() {
+    if (!trueColour()) {
+        background_[0] = screen_.bgclr;
+        return;
+    }
+    if (screen_.bgclr < global_.count) {
+        const uint8_t* e = global_.rgb.data() + 3 * screen_.bgclr;
+        background_[0] = e[2];
+        background_[1] = e[1];
+        background_[2] = e[0];
+    }
+}
 
 Rect GifPlayer::clip(const GIFIMDESC& image) const {
     Rect r;
@@ -86,67 +123,100 @@ Rect GifPlayer::clip(const GIFIMDESC& image) const {
     return r;
 }
 
-// The first image sets the mode: the logical screen, grown to hold that image where it
-// reaches beyond it, in a 256-colour mode.
+// The first image sets the mode: the screen it opens, in a 256-colour mode or in true colour.
 int GifPlayer::openScreen(const GIFIMDESC& image) {
-    width_ = std::max<int>(screen_.scwidth, image.xleft + image.imwidth);
-    height_ = std::max<int>(screen_.scheight, image.ytop + image.imheight);
+    width_ = gifScreenWidth(screen_, image);
+    height_ = gifScreenHeight(screen_, image);
     opened_ = true;
-    if (const int result = sink_.open(width_, height_, kPixelPalette); result != kViewOk) {
-        return result;
-    }
-    const size_t bytes = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    const PixelType type = trueColour() ? kPixelDirect24 : kPixelPalette;
+    if (const int result = sink_.open(width_, height_, type); result != kViewOk) return result;
+    const size_t bytes = static_cast<size_t>(width_) * static_cast<size_t>(height_) * pixelBytes_;
     canvas_.reset(new (std::nothrow) uint8_t[std::max<size_t>(bytes, 1)]);
     if (!canvas_) return kViewOutOfMemory;
-    std::memset(canvas_.get(), screen_.bgclr, bytes);
+    fillBackground({0, 0, width_, height_});
     return kViewOk;
 }
 
 void GifPlayer::putCanvasRows(const Rect& area) {
-    for (int y = area.y; y < area.y + area.height; ++y) {
-        const uint8_t* row = canvas_.get() + static_cast<size_t>(y) * width_ + area.x;
-        sink_.putRow(row, area.width, area.x, y);
-    }
+    for (int y = area.y; y < area.y + area.height; ++y)
+        sink_.putRow(canvasAt(area.x, y), area.width, area.x, y);
 }
 
 void GifPlayer::fillBackground(const Rect& area) {
     for (int y = area.y; y < area.y + area.height; ++y) {
-        std::memset(canvas_.get() + static_cast<size_t>(y) * width_ + area.x, screen_.bgclr,
-                    static_cast<size_t>(area.width));
+        uint8_t* row = canvasAt(area.x, y);
+        for (int x = 0; x < area.width; ++x, row += pixelBytes_)
+            std::memcpy(row, background_, static_cast<size_t>(pixelBytes_));
     }
-    putCanvasRows(area);
 }
 
 void GifPlayer::restartPlay() {
     if (!canvas_) return;
     fillBackground({0, 0, width_, height_});
+    putCanvasRows({0, 0, width_, height_});
     lastDisposal_ = 0;
+}
+
+void GifPlayer::saveArea(const Rect& area) {
+    saved_.resize(rowBytes(area) * area.height);
+    for (int y = 0; y < area.height; ++y)
+        std::memcpy(saved_.data() + rowBytes(area) * y, canvasAt(area.x, area.y + y),
+                    rowBytes(area));
 }
 
 // What the image drawn last leaves behind it: 2 the background, 3 what was there before.
 void GifPlayer::dispose() {
-    if (lastDisposal_ == 2) fillBackground(last_);
-    if (lastDisposal_ == 3 && saved_.size() == static_cast<size_t>(last_.width) * last_.height) {
-        for (int y = 0; y < last_.height; ++y) {
-            std::memcpy(canvas_.get() + static_cast<size_t>(last_.y + y) * width_ + last_.x,
-                        saved_.data() + static_cast<size_t>(y) * last_.width,
-                        static_cast<size_t>(last_.width));
-        }
+    if (lastDisposal_ == 2) {
+        fillBackground(last_);
+        putCanvasRows(last_);
+    }
+    if (lastDisposal_ == 3 && saved_.size() == rowBytes(last_) * last_.height) {
+        for (int y = 0; y < last_.height; ++y)
+            std::memcpy(canvasAt(last_.x, last_.y + y), saved_.data() + rowBytes(last_) * y,
+                        rowBytes(last_));
         putCanvasRows(last_);
     }
     lastDisposal_ = 0;
 }
 
 // A 256-colour screen shows one table at a time: each image loads its own, or the global
-// one (grey levels when the file has neither) when that is not already loaded.
+// one (grey levels when the file has neither) when that is not already loaded. In true
+// colour the image's table only says how its indices are coloured.
 void GifPlayer::loadPalette(const ColourTable& local, bool hasLocal) {
     const ColourTable* table = hasLocal ? &local : &global_;
+    if (trueColour()) {
+        const uint8_t* rgb = table->count > 0 ? table->rgb.data() : greyRampPalette();
+        const int count = table->count > 0 ? table->count : 256;
+        std::memset(colours_, 0, sizeof colours_);
+        for (int i = 0; i < count; ++i) {
+            colours_[3 * i] = rgb[3 * i + 2];
+            colours_[3 * i + 1] = rgb[3 * i + 1];
+            colours_[3 * i + 2] = rgb[3 * i];
+        }
+        return;
+    }
     if (table == loaded_ && !hasLocal) return;
     loaded_ = table;
     if (table->count > 0) {
         sink_.setPalette(table->rgb.data(), table->count);
     } else {
         sink_.setPalette(greyRampPalette(), 256);
+    }
+}
+
+void GifPlayer::drawRow(const uint8_t* indices, int count, int transparent, uint8_t* target) const {
+    if (!trueColour()) {
+        if (transparent < 0) {
+            std::memcpy(target, indices, static_cast<size_t>(count));
+            return;
+        }
+        for (int x = 0; x < count; ++x)
+            if (indices[x] != transparent) target[x] = indices[x];
+        return;
+    }
+    for (int x = 0; x < count; ++x, target += 3) {
+        if (indices[x] == transparent) continue;
+        std::memcpy(target, colours_ + 3 * indices[x], 3);
     }
 }
 
@@ -171,14 +241,7 @@ int GifPlayer::drawImage(const GifControl& control, bool anyKeyStops) {
     const Rect area = clip(image);
     const bool covers = area.width == width_ && area.height == height_;
     if (first && (!covers || control.transparent >= 0)) putCanvasRows({0, 0, width_, height_});
-    if (control.disposal == 3) {
-        saved_.resize(static_cast<size_t>(area.width) * area.height);
-        for (int y = 0; y < area.height; ++y) {
-            std::memcpy(saved_.data() + static_cast<size_t>(y) * area.width,
-                        canvas_.get() + static_cast<size_t>(area.y + y) * width_ + area.x,
-                        static_cast<size_t>(area.width));
-        }
-    }
+    if (control.disposal == 3) saveArea(area);
     last_ = area;
     lastDisposal_ = control.disposal;
 
@@ -189,14 +252,8 @@ int GifPlayer::drawImage(const GifControl& control, bool anyKeyStops) {
         decoder.readRow(row.get(), image.imwidth);
         const int y = image.interlaced() ? order.nextInterlacedRow() : i;
         if (y < area.height && area.width > 0) {
-            uint8_t* target = canvas_.get() + static_cast<size_t>(area.y + y) * width_ + area.x;
-            if (control.transparent < 0) {
-                std::memcpy(target, row.get(), static_cast<size_t>(area.width));
-            } else {
-                for (int x = 0; x < area.width; ++x) {
-                    if (row[x] != control.transparent) target[x] = row[x];
-                }
-            }
+            uint8_t* target = canvasAt(area.x, area.y + y);
+            drawRow(row.get(), area.width, control.transparent, target);
             sink_.putRow(target, area.width, area.x, area.y + y);
         }
         if (sink_.stopRequested(anyKeyStops)) {
@@ -259,7 +316,14 @@ Result decodeGif(ByteStream& in, PictureSink& sink) {
     if (screen.gct() && readColourTable(in, screen.ncolors(), &global) != kViewOk)
         return {kViewReadFailed, "the colour table is cut short"};
     const int64_t firstBlock = in.tell();
-    GifPlayer player(sink, in, screen, global);
+    const GifSurvey survey = surveyGif(in, screen, global.rgb);
+    if (!in.seekStart(firstBlock)) return {kViewReadFailed, "the file cannot be read again"};
+    // A file whose images need more colours than one palette holds is composed in true
+    // colour where the sink takes it.
+    const bool trueColour =
+        survey.severalTables && sink.takesTrueColour(gifScreenWidth(screen, survey.firstImage),
+                                                     gifScreenHeight(screen, survey.firstImage));
+    GifPlayer player(sink, in, screen, global, trueColour);
     bool loops = false;
     for (bool replay = false;; replay = true) {
         int images = 0;
