@@ -38,9 +38,9 @@ struct Job {
 // copies of itself, or thousands of archives of thousands of files, ends there.
 constexpr int kMaxArchiveNesting = 8;
 constexpr size_t kMaxFilesFromOneArchive = 100000;
-// A worker process may map this much beyond what it starts with: no single file can make the
-// machine swap, whatever a decoder's own bounds miss.
-constexpr size_t kWorkerAddressSpaceBytes = size_t{512} << 20;
+// A worker process may map this much memory beyond what it starts with: no single file can
+// make the machine swap, whatever a decoder's own bounds miss.
+constexpr size_t kWorkerMemoryBytes = size_t{512} << 20;
 
 void complain(Pc& pc, const std::string& text) {
     pc.process().writeError("quorvane: " + text + "\n");
@@ -192,8 +192,9 @@ class JobPlanner {
     // among them entered in turn.
     void addArchive(const std::string& archive, const std::string& stem) {
         membersLeft_ = kMaxFilesFromOneArchive;
+        filesLeftOut_ = false;
         enterArchive(archive, stem, 1);
-        if (membersLeft_ == 0)
+        if (filesLeftOut_)
             refuse(archive, "it gives more than " + std::to_string(kMaxFilesFromOneArchive) +
                                 " files with the archives inside it; the rest are left out");
     }
@@ -206,7 +207,10 @@ class JobPlanner {
             const std::string name =
                 (stem.empty() ? "" : stem + "/") + mirroredName(member.substr(inner));
             if (!isArchive(member)) {
-                if (membersLeft_ == 0) return;
+                if (membersLeft_ == 0) {
+                    filesLeftOut_ = true;
+                    return;
+                }
                 --membersLeft_;
                 addFile(member, name);
             } else if (depth >= kMaxArchiveNesting) {
@@ -223,6 +227,7 @@ class JobPlanner {
     const std::string exportDirIdentity_;
     std::vector<Job>& jobs_;
     size_t membersLeft_ = 0;
+    bool filesLeftOut_ = false;
 };
 
 // The output of every file; false with a message when the command line does not add up.
@@ -293,7 +298,7 @@ JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style) {
             // A fatal error of the program logic: this file fails, the others go on.
             return {e.code != 0 ? e.code : 1, "", false};
         } catch (const std::bad_alloc&) {
-            reason = "it needs more than the " + std::to_string(kWorkerAddressSpaceBytes >> 20) +
+            reason = "it needs more than the " + std::to_string(kWorkerMemoryBytes >> 20) +
                      " MB of memory one file may take";
             return {1, "quorvane: cannot export " + job.file + ": " + reason + "\n", false};
         }
@@ -365,7 +370,7 @@ int runExport(Pc& pc, const RunOptions& options) {
     // A folder of pictures goes to the disk once, at the end, not a file at a time.
     if (many) setSyncEachReplace(false);
     const std::vector<size_t> order = workOrder(jobs, workers);
-    const PoolLimits limits{workers, options.timeoutSeconds, kWorkerAddressSpaceBytes};
+    const PoolLimits limits{workers, options.timeoutSeconds, kWorkerMemoryBytes};
     runJobs(
         jobs.size(), limits, [&](size_t k) { return exportOne(program, jobs[order[k]], style); },
         [&](size_t k, JobOutcome outcome) {

@@ -76,33 +76,43 @@ struct Worker {
     ::_exit(0);
 }
 
-// The address space this process has mapped now, in bytes; 0 when it cannot be told.
-size_t mappedBytes() {
+// The private writable memory this process has mapped now (its heap, anonymous mappings and
+// thread stacks), in bytes; 0 when it cannot be told.
+size_t dataBytes() {
     File statm;
     std::string line;
     if (!statm.open("/proc/self/statm", File::Mode::Read) || !statm.readLine(&line, 256)) return 0;
-    const unsigned long long pages = std::strtoull(line.c_str(), nullptr, 10);
+    // size resident shared text lib data: the sixth field.
+    const char* at = line.c_str();
+    for (int field = 0; field < 5 && at; ++field) {
+        at = std::strchr(at, ' ');
+        if (at) ++at;
+    }
+    if (!at) return 0;
+    const unsigned long long pages = std::strtoull(at, nullptr, 10);
     return static_cast<size_t>(pages) * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// Caps the address space at what is mapped now plus extraBytes while it lives, and puts the
-// old cap back when it ends (a worker process simply ends with it).
-class AddressSpaceLimit {
+// Caps the memory a process may map for data at what it has now plus extraBytes while it
+// lives, and puts the old cap back when it ends (a worker process simply ends with it). The
+// data limit counts what can hold bytes; address space merely reserved (a thread's malloc
+// arena before it is used) does not count, so threads do not eat the share.
+class MemoryLimit {
   public:
-    explicit AddressSpaceLimit(size_t extraBytes) {
-        const size_t rest = mappedBytes();
-        if (extraBytes == 0 || rest == 0 || ::getrlimit(RLIMIT_AS, &old_) != 0) return;
+    explicit MemoryLimit(size_t extraBytes) {
+        const size_t rest = dataBytes();
+        if (extraBytes == 0 || rest == 0 || ::getrlimit(RLIMIT_DATA, &old_) != 0) return;
         const rlim_t wanted = static_cast<rlim_t>(rest + extraBytes);
         if (old_.rlim_cur != RLIM_INFINITY && old_.rlim_cur < wanted) return;
         rlimit limit = old_;
         limit.rlim_cur = wanted;
-        set_ = ::setrlimit(RLIMIT_AS, &limit) == 0;
+        set_ = ::setrlimit(RLIMIT_DATA, &limit) == 0;
     }
-    ~AddressSpaceLimit() {
-        if (set_) ::setrlimit(RLIMIT_AS, &old_);
+    ~MemoryLimit() {
+        if (set_) ::setrlimit(RLIMIT_DATA, &old_);
     }
-    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
-    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+    MemoryLimit(const MemoryLimit&) = delete;
+    MemoryLimit& operator=(const MemoryLimit&) = delete;
 
   private:
     rlimit old_{};
@@ -132,7 +142,7 @@ bool startWorker(Worker* w, const std::function<JobOutcome(size_t)>& work,
         }
         ::close(tasks[1]);
         ::close(results[0]);
-        const AddressSpaceLimit limit(bytesPerWorker);
+        const MemoryLimit limit(bytesPerWorker);
         serve(tasks[0], results[1], work);
     }
     ::close(tasks[0]);
@@ -203,7 +213,7 @@ void runJobs(size_t count, const PoolLimits& limits, const std::function<JobOutc
              const std::function<void(size_t, const JobOutcome&)>& finished) {
     const double limit = limits.secondsPerJob;
     if (limit <= 0 && (limits.workers <= 1 || count <= 1)) {
-        const AddressSpaceLimit bound(limits.bytesPerWorker);
+        const MemoryLimit bound(limits.bytesPerWorker);
         for (size_t i = 0; i < count; ++i) finished(i, work(i));
         return;
     }

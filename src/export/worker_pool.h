@@ -23,8 +23,9 @@ struct JobOutcome {
 struct PoolLimits {
     int workers = 1;
     double secondsPerJob = 0;  // 0 for no limit
-    // Address space a worker process may take beyond what it has when it starts, 0 for no
-    // limit: past it, allocations fail (std::bad_alloc) instead of the machine swapping.
+    // Memory a worker (or this process, running the jobs itself) may map beyond what it has
+    // when the jobs start, 0 for no limit: past it, allocations fail (std::bad_alloc)
+    // instead of the machine swapping.
     size_t bytesPerWorker = 0;
 };
 

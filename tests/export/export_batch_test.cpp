@@ -160,7 +160,14 @@ TEST(ExportBatch, ArchivesInsideArchivesStayInsideTheirBounds) {
     writeZip(dir + "/pack.zip", {{"hostile.zip", "open('" + dir + "/hostile.zip','rb').read()"},
                                  {"fake.zip", "b'not an archive'"},
                                  {"z9.zip", "open('" + dir + "/z9.zip','rb').read()"}});
-    auto r = runQuorvane({"--settings", "S", "--export-dir", "D", "pack.zip"}, dir);
+    // Named itself, an archive that cannot be read says so instead of giving nothing.
+    writeFile(dir + "/notzip.zip", "plain text\r\n");
+    auto r = runQuorvane({"--settings", "S", "--export-dir", "N", "notzip.zip"}, dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot export notzip.zip: it cannot be read as an archive"),
+              std::string::npos)
+        << r.err;
+    r = runQuorvane({"--settings", "S", "--export-dir", "D", "pack.zip"}, dir);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(fs::exists(dir + "/D/hostile.zip/escape.ans.png"));
     EXPECT_FALSE(fs::exists(dir + "/D/fake.zip.png"));

@@ -1,5 +1,6 @@
-// The worker pool's time limit: a job that runs past it is ended and reported, with one
-// worker as with several, and the other jobs still run; a worker that dies costs its job.
+// The worker pool's limits: a job that runs past the time limit is ended and reported, with
+// one worker as with several, and the other jobs still run; a worker that dies costs its job;
+// a job that maps more than its share of memory fails instead of getting it.
 #include "export/worker_pool.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace qv {
@@ -37,6 +39,25 @@ TEST(WorkerPool, AJobPastTheTimeLimitIsEndedAndTheOthersRun) {
         EXPECT_NE(outcomes[2].message.find("signal"), std::string::npos) << outcomes[2].message;
         EXPECT_EQ(outcomes[3].message, "done 3");
     }
+}
+
+TEST(WorkerPool, AJobCannotMapMoreThanItsShare) {
+    std::vector<JobOutcome> outcomes(3);
+    runJobs(
+        outcomes.size(), PoolLimits{2, 0, size_t{256} << 20},
+        [](size_t job) -> JobOutcome {
+            try {
+                std::vector<char> bytes(job == 1 ? size_t{1} << 30 : size_t{64} << 20, 'x');
+                return {0, std::to_string(bytes.size()), false};
+            } catch (const std::bad_alloc&) {
+                return {1, "bad_alloc", false};
+            }
+        },
+        [&](size_t job, const JobOutcome& outcome) { outcomes[job] = outcome; });
+    EXPECT_EQ(outcomes[0].status, 0);
+    // A sanitizer's allocator ends the worker instead of throwing: a failure all the same.
+    EXPECT_EQ(outcomes[1].status, 1) << outcomes[1].message;
+    EXPECT_EQ(outcomes[2].status, 0);
 }
 
 }  // namespace
