@@ -179,15 +179,28 @@ std::string deathOf(pid_t pid) {
     return "the worker process ended with status " + std::to_string(WEXITSTATUS(status));
 }
 
+// Ends a worker past its time: asked first (SIGTERM), so that it removes the picture it had
+// begun, then made to (SIGKILL) when it has not gone within a second.
+void endWorker(pid_t pid) {
+    ::kill(pid, SIGTERM);
+    for (int waited = 0; waited < 100; ++waited) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) != 0) return;
+        ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
 // Forgets a worker that is gone or going: its pipes close and the process is reaped.
 JobOutcome loseWorker(Worker& w, bool overTime, double seconds) {
     const pid_t pid = w.pid;
-    if (overTime) ::kill(pid, SIGKILL);
     ::close(w.tasks);
     ::close(w.results);
     w = Worker{};
-    const std::string death = deathOf(pid);
-    return {1, overTime ? timeLimitText(seconds) : death, true};
+    if (!overTime) return {1, deathOf(pid), true};
+    endWorker(pid);
+    return {1, timeLimitText(seconds), true};
 }
 
 // How long poll may wait: until the first busy worker's time runs out, or for ever.

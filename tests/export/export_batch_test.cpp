@@ -188,6 +188,26 @@ TEST(ExportBatch, ArchivesInsideArchivesStayInsideTheirBounds) {
     }
 }
 
+// A file past the time limit is named with the limit, and the run goes on to the next; one
+// worker is held to it as well as several, and a worker ended leaves no picture begun. (No export
+// of hundreds of lines of text takes less than a millisecond.)
+TEST(ExportBatch, FilesPastTheTimeLimitAreReportedAndTheRunGoesOn) {
+    const std::string dir = makeTempDir();
+    std::string text;
+    for (int line = 0; line < 400; ++line) text += std::string(79, 'A' + line % 26) + "\r\n";
+    writeFile(dir + "/one.ans", text);
+    writeFile(dir + "/two.ans", text);
+    auto r = runQuorvane({"--settings", "S", "--export-dir", "D", "--jobs", "1", "--timeout",
+                          "0.001", "one.ans", "two.ans"},
+                         dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              "quorvane: cannot export one.ans: took longer than 0.001 s\n"
+              "quorvane: cannot export two.ans: took longer than 0.001 s\n");
+    // Nothing is left behind, not even the start of a picture.
+    EXPECT_TRUE(fs::is_empty(dir + "/D"));
+}
+
 TEST(ExportBatch, ProgressOnlyOnATerminal) {
     const std::string dir = makeTempDir();
     writeFile(dir + "/a.ans", "a\r\n");

@@ -195,17 +195,25 @@ void trimCache() {
     }
 }
 
-std::shared_ptr<Index> indexOf(const std::string& key, const Source& source) {
+std::shared_ptr<Index> cachedIndex(const std::string& key) {
     auto& archives = cache();
     for (auto it = archives.begin(); it != archives.end(); ++it) {
         if (it->first != key) continue;
         archives.splice(archives.begin(), archives, it);
         return it->second;
     }
-    auto index = buildIndex(source);
-    archives.emplace_front(key, index);
+    return nullptr;
+}
+
+std::shared_ptr<Index> keep(const std::string& key, std::shared_ptr<Index> index) {
+    cache().emplace_front(key, index);
     trimCache();
     return index;
+}
+
+std::shared_ptr<Index> indexOf(const std::string& key, const Source& source) {
+    if (auto index = cachedIndex(key)) return index;
+    return keep(key, buildIndex(source));
 }
 
 bool readMember(Index& index, const std::string& name, std::vector<uint8_t>* bytes,
@@ -254,6 +262,20 @@ bool readMember(Index& index, const std::string& name, std::vector<uint8_t>* byt
     }
     *error = "the member cannot be found again in the archive";
     return false;
+}
+
+// The archive inside another at `key`, read from its member `name` the first time.
+std::shared_ptr<Index> innerIndexOf(const std::string& key, Index& outer, const std::string& name) {
+    if (auto index = cachedIndex(key)) return index;
+    std::string error;
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
+    if (readMember(outer, name, bytes.get(), &error))
+        return keep(key, buildIndex(Source{"", bytes}));
+    // An archive inside that cannot be read is an empty one that says why.
+    auto index = std::make_shared<Index>();
+    index->nodes[""].isDirectory = true;
+    index->error = error;
+    return keep(key, index);
 }
 
 // One pass over every member, keeping the end of each: what the SAUCE scan needs.
@@ -324,16 +346,7 @@ Located locate(const std::string& path) {
         if (goesOn && node != at.index->nodes.end() && !node->second.isDirectory &&
             hasArchiveExtension(parts[i])) {
             archivePath += "/" + name;
-            std::string error;
-            auto bytes = std::make_shared<std::vector<uint8_t>>();
-            if (readMember(*at.index, name, bytes.get(), &error)) {
-                at.index = indexOf(archivePath, Source{"", bytes});
-            } else {
-                // An archive inside that cannot be read is an empty one that says why.
-                at.index = std::make_shared<Index>();
-                at.index->nodes[""].isDirectory = true;
-                at.index->error = error;
-            }
+            at.index = innerIndexOf(archivePath, *at.index, name);
             at.inner.clear();
             continue;
         }
