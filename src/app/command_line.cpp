@@ -174,7 +174,8 @@ void parseCommandLine(Program& p) {
                 at = end + 1;
             }
         } else if (!namesOnly && arg[0] == '@') {
-            p.listFileName = absoluteFromHere(arg.substr(1));
+            // "@-" reads the list from standard input.
+            p.listFileName = arg == "@-" ? "-" : absoluteFromHere(arg.substr(1));
             p.viewFilesMode = true;
         } else {
             takeFileName(p, arg, fileNames++);

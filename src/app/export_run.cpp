@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <numeric>
 
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/settings_file.h"
 #include "dos/archive/archives.h"
+#include "dos/directory_walk.h"
 #include "dos/files.h"
 #include "dos/process.h"
 #include "dos/replacing_file.h"
@@ -28,7 +30,17 @@ struct Job {
     std::string out;
     std::string repeats;       // the file whose picture has this name already, when one has
     bool makeFolders = false;  // the picture goes into folders of the export directory
+    std::string refusal;       // why the file was refused before any export, when it was
 };
+
+// Archives inside archives are entered this many levels deep at most, and one archive named
+// gives at most this many files with all the archives inside it: an archive that holds
+// copies of itself, or thousands of archives of thousands of files, ends there.
+constexpr int kMaxArchiveNesting = 8;
+constexpr size_t kMaxFilesFromOneArchive = 100000;
+// A worker process may map this much memory beyond what it starts with: no single file can
+// make the machine swap, whatever a decoder's own bounds miss.
+constexpr size_t kWorkerMemoryBytes = size_t{512} << 20;
 
 void complain(Pc& pc, const std::string& text) {
     pc.process().writeError("quorvane: " + text + "\n");
@@ -60,6 +72,7 @@ bool overwritesAnInput(Pc& pc, const std::vector<Job>& jobs) {
         if (!id.empty()) inputs.emplace(id, job.file);
     }
     for (const Job& job : jobs) {
+        if (job.out.empty()) continue;
         auto input = inputs.find(fileIdentity(job.out));
         if (input == inputs.end()) continue;
         complain(pc, "the picture " + job.out + " would overwrite " + input->second +
@@ -96,14 +109,14 @@ std::string mirroredName(const std::string& path) {
     return out;
 }
 
-// The names of a list file (or standard input for "-"): one a line, or NUL-separated.
+// The names of a list file (or standard input for "-", a pipe or a terminal as well as a
+// file): one a line, or NUL-separated.
 bool readNameList(Pc& pc, const RunOptions& options, std::vector<std::string>* names) {
-    const std::string path = options.exportList == "-" ? "/dev/stdin" : options.exportList;
+    constexpr size_t kMaxListBytes = size_t{1} << 32;
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, &bytes, size_t{1} << 32)) {
-        const std::string reason = fileProblem(path);
-        complain(pc, "cannot read the list " + options.exportList + ": " +
-                         (reason.empty() ? "cannot be read" : reason));
+    std::string problem;
+    if (!readSequentialFile(options.exportList, &bytes, kMaxListBytes, &problem)) {
+        complain(pc, "cannot read the list " + options.exportList + ": " + problem);
         return false;
     }
     const char end = options.listNulSeparated ? '\0' : '\n';
@@ -120,6 +133,103 @@ bool readNameList(Pc& pc, const RunOptions& options, std::vector<std::string>* n
     return true;
 }
 
+// Turns the names given into jobs: a folder gives its files, an archive its members, an
+// archive among those its own members, and so on, each picture under the export directory.
+class JobPlanner {
+  public:
+    JobPlanner(Pc& pc, const std::string& exportDir, std::vector<Job>* jobs)
+        : pc_(pc),
+          dir_(exportDir.back() == '/' ? exportDir : exportDir + "/"),
+          exportDirIdentity_(fileIdentity(exportDir)),
+          jobs_(*jobs) {}
+
+    // A name from the command line: its picture is named after the file alone, and an
+    // archive's members go straight into the export directory.
+    void addArgument(const std::string& file) {
+        if (isHostDirectory(file))
+            addFolder(file);
+        else if (isArchive(file))
+            addArchive(file, "");
+        else
+            jobs_.push_back({file, dir_ + baseName(file) + ".png", "", false, ""});
+    }
+
+    // A name from a list or a folder: its picture mirrors its whole path.
+    void addMirrored(const std::string& file) {
+        if (isHostDirectory(file))
+            addFolder(file);
+        else if (isArchive(file))
+            addArchive(file, mirroredName(file));
+        else
+            addFile(file, mirroredName(file));
+    }
+
+  private:
+    bool isHostDirectory(const std::string& path) const {
+        return pc_.dos().isDirectory(path) && !pc_.dos().insideArchive(path);
+    }
+
+    bool isArchive(const std::string& path) const {
+        return hasArchiveExtension(path) && pc_.dos().isDirectory(path);
+    }
+
+    void addFile(const std::string& file, const std::string& stem) {
+        jobs_.push_back({file, dir_ + stem + ".png", "", true, ""});
+    }
+
+    void refuse(const std::string& file, const std::string& reason) {
+        jobs_.push_back({file, "", "", false, reason});
+    }
+
+    void addFolder(const std::string& folder) {
+        // The pictures' own folder may lie in the tree: pictures of pictures are not wanted.
+        const DirectoryWalk walk = walkDirectory(folder, exportDirIdentity_);
+        for (const WalkProblem& problem : walk.problems) refuse(problem.path, problem.reason);
+        for (const std::string& file : walk.files) addMirrored(file);
+    }
+
+    // The members of an archive (stem empty: into the export directory itself), archives
+    // among them entered in turn.
+    void addArchive(const std::string& archive, const std::string& stem) {
+        membersLeft_ = kMaxFilesFromOneArchive;
+        filesLeftOut_ = false;
+        enterArchive(archive, stem, 1);
+        if (filesLeftOut_)
+            refuse(archive, "it gives more than " + std::to_string(kMaxFilesFromOneArchive) +
+                                " files with the archives inside it; the rest are left out");
+    }
+
+    void enterArchive(const std::string& archive, const std::string& stem, int depth) {
+        const std::string problem = directoryProblem(archive);
+        if (!problem.empty()) return refuse(archive, "it cannot be read as an archive: " + problem);
+        const size_t inner = archive.size() + (archive.back() == '/' ? 0 : 1);
+        for (const std::string& member : archiveFilesBelow(archive)) {
+            const std::string name =
+                (stem.empty() ? "" : stem + "/") + mirroredName(member.substr(inner));
+            if (!isArchive(member)) {
+                if (membersLeft_ == 0) {
+                    filesLeftOut_ = true;
+                    return;
+                }
+                --membersLeft_;
+                addFile(member, name);
+            } else if (depth >= kMaxArchiveNesting) {
+                refuse(member, "archives nested more than " + std::to_string(kMaxArchiveNesting) +
+                                   " deep are not entered");
+            } else {
+                enterArchive(member, name, depth + 1);
+            }
+        }
+    }
+
+    Pc& pc_;
+    const std::string dir_;
+    const std::string exportDirIdentity_;
+    std::vector<Job>& jobs_;
+    size_t membersLeft_ = 0;
+    bool filesLeftOut_ = false;
+};
+
 // The output of every file; false with a message when the command line does not add up.
 bool planJobs(Pc& pc, const RunOptions& options, const std::vector<std::string>& files,
               const std::vector<std::string>& listed, std::vector<Job>* jobs) {
@@ -133,28 +243,16 @@ bool planJobs(Pc& pc, const RunOptions& options, const std::vector<std::string>&
             complain(pc, "--export takes one file; use --export-dir for several");
             return false;
         }
-        jobs->push_back({files[0], options.exportPath, "", false});
+        jobs->push_back({files[0], options.exportPath, "", false, ""});
         return true;
     }
     if (!pc.dos().isDirectory(options.exportDir) && !pc.dos().makeDirectories(options.exportDir)) {
         complain(pc, "cannot make the directory " + options.exportDir);
         return false;
     }
-    std::string dir = options.exportDir;
-    if (dir.back() != '/') dir.push_back('/');
-    for (const std::string& file : files) {
-        // An archive gives every member, each picture named after its path in the archive.
-        if (hasArchiveExtension(file) && pc.dos().isDirectory(file)) {
-            const size_t inner = file.size() + (file.back() == '/' ? 0 : 1);
-            for (const std::string& member : archiveFilesBelow(file))
-                jobs->push_back(
-                    {member, dir + mirroredName(member.substr(inner)) + ".png", "", true});
-            continue;
-        }
-        jobs->push_back({file, dir + baseName(file) + ".png", "", false});
-    }
-    for (const std::string& file : listed)
-        jobs->push_back({file, dir + mirroredName(file) + ".png", "", true});
+    JobPlanner planner(pc, options.exportDir, jobs);
+    for (const std::string& file : files) planner.addArgument(file);
+    for (const std::string& file : listed) planner.addMirrored(file);
     return true;
 }
 
@@ -187,7 +285,7 @@ bool prepareProgram(Program& p, const std::vector<std::string>& programArgs, boo
 
 // Exports one file; the outcome's message is the line for standard error.
 JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style) {
-    std::string reason = fileProblem(job.file);
+    std::string reason = job.refusal.empty() ? fileProblem(job.file) : job.refusal;
     if (reason.empty() && !job.repeats.empty()) {
         reason = job.out + " was already written for " + job.repeats;
     } else if (reason.empty()) {
@@ -198,7 +296,11 @@ JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style) {
             result = exportFile(p, job.file, job.out, style);
         } catch (const ProcessExit& e) {
             // A fatal error of the program logic: this file fails, the others go on.
-            return {e.code != 0 ? e.code : 1, ""};
+            return {e.code != 0 ? e.code : 1, "", false};
+        } catch (const std::bad_alloc&) {
+            reason = "it needs more than the " + std::to_string(kWorkerMemoryBytes >> 20) +
+                     " MB of memory one file may take";
+            return {1, "quorvane: cannot export " + job.file + ": " + reason + "\n", false};
         }
         if (result == kViewOk) return {};
         reason = exportResultText(result.code);
@@ -206,7 +308,7 @@ JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style) {
             reason = "cannot write " + job.out + ": " + lastReplaceErrorText();
         if (!result.reason.empty()) reason += ": " + result.reason;
     }
-    return {1, "quorvane: cannot export " + job.file + ": " + reason + "\n"};
+    return {1, "quorvane: cannot export " + job.file + ": " + reason + "\n", false};
 }
 
 // The order the workers take the jobs in: the largest files first, so that a big picture is
@@ -226,6 +328,7 @@ std::vector<size_t> workOrder(const std::vector<Job>& jobs, int workers) {
 void markRepeatedOutputs(std::vector<Job>* jobs) {
     std::map<std::string, std::string> firstFor;
     for (Job& job : *jobs) {
+        if (job.out.empty()) continue;
         auto [it, fresh] = firstFor.emplace(job.out, job.file);
         if (!fresh) job.repeats = "another file of the same name (" + it->second + ")";
     }
@@ -267,10 +370,14 @@ int runExport(Pc& pc, const RunOptions& options) {
     // A folder of pictures goes to the disk once, at the end, not a file at a time.
     if (many) setSyncEachReplace(false);
     const std::vector<size_t> order = workOrder(jobs, workers);
+    const PoolLimits limits{workers, options.timeoutSeconds, kWorkerMemoryBytes};
     runJobs(
-        jobs.size(), workers, [&](size_t k) { return exportOne(program, jobs[order[k]], style); },
-        [&](size_t k, const JobOutcome& outcome) {
+        jobs.size(), limits, [&](size_t k) { return exportOne(program, jobs[order[k]], style); },
+        [&](size_t k, JobOutcome outcome) {
             const size_t i = order[k];
+            if (outcome.stopped)
+                outcome.message =
+                    "quorvane: cannot export " + jobs[i].file + ": " + outcome.message + "\n";
             outcomes[i] = outcome;
             ready[i] = true;
             if (outcome.status > status) status = outcome.status;

@@ -20,6 +20,7 @@ struct RunOptions {
     std::string exportList;  // --export-list: a file of names to export ("-": standard input)
     bool listNulSeparated = false;  // --null: the list's names end with NUL, not a line end
     bool quiet = false;             // --quiet: no progress line
+    double timeoutSeconds = 0;      // --timeout: a file's export is ended past it, 0 for never
     int thumbnailSize = 0;          // --thumbnail SIZE IN OUT: exportPath is OUT
     std::string thumbnailInput;
     bool exporting() const { return !exportPath.empty() || !exportDir.empty(); }

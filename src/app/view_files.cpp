@@ -45,10 +45,11 @@ std::string withoutLeadingBlanks(const std::string& line) {
     return first == std::string::npos ? std::string() : line.substr(first);
 }
 
-// A list file: one name or mask a line; lines holding a ";" anywhere are remarks.
+// A list file ("-": standard input, a pipe or a terminal as well as a file): one name or
+// mask a line; lines holding a ";" anywhere are remarks.
 void showListFileFiles(Program& p) {
     File file;
-    if (!file.open(p.listFileName, File::Mode::Read)) {
+    if (!file.openSequential(p.listFileName)) {
         std::string reason = fileProblem(p.listFileName);
         p.pc.process().writeError("quorvane: cannot read the list file " + p.listFileName + ": " +
                                   (reason.empty() ? "cannot be opened" : reason) + "\n");

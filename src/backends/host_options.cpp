@@ -133,6 +133,15 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
             if (!takeValue(args, &i, &out->exportList, error)) return false;
         } else if (a == "--null") {
             out->listNulSeparated = true;
+        } else if (a == "--timeout") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            char* end = nullptr;
+            const double seconds = std::strtod(value.c_str(), &end);
+            if (*end || !std::isfinite(seconds) || seconds <= 0 || seconds > 1e6) {
+                *error = "bad --timeout value '" + value + "' (seconds, more than 0)";
+                return false;
+            }
+            out->timeoutSeconds = seconds;
         } else if (a == "--quiet") {
             out->quiet = true;
         } else if (a == "--thumbnail") {
@@ -171,6 +180,10 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
         *error = "--jobs and --export-list go with --export-dir";
         return false;
     }
+    if (out->exportPath.empty() && out->exportDir.empty() && out->timeoutSeconds != 0) {
+        *error = "--timeout goes with --export, --export-dir or --thumbnail";
+        return false;
+    }
     if (out->exportList.empty() && out->listNulSeparated) {
         *error = "--null goes with --export-list";
         return false;
@@ -193,7 +206,8 @@ std::string hostOptionsHelp() {
            "  --machine LIST     comma list of no-vesa, no-ems, mono, no-vga\n"
            "  --window-scale N   window: N screen pixels for each pixel, no aspect correction\n"
            "  --export OUT.png FILE       write the picture of FILE as PNG, without a window\n"
-           "  --export-dir DIR FILE...    a PNG for each FILE in DIR, named FILE.png\n"
+           "  --export-dir DIR FILE...    a PNG for each FILE in DIR, named FILE.png; a\n"
+           "                              directory gives its files, an archive its members\n"
            "  --export-cells 8|9          text cell width of the pictures (default: the text\n"
            "                              size's own, 9 in the 80-column sizes)\n"
            "  --export-aspect legacy|square  legacy stretches text rows to the 4:3 screen of a\n"
@@ -201,6 +215,7 @@ std::string hostOptionsHelp() {
            "  --jobs N                    --export-dir: N files at once (default: every core)\n"
            "  --export-list FILE|-        --export-dir: also the names in FILE, one a line\n"
            "  --null                      the list's names end with NUL (find -print0)\n"
+           "  --timeout SECONDS           end a file's export that takes longer, and go on\n"
            "  --quiet                     no progress line on the terminal\n"
            "  --thumbnail SIZE FILE OUT.png  a thumbnail of FILE, its longer side at most SIZE\n"
            "  --help, --version\n";

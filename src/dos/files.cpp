@@ -50,6 +50,22 @@ bool File::open(const std::string& path, Mode mode) {
     return f_ != nullptr;
 }
 
+bool File::openSequential(const std::string& path) {
+    close();
+    if (path == "-") {
+        const int fd = ::dup(STDIN_FILENO);
+        if (fd < 0) return false;
+        f_ = ::fdopen(fd, "rb");
+        if (!f_) ::close(fd);
+        return f_ != nullptr;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return openMember(path);
+    if (S_ISDIR(st.st_mode)) return false;
+    f_ = std::fopen(path.c_str(), "rb");
+    return f_ != nullptr;
+}
+
 // A member of an archive reads from its bytes in memory, through the same stream calls.
 bool File::openMember(const std::string& path) {
     if (archiveNodeAt(path) != ArchiveNodeKind::File) return false;
@@ -112,6 +128,10 @@ int64_t File::length() {
     return static_cast<int64_t>(st.st_size);
 }
 
+bool File::atEndWithoutError() const {
+    return f_ && std::feof(f_) && !std::ferror(f_);
+}
+
 bool File::readLine(std::string* line, size_t maxChars) {
     line->clear();
     if (!f_) return false;
@@ -140,6 +160,32 @@ bool readWholeFile(File& file, std::vector<uint8_t>* bytes, size_t maxBytes) {
     const size_t got = want ? file.read(bytes->data(), want) : 0;
     bytes->resize(got);
     return got == want;
+}
+
+bool readSequentialFile(const std::string& path, std::vector<uint8_t>* bytes, size_t maxBytes,
+                        std::string* problem) {
+    File file;
+    errno = 0;
+    if (!file.openSequential(path)) {
+        *problem =
+            path == "-" ? std::string(std::strerror(errno ? errno : EBADF)) : fileProblem(path);
+        if (problem->empty()) *problem = "it cannot be opened";
+        return false;
+    }
+    uint8_t block[64 * 1024];
+    bytes->clear();
+    for (;;) {
+        const size_t n = file.read(block, sizeof block);
+        if (n == 0) break;
+        if (n > maxBytes - bytes->size()) {
+            *problem = "longer than " + std::to_string(maxBytes) + " bytes";
+            return false;
+        }
+        bytes->insert(bytes->end(), block, block + n);
+    }
+    if (file.atEndWithoutError()) return true;
+    *problem = std::strerror(errno ? errno : EIO);
+    return false;
 }
 
 std::string absoluteFromHere(const std::string& path) {

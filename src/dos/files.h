@@ -32,6 +32,9 @@ class File {
     File& operator=(File&& other) noexcept;
 
     bool open(const std::string& path, Mode mode);
+    // Opens a file to be read once from start to end: a regular file, an archive's member, a
+    // pipe or a terminal too, and standard input for "-". Such a file cannot seek.
+    bool openSequential(const std::string& path);
     // Reads bytes already in memory (an archive member, a fuzz input, a test's file) through
     // the same calls; the file keeps them alive.
     bool openMemory(std::shared_ptr<const std::vector<uint8_t>> bytes);
@@ -45,6 +48,8 @@ class File {
     bool seekCurrent(int64_t offset);
     int64_t tell() const;
     int64_t length();  // keeps the position
+    // True once a read has met the end, and no read has failed on the way.
+    bool atEndWithoutError() const;
     // Reads one byte; -1 at the end.
     int getByte() { return f_ ? std::getc(f_) : -1; }
     // Reads a text line of at most maxChars characters without its line end. Returns false
@@ -86,6 +91,11 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>* bytes, size_t 
 // The same from an open file, from its start whatever its position (a reader that looked at
 // the SAUCE record first); false when it cannot be read or ends early.
 bool readWholeFile(File& file, std::vector<uint8_t>* bytes, size_t maxBytes);
+// Reads what a file opened with openSequential gives until its end; false with the reason
+// when it cannot be opened or read ("it is a directory", the system's words) or gives more
+// than maxBytes ("longer than N bytes").
+bool readSequentialFile(const std::string& path, std::vector<uint8_t>* bytes, size_t maxBytes,
+                        std::string* problem);
 // Replaces a file atomically: writes a temporary file beside it, then renames it (a link is
 // replaced at its target).
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t count);

@@ -164,6 +164,13 @@ TEST(HostPaths, AListFileLooksUpEachLineInItsOwnDirectory) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(screenText(dir + "/1.json").find("FIRST-FILE"), std::string::npos);
     EXPECT_NE(screenText(dir + "/2.json").find("SECOND-FILE"), std::string::npos);
+    // "@-" reads the list from standard input, here a pipe.
+    const std::string piped = "cd '" + dir + "' && printf 'B/two.ans\\r\\n' | '" +
+                              test::binaryPath() +
+                              "' --headless --settings s.dat --keys 'wait:800 dump:3.json Esc' "
+                              "--linger 300 @-";
+    ASSERT_EQ(std::system(piped.c_str()), 0);
+    EXPECT_NE(screenText(dir + "/3.json").find("SECOND-FILE"), std::string::npos);
     // A list file that is not there is named, with the reason.
     r = runQuorvane({"--headless", "--settings", "s.dat", "--linger", "0", "@missing.txt"}, dir);
     EXPECT_EQ(r.exitCode, 2);

@@ -1,6 +1,7 @@
 // Whole folders exported at once: several worker processes give the same pictures and the
 // same messages in the same order as one, names come from a list (NUL-separated from
-// standard input too), and the progress line shows only on a terminal.
+// standard input too, a pipe as well as a file), folders are walked and archives entered
+// wherever they are met, and the progress line shows only on a terminal.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -81,6 +82,130 @@ TEST(ExportBatch, NamesFromAListOnStandardInput) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(
         fs::exists(dir + "/out2/%2E%2E/" + fs::path(dir).filename().string() + "/plain.ans.png"));
+}
+
+// The usual way of naming a tree's files: find's NUL-separated names through a real pipe.
+TEST(ExportBatch, NamesFromAPipe) {
+    const std::string dir = makeTempDir();
+    writeFile(dir + "/a.ans", "a\r\n");
+    writeFile(dir + "/b.ans", "b\r\n");
+    const std::string command = "cd '" + dir + "' && printf 'a.ans\\0b.ans\\0' | '" +
+                                test::binaryPath() +
+                                "' --settings S --export-dir D --export-list - --null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(fs::exists(dir + "/D/a.ans.png"));
+    EXPECT_TRUE(fs::exists(dir + "/D/b.ans.png"));
+}
+
+std::string python() {
+    return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
+
+// Writes a ZIP of the given members (name, then the Python expression of its bytes).
+void writeZip(const std::string& path,
+              const std::vector<std::pair<std::string, std::string>>& members) {
+    std::string script = "import zipfile\nz = zipfile.ZipFile(\"" + path + "\", \"w\")\n";
+    for (const auto& [name, bytes] : members)
+        script += "z.writestr(\"" + name + "\", " + bytes + ")\n";
+    script += "z.close()\n";
+    writeFile(path + ".py", script);
+    ASSERT_EQ(std::system((python() + " '" + path + ".py'").c_str()), 0);
+    fs::remove(path + ".py");
+}
+
+// A folder gives its files in its tree, names mirrored as for a list; links inside the tree
+// count, links out of it are not followed; an archive in it is entered, and one inside that.
+TEST(ExportBatch, AFolderIsWalkedWithoutLeavingItsTree) {
+    const std::string dir = makeTempDir();
+    fs::create_directories(dir + "/art/sub");
+    fs::create_directories(dir + "/elsewhere");
+    writeFile(dir + "/art/a.ans", "a\r\n");
+    writeFile(dir + "/art/sub/b.ans", "b\r\n");
+    writeFile(dir + "/secret.ans", "secret\r\n");
+    writeFile(dir + "/elsewhere/c.ans", "c\r\n");
+    fs::create_symlink(dir + "/art/a.ans", dir + "/art/inside.ans");
+    fs::create_symlink(dir + "/secret.ans", dir + "/art/outside.ans");
+    fs::create_symlink(dir + "/elsewhere", dir + "/art/outdir");
+    writeZip(dir + "/inner.zip", {{"y.ans", "b'y\\r\\n'"}});
+    writeZip(dir + "/art/pack.zip",
+             {{"x.ans", "b'x\\r\\n'"}, {"inner.zip", "open('" + dir + "/inner.zip','rb').read()"}});
+    // The pictures go into the tree itself; a second run does not take the first one's.
+    for (int run = 0; run < 2; ++run) {
+        auto r =
+            runQuorvane({"--settings", "S", "--export-dir", "art/D", "--jobs", "2", "art"}, dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
+    std::vector<std::string> written;
+    for (const auto& e : fs::recursive_directory_iterator(dir + "/art/D"))
+        if (e.is_regular_file()) written.push_back(e.path().string().substr(dir.size() + 7));
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"art/a.ans.png", "art/inside.ans.png",
+                                                 "art/pack.zip/inner.zip/y.ans.png",
+                                                 "art/pack.zip/x.ans.png", "art/sub/b.ans.png"}));
+}
+
+// Archives inside archives: entered to a depth, their hostile names kept inside the export
+// directory, and one that cannot be read, or is nested too deep, named with the reason.
+TEST(ExportBatch, ArchivesInsideArchivesStayInsideTheirBounds) {
+    const std::string dir = makeTempDir();
+    // z9.zip holds l9.ans and z8.zip, which holds l8.ans and z7.zip, and so on down to z0.
+    writeZip(dir + "/z0.zip", {{"l0.ans", "b'0\\r\\n'"}});
+    for (int level = 1; level <= 9; ++level) {
+        const std::string below = "z" + std::to_string(level - 1) + ".zip";
+        writeZip(dir + "/z" + std::to_string(level) + ".zip",
+                 {{"l" + std::to_string(level) + ".ans", "b'x\\r\\n'"},
+                  {below, "open('" + dir + "/" + below + "','rb').read()"}});
+    }
+    writeZip(dir + "/hostile.zip", {{"../../escape.ans", "b'out\\r\\n'"}});
+    writeZip(dir + "/pack.zip", {{"hostile.zip", "open('" + dir + "/hostile.zip','rb').read()"},
+                                 {"fake.zip", "b'not an archive'"},
+                                 {"z9.zip", "open('" + dir + "/z9.zip','rb').read()"}});
+    // Named itself, an archive that cannot be read says so instead of giving nothing.
+    writeFile(dir + "/notzip.zip", "plain text\r\n");
+    auto r = runQuorvane({"--settings", "S", "--export-dir", "N", "notzip.zip"}, dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot export notzip.zip: it cannot be read as an archive"),
+              std::string::npos)
+        << r.err;
+    r = runQuorvane({"--settings", "S", "--export-dir", "D", "pack.zip"}, dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(fs::exists(dir + "/D/hostile.zip/escape.ans.png"));
+    EXPECT_FALSE(fs::exists(dir + "/D/fake.zip.png"));
+    EXPECT_NE(r.err.find("cannot export pack.zip/fake.zip: it cannot be read as an archive"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("archives nested more than 8 deep"), std::string::npos) << r.err;
+    // pack.zip is the first level, z3.zip the eighth.
+    const std::string eighth = "/D/z9.zip/z8.zip/z7.zip/z6.zip/z5.zip/z4.zip/z3.zip";
+    EXPECT_TRUE(fs::exists(dir + eighth + "/l3.ans.png"));
+    EXPECT_FALSE(fs::exists(dir + eighth + "/z2.zip"));
+    EXPECT_FALSE(fs::exists(fs::path(dir).parent_path() / "escape.ans.png"));
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name == "escape.ans.png" || name == "escape.ans") {
+            EXPECT_EQ(e.path().string(), dir + "/D/hostile.zip/escape.ans.png");
+        }
+    }
+}
+
+// A file past the time limit is named with the limit, and the run goes on to the next; one
+// worker is held to it as well as several, and a worker ended leaves no picture begun. (No export
+// of hundreds of lines of text takes less than a millisecond.)
+TEST(ExportBatch, FilesPastTheTimeLimitAreReportedAndTheRunGoesOn) {
+    const std::string dir = makeTempDir();
+    std::string text;
+    for (int line = 0; line < 400; ++line) text += std::string(79, 'A' + line % 26) + "\r\n";
+    writeFile(dir + "/one.ans", text);
+    writeFile(dir + "/two.ans", text);
+    auto r = runQuorvane({"--settings", "S", "--export-dir", "D", "--jobs", "1", "--timeout",
+                          "0.001", "one.ans", "two.ans"},
+                         dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              "quorvane: cannot export one.ans: took longer than 0.001 s\n"
+              "quorvane: cannot export two.ans: took longer than 0.001 s\n");
+    // Nothing is left behind, not even the start of a picture.
+    EXPECT_TRUE(fs::is_empty(dir + "/D"));
 }
 
 TEST(ExportBatch, ProgressOnlyOnATerminal) {

@@ -13,8 +13,10 @@ namespace qv {
 
 namespace {
 
-constexpr size_t kCachedArchives = 8;
 constexpr size_t kBlockBytes = 64 * 1024;
+// What an index of members is reckoned to cost beyond its names: the map's node and the
+// list entry.
+constexpr size_t kNodeOverheadBytes = sizeof(std::string) + 96;
 
 std::string lowerCase(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -80,6 +82,7 @@ struct Index {
     std::vector<std::string> order;     // file members in the archive's order
     int64_t unpacked = 0;
     std::string error;  // set when the archive could not be read at all
+    size_t bytes = 0;   // the memory the index holds, as reckoned for the cache
 };
 
 struct Reader {
@@ -116,15 +119,21 @@ void addNode(Index& index, const std::string& name, const Node& node) {
     // Every folder on the way exists, whether the archive lists it or not.
     for (std::string dir = parentOf(name); !index.nodes.count(dir); dir = parentOf(dir)) {
         index.nodes[dir].isDirectory = true;
+        index.bytes += sizeof(Node) + kNodeOverheadBytes + dir.size();
         if (dir.empty()) break;
     }
-    if (index.nodes.emplace(name, node).second && !node.isDirectory) index.order.push_back(name);
+    if (!index.nodes.emplace(name, node).second) return;
+    index.bytes += sizeof(Node) + kNodeOverheadBytes + name.size();
+    if (node.isDirectory) return;
+    index.order.push_back(name);
+    index.bytes += sizeof(std::string) + name.size();
 }
 
 std::shared_ptr<Index> buildIndex(const Source& source) {
     auto index = std::make_shared<Index>();
     index->source = source;
     index->nodes[""].isDirectory = true;
+    index->bytes = source.bytes ? source.bytes->size() : 0;
     Reader r;
     if (!openReader(source, &r, &index->error)) return index;
     archive_entry* entry = nullptr;
@@ -154,6 +163,15 @@ std::shared_ptr<Index> buildIndex(const Source& source) {
             continue;  // links and devices are not art
         }
         addNode(*index, name, node);
+        if (index->bytes > kMaxArchiveIndexBytes) {
+            index->error = "its list of members passes the " +
+                           std::to_string(kMaxArchiveIndexBytes >> 20) +
+                           " MB an archive's index may take";
+            index->nodes.clear();
+            index->order.clear();
+            index->nodes[""].isDirectory = true;
+            break;
+        }
     }
     return index;
 }
@@ -164,17 +182,38 @@ std::list<std::pair<std::string, std::shared_ptr<Index>>>& cache() {
     return archives;
 }
 
-std::shared_ptr<Index> indexOf(const std::string& key, const Source& source) {
+// Drops the archives used longest ago until the rest fit the cache's bytes; the newest always
+// stays, since it is the one in use. An index grows when its tails are read, so the sum is
+// taken afresh each time.
+void trimCache() {
+    auto& archives = cache();
+    size_t total = 0;
+    for (const auto& entry : archives) total += entry.second->bytes;
+    while (archives.size() > 1 && total > kArchiveCacheBytes) {
+        total -= archives.back().second->bytes;
+        archives.pop_back();
+    }
+}
+
+std::shared_ptr<Index> cachedIndex(const std::string& key) {
     auto& archives = cache();
     for (auto it = archives.begin(); it != archives.end(); ++it) {
         if (it->first != key) continue;
         archives.splice(archives.begin(), archives, it);
         return it->second;
     }
-    auto index = buildIndex(source);
-    archives.emplace_front(key, index);
-    if (archives.size() > kCachedArchives) archives.pop_back();
+    return nullptr;
+}
+
+std::shared_ptr<Index> keep(const std::string& key, std::shared_ptr<Index> index) {
+    cache().emplace_front(key, index);
+    trimCache();
     return index;
+}
+
+std::shared_ptr<Index> indexOf(const std::string& key, const Source& source) {
+    if (auto index = cachedIndex(key)) return index;
+    return keep(key, buildIndex(source));
 }
 
 bool readMember(Index& index, const std::string& name, std::vector<uint8_t>* bytes,
@@ -225,6 +264,20 @@ bool readMember(Index& index, const std::string& name, std::vector<uint8_t>* byt
     return false;
 }
 
+// The archive inside another at `key`, read from its member `name` the first time.
+std::shared_ptr<Index> innerIndexOf(const std::string& key, Index& outer, const std::string& name) {
+    if (auto index = cachedIndex(key)) return index;
+    std::string error;
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
+    if (readMember(outer, name, bytes.get(), &error))
+        return keep(key, buildIndex(Source{"", bytes}));
+    // An archive inside that cannot be read is an empty one that says why.
+    auto index = std::make_shared<Index>();
+    index->nodes[""].isDirectory = true;
+    index->error = error;
+    return keep(key, index);
+}
+
 // One pass over every member, keeping the end of each: what the SAUCE scan needs.
 void readTails(Index& index) {
     index.tailsRead = true;
@@ -250,6 +303,7 @@ void readTails(Index& index) {
             if (tail.size() > kTailBytes) tail.erase(tail.begin(), tail.end() - kTailBytes);
         }
         node->second.unpackedSize = length;
+        index.bytes += tail.capacity();
         if (index.unpacked > kMaxArchiveUnpackedBytes) return;
     }
 }
@@ -292,10 +346,7 @@ Located locate(const std::string& path) {
         if (goesOn && node != at.index->nodes.end() && !node->second.isDirectory &&
             hasArchiveExtension(parts[i])) {
             archivePath += "/" + name;
-            std::string error;
-            auto bytes = std::make_shared<std::vector<uint8_t>>();
-            if (!readMember(*at.index, name, bytes.get(), &error)) bytes->clear();
-            at.index = indexOf(archivePath, Source{"", bytes});
+            at.index = innerIndexOf(archivePath, *at.index, name);
             at.inner.clear();
             continue;
         }
@@ -380,7 +431,10 @@ bool readArchiveMemberTail(const std::string& path, size_t count, std::vector<ui
         *error = "no such member";
         return false;
     }
-    if (!at.index->tailsRead) readTails(*at.index);
+    if (!at.index->tailsRead) {
+        readTails(*at.index);
+        trimCache();
+    }
     if (node->second.unpackedSize < 0) {
         *error = node->second.encrypted ? "the member is encrypted" : "the member cannot be read";
         return false;

@@ -22,6 +22,12 @@ inline constexpr int64_t kMaxMemberBytes = int64_t{64} << 20;
 // costs nothing).
 inline constexpr int64_t kMaxArchiveUnpackedBytes = int64_t{1} << 30;
 
+// The archives read lately are kept, their lists of members and the bytes of archives inside
+// archives, up to this much memory in all (the one in use is kept whatever its size).
+inline constexpr size_t kArchiveCacheBytes = size_t{128} << 20;
+// An archive whose list of members alone would take more is refused (millions of names).
+inline constexpr size_t kMaxArchiveIndexBytes = size_t{64} << 20;
+
 struct ArchiveEntry {
     std::string name;  // the cleaned name within its directory
     bool isDirectory = false;
