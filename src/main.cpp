@@ -27,7 +27,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("quorvane %s\n", QV_VERSION);
+        std::printf(
+            "quorvane %s\n"
+            "Copyright 2026 Quorvane developers\n"
+            "License GPL-3.0-or-later: GNU GPL version 3 or later "
+            "<https://www.gnu.org/licenses/gpl-3.0.html>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n"
+            "Fonts and other data from elsewhere keep their own licences: see the copyright "
+            "file.\n",
+            QV_VERSION);
         return 0;
     }
     if (options.exporting()) {

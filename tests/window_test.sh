@@ -96,8 +96,20 @@ for _ in $(seq 100); do kill -0 "$prog_pid" 2>/dev/null || break; sleep 0.1; don
 if kill -0 "$prog_pid" 2>/dev/null; then echo "the program did not end after Esc"; exit 1; fi
 prog_pid=""
 
-# The host's signals end the window at once, leaving the settings block whole.
+# The host's signals end the window at once, leaving the settings block whole. A signal this
+# script was started with ignored (SIGINT under a parent without job control) stays ignored in
+# its children, and the program rightly leaves an ignored signal ignored: skip that check then.
+signals_ignored_at_start=$((16#$(awk '/^SigIgn:/ {print $2}' /proc/$$/status)))
+signals=()
 for sig in INT TERM HUP; do
+  number=$(kill -l "$sig")
+  if (((signals_ignored_at_start >> (number - 1)) & 1)); then
+    echo "SIG$sig is ignored in this test's environment: its check is skipped"
+  else
+    signals+=("$sig")
+  fi
+done
+for sig in "${signals[@]}"; do
   start_program || { echo "no window for the SIG$sig check"; cat "$work/out"; exit 1; }
   sleep 1
   kill -s "$sig" "$prog_pid"
@@ -106,7 +118,7 @@ for sig in INT TERM HUP; do
   prog_pid=""
   [ "$(stat -c %s "$work/S")" = 449 ] || { echo "settings block not whole after SIG$sig"; exit 1; }
 done
-echo "SIGINT, SIGTERM and SIGHUP end the window"
+echo "${signals[*]/#/SIG} end the window"
 
 # The same state headless.
 "$bin" --headless --settings "$work/S2" --keys "wait:1500 Esc wait:2500" --linger 0 \
