@@ -28,7 +28,7 @@ int written(bool ok) {
 // The most of a cell file read to export it: far above any real art, and a bound on memory.
 constexpr size_t kMaxFileBytes = size_t{1} << 32;
 
-// A thumbnail shows the first screen of text: reading stops once the text goes past it.
+// A thumbnail shows the first screen of text.
 constexpr uint32_t kFirstScreenRows = 25;
 
 bool nineDotCells(const Video& video, const ExportStyle& style) {
@@ -65,28 +65,6 @@ bool writeGrid(const CellGrid& grid, const std::string& outPath, const ExportSty
                                     : writeCellGridPng(grid, outPath);
 }
 
-// Reading onto the export's canvas that ends when the text leaves its first `rows` rows (a
-// thumbnail's first screen), so that a huge file costs no more than a short one.
-class FirstRowsTarget : public BufferTarget<TextCanvas> {
-  public:
-    FirstRowsTarget(TextCanvas& canvas, uint32_t rows)
-        : BufferTarget<TextCanvas>(canvas), rows_(rows) {}
-    bool stopRequested() const { return row_ >= rows_ || BufferTarget::stopRequested(); }
-    bool store(AnsiState& s, uint8_t ch) {
-        const bool full = BufferTarget::store(s, ch);
-        row_ = s.row;
-        return full || row_ >= rows_;
-    }
-    void lineFeed(AnsiState& s) {
-        BufferTarget::lineFeed(s);
-        row_ = s.row;
-    }
-
-  private:
-    uint32_t rows_;
-    uint32_t row_ = 0;
-};
-
 // Text art: the file interpreted as the viewer reads it into its scroll-back buffer, but
 // onto a canvas of the file's width with no line limit of the machine's, then every line in
 // the text size, colour type and iCE setting of the settings and the file, written a band at
@@ -97,11 +75,14 @@ int exportText(ViewingContext& p, ByteStream& file, TextCodes codes, const std::
     const TextArt art = prepareTextArt(reader, codes);
     TextCanvas canvas(art.width);
     const bool thumbnail = style.thumbnailSize != 0;
-    FirstRowsTarget target(canvas, thumbnail ? kFirstScreenRows : UINT32_MAX);
-    AnsiInterpreter<FirstRowsTarget> interpreter(reader, target, art.width, art.codes);
+    BufferTarget<TextCanvas> target(canvas);
+    // A thumbnail stores its first screen only, but reads to the end: a later page may
+    // replace it.
+    if (thumbnail) target.keepRows(kFirstScreenRows);
+    AnsiInterpreter<BufferTarget<TextCanvas>> interpreter(reader, target, art.width, art.codes);
     interpreter.run();
     // An empty text is one blank line: a picture needs at least one row.
-    uint32_t lines = std::max<uint32_t>(target.lineCount(interpreter.state()), 1);
+    uint32_t lines = std::max<uint32_t>(target.lineCount(art.lines), 1);
     if (thumbnail) lines = std::min(lines, kFirstScreenRows);
 
     ViewerPalettes pals;

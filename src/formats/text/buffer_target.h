@@ -1,8 +1,13 @@
 // The interpreter's target for reading a whole text into cells: printable characters go into
-// a store of cells (the viewer's scroll-back buffer, or a TextCanvas for the export); clears
-// and row erases have no meaning there.
+// a store of cells (the viewer's scroll-back buffer, or a TextCanvas for the export).
+//
+// A clear of the screen (ESC [ 2 J, a page break) erases what the earlier page drew once the
+// next page draws its first cell, so the picture is the last screen that holds anything, as
+// the file left the screen where it was made: animations end on their last frame, and a
+// file that clears the screen on leaving keeps the page it showed.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "formats/text/ansi_interpreter.h"
@@ -32,15 +37,23 @@ class BufferTarget {
             cutShort_ = true;  // a character with no line left for it
             return true;
         }
+        if (pageBreak_) erasePage();
         // A column past the last (from ESC [ H) lands on the following line; put() drops
         // what would fall past the last line.
         const uint64_t cell = uint64_t{s.row} * s.width + s.column;
-        buffer_.put(cell, ch, s.attribute);
-        // Colours of their own are kept once a file has chosen one; from then on every cell
-        // says whether it has them, so that a plain cell written later over one loses them.
-        if ((s.foregroundRgb | s.backgroundRgb) != 0 || ownColors_) {
-            ownColors_ = true;
-            buffer_.putColors(cell, s.foregroundRgb, s.backgroundRgb);
+        const uint64_t row = cell / s.width;
+        if (row < keptRows_) {
+            buffer_.put(cell, ch, s.attribute);
+            // Colours of their own are kept once a file has chosen one; from then on every
+            // cell says whether it has them, so that a plain cell written later over one
+            // loses them.
+            if ((s.foregroundRgb | s.backgroundRgb) != 0 || ownColors_) {
+                ownColors_ = true;
+                buffer_.putColors(cell, s.foregroundRgb, s.backgroundRgb);
+            }
+            const uint32_t line = static_cast<uint32_t>(row < limit_ ? row : limit_ - 1);
+            firstDrawn_ = std::min(firstDrawn_, line);
+            drawnRows_ = std::max(drawnRows_, line + 1);
         }
         if (++s.column >= s.width) {
             s.column = 0;
@@ -54,9 +67,18 @@ class BufferTarget {
     void lineFeed(AnsiState& s) {
         if (s.row < limit_) ++s.row;
     }
-    void formFeed() {}
-    void clearScreen() {}
-    void clearRow(uint32_t) {}
+    // The page drawn so far goes when the next one draws; a clear with nothing drawn since
+    // the last one changes nothing.
+    void clearScreen() {
+        if (drawnRows_ > 0) pageBreak_ = true;
+    }
+    // Zero cells from the cursor to the end of its row, the cursor staying. Nothing to clear
+    // when the cursor waits past the margin or the page is about to go.
+    void clearToRowEnd(const AnsiState& s) {
+        if (s.pastMargin || pageBreak_ || s.row >= keptRows_) return;
+        const uint64_t rowStart = uint64_t{s.row} * s.width;
+        for (uint32_t column = s.column; column < s.width; ++column) clearCell(rowStart + column);
+    }
     // The whole buffer is shown one way: with iCE colours when the file turns them on
     // anywhere (a file may turn them off again after its last line, as a courtesy to the
     // terminal), without when it only turns them off.
@@ -70,13 +92,21 @@ class BufferTarget {
         return r >= limit_ ? limit_ - 1 : static_cast<uint32_t>(r);
     }
 
-    // The lines to show once reading has ended.
-    uint32_t lineCount(const AnsiState& s) const {
-        uint32_t lines = s.row + (s.column != 0 ? 1 : 0);
+    // The lines to show once reading has ended: down to the lowest row holding a written
+    // cell, wherever the cursor ended (files often finish by moving up to a prompt, or with
+    // line ends that draw nothing), and at least `atLeast` (the line count a SAUCE record
+    // gives), within the buffer.
+    // A text that went on past the buffer's last line fills the buffer.
+    uint32_t lineCount(uint32_t atLeast = 0) const {
+        const uint32_t lines = cutShort_ ? limit_ : std::max(drawnRows_, atLeast);
         return lines < limit_ ? lines : limit_;
     }
     // True when the text went on past the buffer's last line.
     bool cutShort() const { return cutShort_; }
+
+    // Cells from this row on move the cursor but are not stored (a thumbnail keeps its
+    // first screen, yet reads on to the last page).
+    void keepRows(uint32_t rows) { keptRows_ = rows; }
 
   private:
     Store& buffer_;
@@ -85,6 +115,25 @@ class BufferTarget {
     FileIce ice_ = FileIce::Unset;
     bool cutShort_ = false;
     bool ownColors_ = false;
+    uint32_t keptRows_ = UINT32_MAX;
+    // The rows holding cells written since the last page break: from firstDrawn_ to
+    // drawnRows_ - 1 (none while drawnRows_ is 0).
+    uint32_t firstDrawn_ = UINT32_MAX;
+    uint32_t drawnRows_ = 0;
+    bool pageBreak_ = false;  // the screen was cleared: the page goes at the next cell
+
+    void clearCell(uint64_t cell) {
+        buffer_.put(cell, 0, 0);
+        if (ownColors_) buffer_.putColors(cell, 0, 0);
+    }
+    void erasePage() {
+        const uint64_t width = static_cast<uint64_t>(buffer_.width());
+        for (uint64_t cell = firstDrawn_ * width; cell < drawnRows_ * width; ++cell)
+            clearCell(cell);
+        firstDrawn_ = UINT32_MAX;
+        drawnRows_ = 0;
+        pageBreak_ = false;
+    }
 };
 
 }  // namespace qv

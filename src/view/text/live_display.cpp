@@ -36,8 +36,13 @@ void ScreenTarget::putColors(const AnsiState& s, int64_t cell) {
     own[1] = ascii_ ? 0 : s.backgroundRgb;
 }
 
-void ScreenTarget::clearRowColors(uint32_t row) {
-    std::memset(p_.pc.video().cellColors() + size_t{row} * columns_ * 2, 0, size_t(columns_) * 8);
+void ScreenTarget::clearToRowEnd(const AnsiState& s) {
+    if (s.pastMargin || s.row >= static_cast<uint32_t>(rows_)) return;
+    const int from = marginFor(s) + s.column;
+    if (from >= columns_) return;
+    const size_t first = size_t{s.row} * columns_ + size_t(from), count = size_t(columns_ - from);
+    std::memset(screen_ + first * 2, 0, count * 2);
+    if (ownColors_) std::memset(p_.pc.video().cellColors() + first * 2, 0, count * 8);
 }
 
 void ScreenTarget::clearScreen() {

@@ -129,7 +129,7 @@ void interpret(Rig& rig, const std::string& bytes, Interpreted* out) {
     AnsiInterpreter<ScrollbackTarget> interpreter(reader, target, art.width);
     interpreter.run();
     out->state = interpreter.state();
-    out->lines = target.lineCount(out->state);
+    out->lines = target.lineCount();
 }
 
 SauceFields wide(uint16_t width) {
