@@ -129,7 +129,7 @@ void interpret(Rig& rig, const std::string& bytes, Interpreted* out) {
     AnsiInterpreter<ScrollbackTarget> interpreter(reader, target, art.width);
     interpreter.run();
     out->state = interpreter.state();
-    out->lines = target.lineCount();
+    out->lines = target.lineCount(art.lines);
 }
 
 SauceFields wide(uint16_t width) {
@@ -152,6 +152,25 @@ TEST(CanvasWidth, TextWrapsAtTheRecordsWidth) {
     EXPECT_EQ(r.lines, 4u);
     // Reading ends where the art does: the record is not text.
     EXPECT_EQ(r.buffer.cellAt(4, 0), 0);
+}
+
+// The record's line count (TInfo2) makes the picture at least that tall, never shorter than
+// what was drawn; PCBoard and Avatar records give it too, other types do not.
+TEST(SauceLines, PictureReachesTheRecordsLineCount) {
+    struct Case {
+        uint8_t fileType;
+        uint16_t lines;
+        uint32_t expected;
+    } cases[] = {{1, 30, 30}, {1, 2, 3}, {1, 0, 3}, {2, 25, 25}, {4, 30, 30}, {6, 30, 3}};
+    for (const Case& c : cases) {
+        Rig rig;
+        Interpreted r;
+        SauceFields f;
+        f.fileType = c.fileType;
+        f.tInfo2 = c.lines;
+        interpret(rig, "a\r\nb\r\nc\r\n" + sauceTail(f), &r);
+        EXPECT_EQ(r.lines, c.expected) << int(c.fileType) << " " << c.lines;
+    }
 }
 
 TEST(CanvasWidth, NarrowCanvasWraps) {
