@@ -76,22 +76,13 @@ TEST(TextAnsilove, ExportsAgreeWithAnIndependentRenderer) {
     fs::remove_all(dir);
 }
 
-// A file of our own, and why ansilove draws it otherwise (nullptr where the two agree).
-struct Fixture {
-    const char* name;
-    std::string bytes;
-    const char* difference;
-};
+using test::AnsiloveFixture;
 
 // Writes the fixtures, exports them and draws them with ansilove: those that agree must match
 // in nearly every pixel and in height, the others must differ.
-void expectFixtures(const std::vector<Fixture>& fixtures) {
+void expectFixtures(const std::vector<AnsiloveFixture>& fixtures) {
     const std::string dir = test::makeTempDir();
-    std::vector<fs::path> files;
-    for (const Fixture& f : fixtures) {
-        test::writeFile(dir + "/" + f.name, f.bytes);
-        files.push_back(dir + "/" + f.name);
-    }
+    const std::vector<fs::path> files = test::writeFixtures(dir, fixtures);
     std::string report;
     const std::vector<double> shares =
         test::agreementWithAnsilove(dir, files, {"-C:NI"}, "-q -b 9 -i", &report);

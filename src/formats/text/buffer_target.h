@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 
 #include "formats/text/ansi_interpreter.h"
 #include "formats/text/file_ice.h"
@@ -51,16 +52,15 @@ class BufferTarget {
                 ownColors_ = true;
                 buffer_.putColors(cell, s.foregroundRgb, s.backgroundRgb);
             }
-            const uint32_t line = static_cast<uint32_t>(row < limit_ ? row : limit_ - 1);
-            firstDrawn_ = std::min(firstDrawn_, line);
-            drawnRows_ = std::max(drawnRows_, line + 1);
+            if (row < limit_) drawnOn(static_cast<uint32_t>(row));
         }
         if (++s.column >= s.width) {
             s.column = 0;
             ++s.row;
         }
         pacing_.afterCharacter();
-        return s.row >= limit_;
+        filled_ = filled_ || s.row >= limit_;
+        return filled_;
     }
 
     // Line feeds past the last line stay there: the row never wraps round to the top.
@@ -74,8 +74,9 @@ class BufferTarget {
     }
     // Zero cells from the cursor to the end of its row, the cursor staying. Nothing to clear
     // when the cursor waits past the margin or the page is about to go.
+    // Rows this page has not drawn on hold only zero cells already.
     void clearToRowEnd(const AnsiState& s) {
-        if (s.pastMargin || pageBreak_ || s.row >= keptRows_) return;
+        if (s.pastMargin || pageBreak_ || pageRows_.count(s.row) == 0) return;
         const uint64_t rowStart = uint64_t{s.row} * s.width;
         for (uint32_t column = s.column; column < s.width; ++column) clearCell(rowStart + column);
     }
@@ -96,9 +97,9 @@ class BufferTarget {
     // cell, wherever the cursor ended (files often finish by moving up to a prompt, or with
     // line ends that draw nothing), and at least `atLeast` (the line count a SAUCE record
     // gives), within the buffer.
-    // A text that went on past the buffer's last line fills the buffer.
+    // A text that reached or went on past the buffer's last line fills the buffer.
     uint32_t lineCount(uint32_t atLeast = 0) const {
-        const uint32_t lines = cutShort_ ? limit_ : std::max(drawnRows_, atLeast);
+        const uint32_t lines = cutShort_ || filled_ ? limit_ : std::max(drawnRows_, atLeast);
         return lines < limit_ ? lines : limit_;
     }
     // True when the text went on past the buffer's last line.
@@ -114,13 +115,23 @@ class BufferTarget {
     uint32_t limit_;
     FileIce ice_ = FileIce::Unset;
     bool cutShort_ = false;
+    bool filled_ = false;  // a character took the cursor past the last line
     bool ownColors_ = false;
     uint32_t keptRows_ = UINT32_MAX;
-    // The rows holding cells written since the last page break: from firstDrawn_ to
-    // drawnRows_ - 1 (none while drawnRows_ is 0).
-    uint32_t firstDrawn_ = UINT32_MAX;
+    // The rows holding cells written since the last page break, and the lowest of them + 1.
+    // Only those are erased: clearing costs what was drawn, never the rows a far cursor
+    // position skipped, and a sparse store makes no blocks for it.
+    std::unordered_set<uint32_t> pageRows_;
+    uint32_t lastRow_ = UINT32_MAX;  // the row of the last cell stored, known to be in pageRows_
     uint32_t drawnRows_ = 0;
     bool pageBreak_ = false;  // the screen was cleared: the page goes at the next cell
+
+    void drawnOn(uint32_t row) {
+        if (row == lastRow_) return;
+        pageRows_.insert(row);
+        lastRow_ = row;
+        drawnRows_ = std::max(drawnRows_, row + 1);
+    }
 
     void clearCell(uint64_t cell) {
         buffer_.put(cell, 0, 0);
@@ -128,9 +139,10 @@ class BufferTarget {
     }
     void erasePage() {
         const uint64_t width = static_cast<uint64_t>(buffer_.width());
-        for (uint64_t cell = firstDrawn_ * width; cell < drawnRows_ * width; ++cell)
-            clearCell(cell);
-        firstDrawn_ = UINT32_MAX;
+        for (uint32_t row : pageRows_)
+            for (uint64_t cell = row * width; cell < (row + 1) * width; ++cell) clearCell(cell);
+        pageRows_.clear();
+        lastRow_ = UINT32_MAX;
         drawnRows_ = 0;
         pageBreak_ = false;
     }

@@ -8,6 +8,7 @@
 #include "dos/files.h"
 #include "formats/byte_stream.h"
 #include "formats/text/ansi_interpreter.h"
+#include "formats/text/text_canvas.h"
 #include "support/text_test_support.h"
 #include "view/text/scrollback_target.h"
 
@@ -187,6 +188,27 @@ TEST(Interpreter, ClearAfterDrawingNeverOverprints) {
             }
         }
     }
+}
+
+// Clearing erases only the rows the page drew on: a cell far down the export's canvas, then a
+// clear, costs one row, not every row the cursor skipped (the canvas makes no blocks for them).
+TEST(Interpreter, ClearAfterAFarCellCostsOnlyWhatWasDrawn) {
+    std::string art;
+    for (int i = 0; i < 50; ++i) art += E + "40000000;1HX" + E + "2J" + E + "30;1H" + E + "K";
+    art += "Z";
+    ByteStream in;
+    in.openMemory(reinterpret_cast<const uint8_t*>(art.data()), art.size());
+    ByteReader reader(in);
+    TextCanvas canvas;
+    BufferTarget<TextCanvas> target(canvas);
+    AnsiInterpreter<BufferTarget<TextCanvas>> interpreter(reader, target);
+    interpreter.run();
+    EXPECT_EQ(target.lineCount(), 30u);
+    uint8_t line[160];
+    canvas.copyLines(29, 1, line);
+    EXPECT_EQ(line[0], 'Z');
+    canvas.copyLines(39999999, 1, line);
+    EXPECT_EQ(line[0], 0);
 }
 
 TEST(Interpreter, CaretZStopsBeforeTheSauceRecord) {
