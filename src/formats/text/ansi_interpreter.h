@@ -8,7 +8,10 @@
 //   bool store(AnsiState&, uint8_t ch)      place a printable (advances the cursor); true ends
 //   void lineFeed(AnsiState&)               LF
 //   void clearScreen()                      ESC [ 2 J and a page break (after the cursor is homed)
-//   void clearToRowEnd(const AnsiState&)    ESC [ K: from the cursor to the end of its row
+//   void eraseInLine(const AnsiState&)      ESC [ K: the scroll-back clears from the cursor to
+//                                           the end of its row, the live screen the whole row
+//   kFormFeedAlwaysClears (optional, static) true: every FF clears the screen, as on the live
+//                                           screen; else only FF at the start of a row does
 //   uint32_t cursorDown(uint32_t row, int n)   the row after ESC [ n B
 //   void iceColors(bool on)                 ESC [ ? 33 h (on) and ESC [ ? 33 l (off)
 //
@@ -183,13 +186,20 @@ class AnsiInterpreter {
     }
 
     // FF at the start of a row (after a line end or a clear) is a page break, as printers and
-    // BBS terminals take it: the screen is cleared. After other cells on its row it is the
-    // glyph of 0x0C, one cell in the colours now, as the DOS console prints it.
+    // BBS terminals take it: the screen is cleared. After other cells on its row a picture
+    // shows it as the glyph of 0x0C, one cell in the colours now, as the DOS console prints
+    // it; the live screen, a terminal, clears on every FF.
     void formFeed() {
-        if (s_.column == 0 && !s_.pastMargin)
+        if (formFeedAlwaysClears() || (s_.column == 0 && !s_.pastMargin))
             clearAndHome();
         else
             print(12);
+    }
+    static constexpr bool formFeedAlwaysClears() {
+        if constexpr (requires { Target::kFormFeedAlwaysClears; })
+            return Target::kFormFeedAlwaysClears;
+        else
+            return false;
     }
 
     void escape() {
@@ -403,7 +413,7 @@ class AnsiInterpreter {
                 if (n == 2) clearAndHome();
                 break;
             case 'K':
-                t_.clearToRowEnd(s_);
+                t_.eraseInLine(s_);
                 break;
             case 'm':
                 applySgr(s_);

@@ -75,7 +75,7 @@ class BufferTarget {
     // Zero cells from the cursor to the end of its row, the cursor staying. Nothing to clear
     // when the cursor waits past the margin or the page is about to go.
     // Rows this page has not drawn on hold only zero cells already.
-    void clearToRowEnd(const AnsiState& s) {
+    void eraseInLine(const AnsiState& s) {
         if (s.pastMargin || pageBreak_ || pageRows_.count(s.row) == 0) return;
         const uint64_t rowStart = uint64_t{s.row} * s.width;
         for (uint32_t column = s.column; column < s.width; ++column) clearCell(rowStart + column);

@@ -36,11 +36,9 @@ void ScreenTarget::putColors(const AnsiState& s, int64_t cell) {
     own[1] = ascii_ ? 0 : s.backgroundRgb;
 }
 
-void ScreenTarget::clearToRowEnd(const AnsiState& s) {
-    if (s.pastMargin || s.row >= static_cast<uint32_t>(rows_)) return;
-    const int from = marginFor(s) + s.column;
-    if (from >= columns_) return;
-    const size_t first = size_t{s.row} * columns_ + size_t(from), count = size_t(columns_ - from);
+void ScreenTarget::eraseInLine(const AnsiState& s) {
+    if (s.row >= static_cast<uint32_t>(rows_)) return;
+    const size_t first = size_t{s.row} * columns_, count = size_t(columns_);
     std::memset(screen_ + first * 2, 0, count * 2);
     if (ownColors_) std::memset(p_.pc.video().cellColors() + first * 2, 0, count * 8);
 }

@@ -46,9 +46,11 @@ class ScreenTarget {
         }
     }
     void clearScreen();
-    // Zero cells from the cursor to the end of its screen row; nothing below the screen, or
-    // while the cursor waits past the margin.
-    void clearToRowEnd(const AnsiState& s);
+    // ESC [ K zeroes the cursor's whole screen row, the part left of the cursor too, as this
+    // display always has; nothing below the screen.
+    void eraseInLine(const AnsiState& s);
+    // Every FF clears the screen and homes the cursor, as on a terminal.
+    static constexpr bool kFormFeedAlwaysClears = true;
     uint32_t cursorDown(uint32_t row, int n) const {
         uint16_t r = static_cast<uint16_t>(row + n);
         return r >= rows_ ? static_cast<uint32_t>(rows_ - 1) : r;

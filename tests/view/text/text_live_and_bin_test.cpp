@@ -66,21 +66,22 @@ TEST(LiveDisplay, FinishedScreenWaitsForAnEndingKey) {
 TEST(LiveDisplay, ScrollsClearsAndErasesRows) {
     LiveRig rig;
     rig.p.settings.setColorType(2);  // Ascii: every cell gets attribute 7
-    std::string art = numberedLines(30) + "\x1b[1;33;44mabc\x1b[5Cdef\x1b[4D\x1b[Kghi";
+    std::string art = numberedLines(30) + "\x1b[1;33;44mabc\x1b[5Cdef\x1b[Kghi";
     rig.write("live.ans", art);
     rig.host.tap(2000, kScEsc);
     viewTextFile(rig.p, "live.ans");
     EXPECT_EQ(rig.rowText(0, 0, 6), "L00006");  // the first six lines scrolled away
     EXPECT_EQ(rig.rowText(23, 0, 6), "L00029");
-    // K cleared from the cursor on: what stands left of it stays.
-    EXPECT_EQ(rig.rowText(24, 0, 14), "abc" + std::string(4, '\0') + "ghi" + std::string(4, '\0'));
-    EXPECT_EQ(rig.attrAt(24, 8), 0x07);
+    // K cleared the whole row on the live screen (the scroll-back clears from the cursor).
+    EXPECT_EQ(rig.rowText(24, 0, 14), std::string(11, '\0') + "ghi");
+    EXPECT_EQ(rig.attrAt(24, 12), 0x07);
 }
 
 TEST(LiveDisplay, FormFeedAndWideScreens) {
     LiveRig rig;
     rig.p.settings.setFontIndex(4);  // 132x25
-    std::string art = "gone\r\n\x0c" + numberedLines(26) + "\x1b[30;1Hlost";
+    // FF after other cells clears the live screen, as on a terminal.
+    std::string art = "gone\x0c" + numberedLines(26) + "\x1b[30;1Hlost";
     rig.write("live.ans", art);
     rig.host.tap(2000, kScEsc);
     viewTextFile(rig.p, "live.ans");
