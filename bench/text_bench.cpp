@@ -58,7 +58,7 @@ uint32_t fill(Machine& m, const std::string& path, qv::ScrollbackBuffer& buffer)
     qv::ScrollbackTarget target(buffer, m.p.viewerKeys, m.pc, 0);
     qv::AnsiInterpreter<qv::ScrollbackTarget> interpreter(reader, target);
     interpreter.run();
-    return target.lineCount(interpreter.state());
+    return target.lineCount();
 }
 
 void BM_InterpretOneMegabyte(benchmark::State& state) {
@@ -112,7 +112,7 @@ void BM_InterpretTrueColorMegabyte(benchmark::State& state) {
         qv::BufferTarget<qv::TextCanvas> target(canvas);
         qv::AnsiInterpreter<qv::BufferTarget<qv::TextCanvas>> interpreter(reader, target);
         interpreter.run();
-        lines = target.lineCount(interpreter.state());
+        lines = target.lineCount();
         benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (1 << 20));

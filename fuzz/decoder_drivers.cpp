@@ -150,7 +150,7 @@ int fuzzTextCanvas(const uint8_t* data, size_t size) {
     AnsiInterpreter<BufferTarget<TextCanvas>> interpreter(reader, target, art.width, art.codes);
     interpreter.run();
     std::vector<uint8_t> lines(canvas.lineBytes() * 4);
-    const uint32_t count = target.lineCount(interpreter.state());
+    const uint32_t count = target.lineCount();
     if (count > 0) canvas.copyLines(count - 1, 1, lines.data());
     return 0;
 }

@@ -17,7 +17,7 @@ from PIL import Image, ImageDraw, ImageFont
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cp437_table import cp437_to_unicode  # noqa: E402
-from make_fonts import ATTRIBUTION, FONT_DIR, ROM_FONTS  # noqa: E402
+from make_fonts import ATTRIBUTION, FONT_DIR, ROM_FONTS, ROM_SHAPE_AT  # noqa: E402
 
 # Kamenicky (Czech and Slovak), Mazovia (Polish) and MIK (Bulgarian) have no Python codec:
 # their letters, 80h on; every other byte is as in 437.
@@ -138,6 +138,9 @@ def main():
                     char = cp437_to_unicode(byte)
                     if height == 16:
                         kept += 1
+                # A byte that is 437's Greek letter is drawn in the ROM's shape, as in 437.
+                if char == cp437_to_unicode(byte):
+                    char = ROM_SHAPE_AT.get(byte, char)
                 data.extend(glyph(font, char, height) if byte != 0xFF else [0] * height)
             array = f"k{name}x{height}"
             arrays.append(array)

@@ -35,6 +35,22 @@ ATTRIBUTION = """\
 // code page 437 order; this derived data is shared under the same licence."""
 
 
+# The faces draw these Greek letters anew, to suit the Greek code pages, and keep the PC
+# ROM's own shape of each at the code point of a lookalike: alpha at Latin alpha, Gamma and pi
+# at small capitals, sigma at o with horn, tau at small capital T, Omega at the ohm sign, phi
+# at the empty set, epsilon at element-of.
+ROM_SHAPE_AT = {
+    0xE0: "\u0251",
+    0xE2: "\u1D26",
+    0xE3: "\u1D28",
+    0xE5: "\u01A1",
+    0xE7: "\u1D1B",
+    0xEA: "\u2126",
+    0xED: "\u2205",
+    0xEE: "\u2208",
+}
+
+
 def rasterise(path, size, height):
     """256 glyphs of `height` rows, one byte per row, bit 7 the leftmost pixel."""
     font = ImageFont.truetype(path, size)
@@ -42,7 +58,8 @@ def rasterise(path, size, height):
     for code in range(256):
         image = Image.new("L", (8, height), 0)
         if code not in (0x00, 0x20, 0xFF):
-            ImageDraw.Draw(image).text((0, 0), cp437_to_unicode(code), font=font, fill=255)
+            character = ROM_SHAPE_AT.get(code, cp437_to_unicode(code))
+            ImageDraw.Draw(image).text((0, 0), character, font=font, fill=255)
         pixels = list(image.getdata())
         if any(0 < value < 255 for value in pixels):
             raise SystemExit(f"{path}: glyph {code:02X} is not pixel-exact at size {size}")

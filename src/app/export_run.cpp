@@ -354,7 +354,7 @@ int runExport(Pc& pc, const RunOptions& options) {
     ExportStyle style;
     style.cellWidth = options.exportCells;
     style.thumbnailSize = options.thumbnailSize;
-    style.legacyAspect = options.exportLegacyAspect;
+    style.aspect = options.exportAspect;
     Process& process = pc.process();
     const bool many = !options.exportDir.empty();
     ExportProgress progress(process, jobs.size(),

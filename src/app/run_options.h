@@ -6,17 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "export/export_file.h"
+
 namespace qv {
 
 struct RunOptions {
     std::string snapshot;
     std::string dump;
     std::string settings;
-    std::string exportPath;           // --export: the PNG of the one file named
-    std::string exportDir;            // --export-dir: a PNG for each file named, in this directory
-    int exportCells = 0;              // --export-cells: 8 or 9, 0 for the text size's own
-    bool exportLegacyAspect = false;  // --export-aspect legacy: text rows stretched to 4:3
-    int exportJobs = 0;               // --jobs: worker processes of --export-dir, 0 for every core
+    std::string exportPath;  // --export: the PNG of the one file named
+    std::string exportDir;   // --export-dir: a PNG for each file named, in this directory
+    int exportCells = 0;     // --export-cells: 8 or 9, 0 for the text size's own
+    ExportAspect exportAspect = ExportAspect::FromFile;  // --export-aspect legacy or square
+    int exportJobs = 0;      // --jobs: worker processes of --export-dir, 0 for every core
     std::string exportList;  // --export-list: a file of names to export ("-": standard input)
     bool listNulSeparated = false;  // --null: the list's names end with NUL, not a line end
     bool quiet = false;             // --quiet: no progress line

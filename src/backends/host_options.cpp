@@ -119,7 +119,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
                 *error = "bad --export-aspect value '" + value + "' (legacy or square)";
                 return false;
             }
-            out->exportLegacyAspect = value == "legacy";
+            out->exportAspect = value == "legacy" ? ExportAspect::Legacy : ExportAspect::Square;
         } else if (a == "--jobs") {
             if (!takeValue(args, &i, &value, error)) return false;
             char* end = nullptr;
@@ -211,7 +211,8 @@ std::string hostOptionsHelp() {
            "  --export-cells 8|9          text cell width of the pictures (default: the text\n"
            "                              size's own, 9 in the 80-column sizes)\n"
            "  --export-aspect legacy|square  legacy stretches text rows to the 4:3 screen of a\n"
-           "                              CRT (default: square pixels)\n"
+           "                              CRT, square keeps square pixels (default: stretched\n"
+           "                              when the file's SAUCE record asks for it)\n"
            "  --jobs N                    --export-dir: N files at once (default: every core)\n"
            "  --export-list FILE|-        --export-dir: also the names in FILE, one a line\n"
            "  --null                      the list's names end with NUL (find -print0)\n"

@@ -7,6 +7,7 @@
 #include "export/picture_image.h"
 #include "export/thumbnail.h"
 #include "formats/format_table.h"
+#include "formats/sauce/sauce_record.h"
 #include "formats/text/buffer_target.h"
 #include "formats/text/text_art.h"
 #include "formats/text/text_canvas.h"
@@ -28,18 +29,21 @@ int written(bool ok) {
 // The most of a cell file read to export it: far above any real art, and a bound on memory.
 constexpr size_t kMaxFileBytes = size_t{1} << 32;
 
-// A thumbnail shows the first screen of text: reading stops once the text goes past it.
+// A thumbnail shows the first screen of text.
 constexpr uint32_t kFirstScreenRows = 25;
 
 bool nineDotCells(const Video& video, const ExportStyle& style) {
     return style.cellWidth == 0 ? video.cellWidth() == 9 : style.cellWidth == 9;
 }
 
-CellPngOptions pngOptions(const Video& video, const ExportStyle& style) {
-    CellPngOptions options;
-    if (style.legacyAspect)
-        options.rowStretch = legacyRowStretch(video.pixelWidth(), video.pixelHeight());
-    return options;
+// Text art is drawn for an 80x25 screen of 400 lines, which a CRT showed 4:3: with the
+// legacy aspect its rows are stretched to that (1.35 with 9-pixel cells, 1.2 with 8-pixel
+// ones), whatever the size of the text mode the export uses.
+double rowStretchOf(const CellGrid& grid, const ExportStyle& style, bool fileAsksLegacy) {
+    const bool stretch = style.aspect == ExportAspect::Legacy ||
+                         (style.aspect == ExportAspect::FromFile && fileAsksLegacy);
+    if (!stretch) return 1.0;
+    return legacyRowStretch(80 * (grid.nineDotCells ? 9 : 8), 400);
 }
 
 // The grid as the text screen now shows it: font, colours and blink of the current mode.
@@ -60,32 +64,14 @@ bool writeImage(const RgbImage& image, const std::string& outPath, const ExportS
                                     : writePng(image, outPath);
 }
 
-bool writeGrid(const CellGrid& grid, const std::string& outPath, const ExportStyle& style) {
-    return style.thumbnailSize != 0 ? writeThumbnailPng(grid, style.thumbnailSize, outPath)
-                                    : writeCellGridPng(grid, outPath);
+bool writeGrid(const CellGrid& grid, const std::string& outPath, const ExportStyle& style,
+               double rowStretch) {
+    if (style.thumbnailSize != 0)
+        return writeThumbnailPng(grid, style.thumbnailSize, outPath, rowStretch);
+    CellPngOptions options;
+    options.rowStretch = rowStretch;
+    return writeCellGridPng(grid, outPath, options);
 }
-
-// Reading onto the export's canvas that ends when the text leaves its first `rows` rows (a
-// thumbnail's first screen), so that a huge file costs no more than a short one.
-class FirstRowsTarget : public BufferTarget<TextCanvas> {
-  public:
-    FirstRowsTarget(TextCanvas& canvas, uint32_t rows)
-        : BufferTarget<TextCanvas>(canvas), rows_(rows) {}
-    bool stopRequested() const { return row_ >= rows_ || BufferTarget::stopRequested(); }
-    bool store(AnsiState& s, uint8_t ch) {
-        const bool full = BufferTarget::store(s, ch);
-        row_ = s.row;
-        return full || row_ >= rows_;
-    }
-    void lineFeed(AnsiState& s) {
-        BufferTarget::lineFeed(s);
-        row_ = s.row;
-    }
-
-  private:
-    uint32_t rows_;
-    uint32_t row_ = 0;
-};
 
 // Text art: the file interpreted as the viewer reads it into its scroll-back buffer, but
 // onto a canvas of the file's width with no line limit of the machine's, then every line in
@@ -97,11 +83,14 @@ int exportText(ViewingContext& p, ByteStream& file, TextCodes codes, const std::
     const TextArt art = prepareTextArt(reader, codes);
     TextCanvas canvas(art.width);
     const bool thumbnail = style.thumbnailSize != 0;
-    FirstRowsTarget target(canvas, thumbnail ? kFirstScreenRows : UINT32_MAX);
-    AnsiInterpreter<FirstRowsTarget> interpreter(reader, target, art.width, art.codes);
+    BufferTarget<TextCanvas> target(canvas);
+    // A thumbnail stores its first screen only, but reads to the end: a later page may
+    // replace it.
+    if (thumbnail) target.keepRows(kFirstScreenRows);
+    AnsiInterpreter<BufferTarget<TextCanvas>> interpreter(reader, target, art.width, art.codes);
     interpreter.run();
     // An empty text is one blank line: a picture needs at least one row.
-    uint32_t lines = std::max<uint32_t>(target.lineCount(interpreter.state()), 1);
+    uint32_t lines = std::max<uint32_t>(target.lineCount(art.lines), 1);
     if (thumbnail) lines = std::min(lines, kFirstScreenRows);
 
     ViewerPalettes pals;
@@ -119,19 +108,21 @@ int exportText(ViewingContext& p, ByteStream& file, TextCodes codes, const std::
     CellGrid grid = screenGrid(video, style, colors);
     grid.columns = canvas.width();
     grid.rows = static_cast<int>(lines);
+    const double rowStretch = rowStretchOf(grid, style, art.sauce.legacyAspect());
     std::vector<uint8_t> band;
     if (thumbnail) {
         band.resize(size_t{lines} * canvas.lineBytes());
         canvas.copyLines(0, lines, band.data());
         grid.cells = band.data();
-        return written(writeGrid(grid, outPath, style));
+        return written(writeGrid(grid, outPath, style, rowStretch));
     }
     auto cellsOf = [&canvas, &band](int firstRow, int rows) {
         band.resize(static_cast<size_t>(rows) * canvas.lineBytes());
         canvas.copyLines(static_cast<uint32_t>(firstRow), static_cast<uint32_t>(rows), band.data());
         return band.data();
     };
-    CellPngOptions options = pngOptions(video, style);
+    CellPngOptions options;
+    options.rowStretch = rowStretch;
     std::vector<uint32_t> colorBand;
     if (!canvas.colors().empty()) {
         options.colors = [&canvas, &colorBand](int firstRow, int rows) {
@@ -151,6 +142,7 @@ Result exportCells(ViewingContext& p, const FileFormat& format, ByteStream& in,
                    const std::string& outPath, const ExportStyle& style) {
     const int64_t length = in.length();
     if (length < 0 || uint64_t(length) > kMaxFileBytes) return kViewOpenFailed;
+    const bool legacyAspect = readSauce(in).legacyAspect();
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     if (in.read(bytes.data(), bytes.size()) != bytes.size()) return kViewReadFailed;
     CellPicture pic;
@@ -169,6 +161,7 @@ Result exportCells(ViewingContext& p, const FileFormat& format, ByteStream& in,
     grid.cells = pic.cells.data();
     grid.columns = pic.width;
     grid.rows = static_cast<int>(pic.rows);
+    const double rowStretch = rowStretchOf(grid, style, legacyAspect);
     std::vector<uint32_t> colorBand;
     if (style.thumbnailSize != 0) {
         if (!pic.colors.empty()) {
@@ -176,9 +169,10 @@ Result exportCells(ViewingContext& p, const FileFormat& format, ByteStream& in,
             pic.colors.copyLines(0, pic.rows, colorBand.data());
             grid.cellColors = colorBand.data();
         }
-        return written(writeGrid(grid, outPath, style));
+        return written(writeGrid(grid, outPath, style, rowStretch));
     }
-    CellPngOptions options = pngOptions(video, style);
+    CellPngOptions options;
+    options.rowStretch = rowStretch;
     if (!pic.colors.empty()) {
         options.colors = [&pic, &colorBand](int firstRow, int rows) {
             colorBand.resize(size_t(rows) * pic.width * 2);

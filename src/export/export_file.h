@@ -18,9 +18,17 @@ enum ExportResult : int {
     kExportBinTooLarge = 103,  // a BIN dump past the 64 MB read at once
 };
 
+// Whether text rows are stretched to the 4:3 screen of a CRT, which showed the text
+// modes' pixels taller than wide.
+enum class ExportAspect {
+    FromFile,  // stretched when the file's SAUCE record asks for the legacy aspect
+    Legacy,    // always stretched
+    Square,    // never: square pixels
+};
+
 struct ExportStyle {
-    int cellWidth = 0;          // 0: what the screen and the file's SAUCE choose; 8 or 9
-    bool legacyAspect = false;  // text rows stretched to the 4:3 screen of a CRT
+    int cellWidth = 0;  // 0: what the screen and the file's SAUCE choose; 8 or 9
+    ExportAspect aspect = ExportAspect::FromFile;
     // 0: the whole picture at its own size. Else a thumbnail: text art and BIN dumps from
     // their first screen only, and every picture scaled so its longer side is at most this.
     int thumbnailSize = 0;

@@ -85,10 +85,17 @@ bool writeThumbnailPng(const RgbImage& image, int size, const std::string& outPa
     return writePng(small, outPath);
 }
 
-bool writeThumbnailPng(const CellGrid& grid, int size, const std::string& outPath) {
+bool writeThumbnailPng(const CellGrid& grid, int size, const std::string& outPath,
+                       double rowStretch) {
     constexpr int kChunkColumns = 80;
     const int cellWidth = grid.nineDotCells ? 9 : 8;
-    AreaScaler scaler(grid.columns * cellWidth, grid.rows * grid.charHeight, size);
+    const int64_t sourceRows = int64_t{grid.rows} * grid.charHeight;
+    const int64_t outRows =
+        std::max<int64_t>(sourceRows, std::llround(static_cast<double>(sourceRows) * rowStretch));
+    // Output row o shows source row o * sourceRows / outRows: the first output row of source
+    // row y is the least o with o * sourceRows >= y * outRows.
+    const auto firstOutRow = [&](int64_t y) { return (y * outRows + sourceRows - 1) / sourceRows; };
+    AreaScaler scaler(grid.columns * cellWidth, static_cast<int>(outRows), size);
     std::vector<uint8_t> cells;
     RgbImage piece;
     for (int row = 0; row < grid.rows; ++row) {
@@ -104,9 +111,12 @@ bool writeThumbnailPng(const CellGrid& grid, int size, const std::string& outPat
                 part.cellColors =
                     grid.cellColors + (static_cast<size_t>(row) * grid.columns + column) * 2;
             renderCellGrid(part, &piece);
-            for (int y = 0; y < piece.height; ++y)
-                scaler.add(row * grid.charHeight + y, column * cellWidth,
-                           &piece.pixels[static_cast<size_t>(y) * piece.width], piece.width);
+            for (int y = 0; y < piece.height; ++y) {
+                const int64_t source = int64_t{row} * grid.charHeight + y;
+                for (int64_t out = firstOutRow(source); out < firstOutRow(source + 1); ++out)
+                    scaler.add(static_cast<int>(out), column * cellWidth,
+                               &piece.pixels[static_cast<size_t>(y) * piece.width], piece.width);
+            }
         }
     }
     RgbImage small;

@@ -44,7 +44,9 @@ bool writeThumbnailPng(const RgbImage& image, int size, const std::string& outPa
 
 // Writes the grid of text cells scaled to fit size, drawn a few cells at a time: a grid
 // thousands of cells wide costs the thumbnail's memory, not its own picture's. The cells' own
-// colours, where given, are those of the whole grid.
-bool writeThumbnailPng(const CellGrid& grid, int size, const std::string& outPath);
+// colours, where given, are those of the whole grid. Rows of pixels are stretched (nearest
+// row) by rowStretch before scaling, as a full export stretches them.
+bool writeThumbnailPng(const CellGrid& grid, int size, const std::string& outPath,
+                       double rowStretch = 1.0);
 
 }  // namespace qv

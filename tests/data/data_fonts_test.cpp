@@ -66,6 +66,21 @@ TEST(RomFonts, KnownGlyphs) {
     EXPECT_TRUE(std::equal(a8, a8 + 8, glyph(kFont8x8, 8, 'A')));
 }
 
+// The Greek letters of E0h-EEh in the PC ROM's shapes, not those the outline faces draw for
+// the Greek code pages: alpha with its open tail, a serifless Gamma, epsilon with a middle bar.
+TEST(RomFonts, GreekLettersInTheRomShapes) {
+    struct Case {
+        uint8_t code;
+        uint8_t rows[16];
+    } cases[] = {
+        {0xE0, {0, 0, 0, 0, 0, 0x76, 0xDC, 0xD8, 0xD8, 0xD8, 0xDC, 0x76, 0, 0, 0, 0}},
+        {0xE2, {0, 0, 0xFE, 0xC6, 0xC6, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0, 0, 0, 0}},
+        {0xEE, {0, 0, 0x1C, 0x30, 0x60, 0x60, 0x7C, 0x60, 0x60, 0x60, 0x30, 0x1C, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(std::equal(c.rows, c.rows + 16, glyph(kFont8x16, 16, c.code))) << int(c.code);
+}
+
 TEST(BrowserFont, OwnLettersOverTheRomFramesAndBlocks) {
     auto same = [](uint8_t code) {
         return std::equal(glyph(kFont8x14, 14, code), glyph(kFont8x14, 14, code) + 14,

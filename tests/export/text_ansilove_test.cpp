@@ -49,11 +49,7 @@ std::vector<fs::path> sampleTexts() {
 
 // Where the program and ansilove differ, and why.
 const std::map<std::string, const char*>& knownDifferences() {
-    static const std::map<std::string, const char*> known = {
-        {"JD-BUTT.ans",
-         "an animation: ansilove clears its page at ESC [ 2 J, the scroll-back buffer keeps "
-         "what the frames before drew and shows the last frame over them"},
-    };
+    static const std::map<std::string, const char*> known = {};
     return known;
 }
 
@@ -80,19 +76,117 @@ TEST(TextAnsilove, ExportsAgreeWithAnIndependentRenderer) {
     fs::remove_all(dir);
 }
 
+using test::AnsiloveFixture;
+
+// Writes the fixtures, exports them and draws them with ansilove: those that agree must match
+// in nearly every pixel and in height, the others must differ.
+void expectFixtures(const std::vector<AnsiloveFixture>& fixtures) {
+    const std::string dir = test::makeTempDir();
+    const std::vector<fs::path> files = test::writeFixtures(dir, fixtures);
+    std::string report;
+    const std::vector<double> shares =
+        test::agreementWithAnsilove(dir, files, {"-C:NI"}, "-q -b 9 -i", &report);
+    ASSERT_EQ(shares.size(), files.size());
+    for (size_t n = 0; n < files.size(); ++n) {
+        if (fixtures[n].difference != nullptr) {
+            EXPECT_LT(shares[n], 0.97) << fixtures[n].name << ": " << fixtures[n].difference;
+            continue;
+        }
+        EXPECT_GE(shares[n], 0.999) << fixtures[n].name;
+        const std::string link = dir + "/" + std::to_string(n) + "_" + fixtures[n].name;
+        RgbImage ours, theirs;
+        ASSERT_TRUE(readPng(link + ".png", &ours) && readPng(link + ".ansilove.png", &theirs));
+        EXPECT_EQ(ours.height, theirs.height) << fixtures[n].name;
+    }
+    std::printf("%s", report.c_str());
+    fs::remove_all(dir);
+}
+
+const std::string E = "\x1b[";
+
+// A pattern of blocks and blanks: a row moved by one column differs in every cell.
+std::string pattern(int cells, char block = '\xDB') {
+    std::string p;
+    for (int c = 0; c < cells; ++c) p += c % 2 == 0 ? block : ' ';
+    return p;
+}
+
+// Rows of the pattern in colours, each ended with CR LF.
+std::string page(int rows, char block) {
+    std::string p;
+    for (int r = 0; r < rows; ++r)
+        p += E + "1;3" + std::to_string(r % 7 + 1) + "m" + pattern(60 + r % 11, block) + "\r\n";
+    return p;
+}
+
+// Files of our own for the page, height, form feed and cursor rules: a clear after drawing
+// starts a clean page, the picture reaches the lowest row drawn wherever the cursor ends, FF
+// after cells is one glyph, and relative moves stop at the edge. Where ansilove reads a code
+// otherwise than the DOS console, the pictures differ and the reason is given.
+TEST(TextAnsilove, PagesHeightsAndMoves) {
+    if (!test::ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
+    std::string formFeeds;  // rows of 80 cells, no line ends, an FF in each
+    for (int r = 0; r < 6; ++r) formFeeds += pattern(30) + "\x0c" + pattern(49, '\xB1');
+    std::string homeward;  // drawn, then back to column 0 with a count far past it
+    for (int r = 0; r < 8; ++r) homeward += pattern(50) + E + "255D" + pattern(20, '\xB2') + "\r\n";
+    std::string lfRows;  // LF line ends, with one CR drawn as a cell of a table
+    for (int r = 0; r < 8; ++r) lfRows += pattern(20 + r * 3) + (r == 3 ? "\r" : "") + "\n";
+    std::string backspaces;
+    for (int r = 0; r < 6; ++r)
+        backspaces += pattern(40) + "\x08\x08" + std::string(20, '\xB1') + "\r\n";
+    std::string erased;
+    for (int r = 0; r < 6; ++r) erased += pattern(70) + E + "30D" + E + "K\r\n";
+    expectFixtures({
+        {"clear_after_drawing.ans", page(20, '\xDB') + E + "2J" + page(6, '\xB1'), nullptr},
+        {"moved_up_to_a_prompt.ans", page(12, '\xDB') + E + "8A" + E + "0mprompt:", nullptr},
+        {"trailing_line_ends.ans", page(5, '\xDB') + std::string(20, '\n'), nullptr},
+        {"form_feed_after_cells.ans", formFeeds, nullptr},
+        {"back_to_column_0.ans", homeward, nullptr},
+        {"up_past_the_top.ans", page(5, '\xDB') + E + "99A" + pattern(40, '\xB2'), nullptr},
+        {"stray_cr_in_lf_file.ans", lfRows, nullptr},
+        {"form_feed_after_a_line_end.ans", page(20, '\xDB') + "\x0c" + page(6, '\xB1'),
+         "ansilove draws FF as a glyph everywhere; at the start of a row it is a page break, as "
+         "printers and BBS terminals take it, so the program starts a clean page as at ESC [ 2 J"},
+        {"backspaces.ans", backspaces,
+         "ansilove draws BS as a glyph; the DOS console moves the cursor back one column"},
+        {"erase_to_row_end.ans", erased,
+         "ansilove ignores ESC [ K; the DOS console and terminals erase from the cursor to the "
+         "end of the row"},
+    });
+}
+
+// Codes ansilove reads otherwise than the DOS console or the editors that write them.
+TEST(TextAnsilove, WhereAnsiloveReadsOtherwise) {
+    if (!test::ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
+    const auto rows = [](const std::string& start, const std::string& row) {
+        std::string all;
+        for (int r = 0; r < 10; ++r) all += start + row + "\r\n";
+        return all;
+    };
+    const std::string blocks(70, '\xDB');
+    std::string tabs;
+    for (int c = 0; c < 9; ++c) tabs += "\xDB\t";
+    std::string utf8Blocks;
+    for (int c = 0; c < 60; ++c) utf8Blocks += "\u2588";
+    expectFixtures({
+        {"bold_twice.ans", rows(E + "1;31m" + E + "1m", blocks),
+         "ansilove turns bold off at a second bold code; SGR 1 sets bold however often it comes"},
+        {"tabs.ans", rows("", tabs), "ansilove does not move a TAB to the next stop of eight"},
+        {"rgb.ans", rows(E + "38;2;200;100;50m", blocks),
+         "ansilove does not read 24-bit colours (38;2)"},
+        {"colors256.ans", rows(E + "38;5;196m", blocks),
+         "ansilove does not read 256 colours (38;5)"},
+        {"utf8.ans", rows("", utf8Blocks),
+         "ansilove reads UTF-8 text byte by byte as code page 437"},
+    });
+}
+
 // Files of our own that tell the rules for cursor right at the margin apart. Rows of art
 // that skip their blank end with a cursor right to just past the last column, and no line
 // end, are drawn as ansilove draws them; where ansilove's rule would spoil files written for
 // the DOS console, the program keeps the console's rule and the pictures differ.
 TEST(TextAnsilove, CursorRightAtTheMargin) {
     if (!test::ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
-    const std::string E = "\x1b[";
-    // A pattern of blocks and blanks: a row moved by one column differs in every cell.
-    const auto pattern = [](int cells) {
-        std::string p;
-        for (int c = 0; c < cells; ++c) p += c % 2 == 0 ? "\xDB" : " ";
-        return p;
-    };
     std::string rows;  // rows of growing length, each skipped to the margin
     for (int r = 1; r <= 10; ++r)
         rows += E + "1;3" + std::to_string(r % 7 + 1) + "m" + pattern(r * 7) + E +
@@ -107,11 +201,7 @@ TEST(TextAnsilove, CursorRightAtTheMargin) {
         clamped += std::string(40, char(0xB0)) + E + "255C" + pattern(40) + "\r\n";
     std::string rowEnds;  // skipped to the margin, then ended with CR LF all the same
     for (int r = 0; r < 10; ++r) rowEnds += std::string(40, char(0xB2)) + E + "40C\r\n";
-    struct Fixture {
-        const char* name;
-        std::string bytes;
-        const char* difference;  // why the pictures differ; nullptr where they agree
-    } fixtures[] = {
+    expectFixtures({
         {"skipped.ans", rows, nullptr},
         {"stepped.ans", steps, nullptr},
         {"clamped.ans", clamped,
@@ -120,26 +210,7 @@ TEST(TextAnsilove, CursorRightAtTheMargin) {
         {"row_ends.ans", rowEnds,
          "ansilove adds a blank row when a line end follows a cursor right to the margin; "
          "neither the DOS console nor a terminal does"},
-    };
-    const std::string dir = test::makeTempDir();
-    std::vector<fs::path> files;
-    for (const Fixture& f : fixtures) {
-        test::writeFile(dir + "/" + f.name, f.bytes);
-        files.push_back(dir + "/" + f.name);
-    }
-    std::string report;
-    const std::vector<double> shares =
-        test::agreementWithAnsilove(dir, files, {"-C:NI"}, "-q -b 9 -i", &report);
-    ASSERT_EQ(shares.size(), files.size());
-    for (size_t n = 0; n < files.size(); ++n) {
-        if (fixtures[n].difference == nullptr) {
-            EXPECT_GE(shares[n], 0.999) << fixtures[n].name;
-        } else {
-            EXPECT_LT(shares[n], 0.97) << fixtures[n].name << ": " << fixtures[n].difference;
-        }
-    }
-    std::printf("%s", report.c_str());
-    fs::remove_all(dir);
+    });
 }
 
 }  // namespace

@@ -43,6 +43,16 @@ const std::map<std::string, const char*>& knownDifferences() {
     return known;
 }
 
+// Where the pictures differ in height on purpose, and why.
+const std::map<std::string, const char*>& knownHeightDifferences() {
+    static const std::map<std::string, const char*> known = {
+        {"bs-alove.tnd",
+         "ansilove leaves out the last row of this TundraDraw picture; the program shows every "
+         "row the file draws"},
+    };
+    return known;
+}
+
 void expectAgreement(const std::string& dir, const std::vector<fs::path>& files) {
     std::string report;
     const std::vector<double> shares =
@@ -52,6 +62,15 @@ void expectAgreement(const std::string& dir, const std::vector<fs::path>& files)
         const std::string name = files[n].filename().string();
         if (shares[n] < 0.98 && knownDifferences().count(name) == 0)
             ADD_FAILURE() << name << " agrees on " << shares[n] * 100 << "% only";
+        const std::string link = dir + "/" + std::to_string(n) + "_" + name;
+        RgbImage ours, theirs;
+        ASSERT_TRUE(readPng(link + ".png", &ours) && readPng(link + ".ansilove.png", &theirs));
+        if (knownHeightDifferences().count(name) == 0) {
+            EXPECT_EQ(ours.height, theirs.height) << name;
+        } else {
+            EXPECT_NE(ours.height, theirs.height)
+                << name << ": " << knownHeightDifferences().at(name);
+        }
     }
     std::printf("%s", report.c_str());
 }
@@ -123,11 +142,7 @@ TEST(TextFormatsAnsilove, FixturesAgreeWithAnIndependentRenderer) {
                 char(i / 4),
                 char(i * 3),
                 char(0x80)};
-    struct Fixture {
-        const char* name;
-        std::string bytes;
-        const char* difference;  // why the pictures differ; nullptr where they agree
-    } fixtures[] = {
+    const std::vector<test::AnsiloveFixture> fixtures = {
         {"colors.pcb", colors, nullptr},
         {"runs.idf", idf(32), nullptr},
         {"ones.idf", idf(0),
@@ -145,11 +160,7 @@ TEST(TextFormatsAnsilove, FixturesAgreeWithAnIndependentRenderer) {
         {"colors.tnd", tnd, nullptr},
     };
     const std::string dir = test::makeTempDir();
-    std::vector<fs::path> files;
-    for (const Fixture& f : fixtures) {
-        test::writeFile(dir + "/" + f.name, f.bytes);
-        files.push_back(dir + "/" + f.name);
-    }
+    const std::vector<fs::path> files = test::writeFixtures(dir, fixtures);
     std::string report;
     const std::vector<double> shares =
         test::agreementWithAnsilove(dir, files, {"-C:NI", "--export-cells", "8"}, "-q -i", &report);

@@ -23,6 +23,7 @@
 #include "screen/settings.h"
 #include "support/ansilove.h"
 #include "support/run_program.h"
+#include "support/text_sauce_test.h"
 
 namespace qv {
 namespace {
@@ -139,6 +140,47 @@ TEST(TextSauceSamples, ExportsFollowTheRecordAndAgreeWithAnsilove) {
             ADD_FAILURE() << name << ": " << share * 100 << "% of the pixels differ";
     }
     std::printf("%s", report.str().c_str());
+    fs::remove_all(dir);
+}
+
+// The legacy aspect of the record: 25 rows stretched as a 4:3 tube showed them. With 9-pixel
+// cells both stretch by 1.35; with 8-pixel ones the screen was 640 pixels wide, so the program
+// stretches by 1.2 where ansilove keeps 1.35.
+TEST(TextSauceSamples, LegacyAspectAgainstAnsilove) {
+    if (!test::ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
+    const std::string dir = test::makeTempDir();
+    writeSettings(dir + "/settings.dat");
+    std::string lines;
+    for (int i = 0; i < 25; ++i) lines += "\x1b[1;3" + std::to_string(i % 7 + 1) + "mline\r\n";
+    struct Case {
+        uint8_t flags;
+        int cells;
+        bool agree;
+    } cases[] = {{8 | 4, 9, true}, {8 | 2, 8, false}};
+    for (const Case& c : cases) {
+        texttest::SauceFields f;
+        f.flags = c.flags;
+        const std::string file = dir + "/legacy" + std::to_string(c.cells) + ".ans";
+        test::writeFile(file, lines + texttest::sauceTail(f));
+        ASSERT_EQ(test::runQuorvane({"--settings", dir + "/settings.dat", "--export-cells",
+                                     std::to_string(c.cells), "--export", file + ".png", file},
+                                    dir)
+                      .exitCode,
+                  0);
+        const std::string command =
+            "ansilove -q -S -o '" + file + ".ansilove.png' '" + file + "' >/dev/null 2>&1";
+        RgbImage ours, reference;
+        ASSERT_TRUE(readPng(file + ".png", &ours));
+        ASSERT_TRUE(std::system(command.c_str()) == 0 &&
+                    readPng(file + ".ansilove.png", &reference));
+        EXPECT_EQ(ours.height, c.cells == 9 ? 540 : 480);
+        if (c.agree) {
+            EXPECT_EQ(ours.height, reference.height);
+            EXPECT_LT(differing(ours, reference), 0.01);
+        } else {
+            EXPECT_NE(ours.height, reference.height) << "ansilove stretches 8-pixel cells by 1.35";
+        }
+    }
     fs::remove_all(dir);
 }
 

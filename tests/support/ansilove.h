@@ -66,4 +66,23 @@ inline std::vector<double> agreementWithAnsilove(const std::string& dir,
     return shares;
 }
 
+// A file of our own for the comparison, and why ansilove draws it otherwise (nullptr where
+// the two agree).
+struct AnsiloveFixture {
+    const char* name;
+    std::string bytes;
+    const char* difference;
+};
+
+// Writes the fixtures into dir: their paths, in order.
+inline std::vector<std::filesystem::path> writeFixtures(
+    const std::string& dir, const std::vector<AnsiloveFixture>& fixtures) {
+    std::vector<std::filesystem::path> files;
+    for (const AnsiloveFixture& f : fixtures) {
+        writeFile(dir + "/" + f.name, f.bytes);
+        files.push_back(dir + "/" + f.name);
+    }
+    return files;
+}
+
 }  // namespace qv::test

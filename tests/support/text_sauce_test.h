@@ -11,6 +11,7 @@ struct SauceFields {
     std::string title = "Title", author = "Author", group = "Group", date = "20240102";
     uint8_t dataType = 1, fileType = 1;  // Character, ANSi
     uint16_t tInfo1 = 0;
+    uint16_t tInfo2 = 0;
     uint8_t flags = 0;
     std::string font;
     std::vector<std::string> comments;
@@ -39,6 +40,8 @@ inline std::string sauceTail(const SauceFields& f) {
     rec[95] = static_cast<char>(f.fileType);
     rec[96] = static_cast<char>(f.tInfo1 & 0xFF);
     rec[97] = static_cast<char>(f.tInfo1 >> 8);
+    rec[98] = static_cast<char>(f.tInfo2 & 0xFF);
+    rec[99] = static_cast<char>(f.tInfo2 >> 8);
     rec[104] = static_cast<char>(f.comments.size());
     rec[105] = static_cast<char>(f.flags);
     rec.replace(106, f.font.size() < 22 ? f.font.size() : 22, f.font.substr(0, 22));

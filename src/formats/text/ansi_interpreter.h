@@ -7,9 +7,11 @@
 //   bool stopRequested() const              keys that end reading, tested before every byte
 //   bool store(AnsiState&, uint8_t ch)      place a printable (advances the cursor); true ends
 //   void lineFeed(AnsiState&)               LF
-//   void formFeed()                         FF (after the colours are reset)
-//   void clearScreen()                      ESC [ 2 J (after the cursor is homed)
-//   void clearRow(uint32_t row)             ESC [ K
+//   void clearScreen()                      ESC [ 2 J and a page break (after the cursor is homed)
+//   void eraseInLine(const AnsiState&)      ESC [ K: the scroll-back clears from the cursor to
+//                                           the end of its row, the live screen the whole row
+//   kFormFeedAlwaysClears (optional, static) true: every FF clears the screen, as on the live
+//                                           screen; else only FF at the start of a row does
 //   uint32_t cursorDown(uint32_t row, int n)   the row after ESC [ n B
 //   void iceColors(bool on)                 ESC [ ? 33 h (on) and ESC [ ? 33 l (off)
 //
@@ -138,10 +140,20 @@ class AnsiInterpreter {
     }
 
     void step(uint8_t b) {
+        act(b);
+        previous_ = b;
+    }
+
+    void act(uint8_t b) {
         if (codes_ == TextCodes::PCBoard && b == '@' && pcbCode()) return;
         if (codes_ == TextCodes::Avatar && avatarCode(b)) return;
         switch (b) {
             case 8:
+                // Back one column, not past the first, as the DOS console moves for BS.
+                if (s_.pastMargin)
+                    s_.pastMargin = false;
+                else if (s_.column > 0)
+                    --s_.column;
                 break;
             case 9:
                 s_.pastMargin = false;
@@ -150,12 +162,13 @@ class AnsiInterpreter {
                 break;
             case 10:
                 s_.pastMargin = false;
+                // In a file of CR line ends the LF of a CR LF pair ends the same line.
+                if (crFeeds_ && previous_ == 13) break;
                 if (lfReturns_) s_.column = 0;
                 t_.lineFeed(s_);
                 break;
             case 12:
-                s_.resetColors();
-                t_.formFeed();
+                formFeed();
                 break;
             case 13:
                 s_.pastMargin = false;
@@ -170,6 +183,23 @@ class AnsiInterpreter {
                 if (t_.store(s_, b)) s_.stop = true;
                 break;
         }
+    }
+
+    // FF at the start of a row (after a line end or a clear) is a page break, as printers and
+    // BBS terminals take it: the screen is cleared. After other cells on its row a picture
+    // shows it as the glyph of 0x0C, one cell in the colours now, as the DOS console prints
+    // it; the live screen, a terminal, clears on every FF.
+    void formFeed() {
+        if (formFeedAlwaysClears() || (s_.column == 0 && !s_.pastMargin))
+            clearAndHome();
+        else
+            print(12);
+    }
+    static constexpr bool formFeedAlwaysClears() {
+        if constexpr (requires { Target::kFormFeedAlwaysClears; })
+            return Target::kFormFeedAlwaysClears;
+        else
+            return false;
     }
 
     void escape() {
@@ -335,14 +365,13 @@ class AnsiInterpreter {
     // next character starts the next row, and a further move right goes on into it.
     void cursorRight(int count) {
         if (s_.pastMargin) nextRow();
-        // Counted in 16 bits like the other moves: a count past 32767 wraps.
-        uint16_t c = static_cast<uint16_t>(s_.column + count);
-        const uint16_t last = static_cast<uint16_t>(s_.width - 1);
+        const int c = s_.column + count;
+        const int last = s_.width - 1;
         if (c == s_.width) {
-            s_.column = last;
+            s_.column = static_cast<uint16_t>(last);
             s_.pastMargin = true;
         } else {
-            s_.column = c > last ? last : c;
+            s_.column = static_cast<uint16_t>(c > last ? last : c);
         }
     }
 
@@ -354,16 +383,17 @@ class AnsiInterpreter {
 
     void final(uint8_t f) {
         int n = s_.params[0];
-        int count = n == 0 ? 1 : n;
+        // A relative move counts to 65535 (its parameter read in 16 bits) and stops at the
+        // edge whatever its count, as the DOS console and terminals move: ESC [ 255 D is the
+        // usual way back to the first column.
+        const int count = n == 0 ? 1 : static_cast<uint16_t>(n);
         // Every other move of the cursor ends the stay past the margin; colours and
         // sequences without a form here keep it.
         if (f == 'A' || f == 'B' || f == 'D' || f == 'H' || f == 'f' || (f == 'J' && n == 2))
             s_.pastMargin = false;
         switch (f) {
             case 'A':
-                // A count that overflowed its 16 bits (negative) moves nowhere.
-                if (count > 0 && s_.row >= static_cast<uint32_t>(count))
-                    s_.row -= static_cast<uint32_t>(count);
+                s_.row = s_.row >= static_cast<uint32_t>(count) ? s_.row - count : 0;
                 break;
             case 'B':
                 s_.row = t_.cursorDown(s_.row, count);
@@ -372,7 +402,7 @@ class AnsiInterpreter {
                 cursorRight(count);
                 break;
             case 'D':
-                if (s_.column >= count) s_.column = static_cast<uint16_t>(s_.column - count);
+                s_.column = static_cast<uint16_t>(s_.column >= count ? s_.column - count : 0);
                 break;
             case 'H':
             case 'f':
@@ -380,15 +410,10 @@ class AnsiInterpreter {
                 s_.column = static_cast<uint16_t>((s_.params[1] == 0 ? 1 : s_.params[1]) - 1);
                 break;
             case 'J':
-                if (n == 2) {
-                    s_.resetColors();
-                    s_.row = 0;
-                    s_.column = 0;
-                    t_.clearScreen();
-                }
+                if (n == 2) clearAndHome();
                 break;
             case 'K':
-                t_.clearRow(s_.row);
+                t_.eraseInLine(s_);
                 break;
             case 'm':
                 applySgr(s_);
@@ -652,6 +677,7 @@ class AnsiInterpreter {
     uint8_t replay_[kReplayBytes + 1] = {};
     int replayLength_ = 0, replayAt_ = 0;
     bool fromReplay_ = false;
+    uint8_t previous_ = 0;  // the byte read before the one being acted on
     AnsiState s_;
     bool lfReturns_ = false;  // a file with LF line ends: LF also returns the cursor
     bool crFeeds_ = false;    // a file with CR line ends: CR also feeds a line

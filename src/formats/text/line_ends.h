@@ -8,13 +8,14 @@
 namespace qv {
 
 enum class LineEnds {
-    AsWritten,  // CR and LF each do their own part (CR LF files, and files with both)
-    LfNewLine,  // the file holds LF but no CR: each LF acts as CR LF
-    CrNewLine,  // the file holds CR but no LF: each CR acts as CR LF
+    AsWritten,  // CR and LF each do their own part (mostly CR LF pairs)
+    LfNewLine,  // mostly bare LFs: each LF acts as CR LF
+    CrNewLine,  // mostly bare CRs: each CR acts as CR LF, and an LF right after it does nothing
 };
 
-// Looks at the bytes up to the first ^Z and before a SAUCE record at the end, then puts the
-// file back where it was. A file that cannot be read counts as AsWritten.
+// Counts CR LF pairs, bare LFs and bare CRs in the bytes up to the first ^Z and before a
+// SAUCE record at the end, and takes the most common kind; then puts the file back where it
+// was. A file that cannot be read counts as AsWritten.
 LineEnds lineEndsOf(ByteStream& file);
 
 }  // namespace qv

@@ -17,6 +17,7 @@ struct TextArt {
     TextFont font;                      // the record's font name
     bool utf8 = false;                  // read as UTF-8 text
     TextCodes codes = TextCodes::Ansi;  // the codes read beside ANSI's
+    uint32_t lines = 0;                 // the record's line count (TInfo2), 0 for none
 };
 
 // True when the art's bytes from the file's position to `end` (or a ^Z) are all UTF-8 with
@@ -35,6 +36,12 @@ inline TextArt prepareTextArt(ByteReader& reader, TextCodes codes = TextCodes::A
         art.sauce.fileType >= kSaucePcBoard && art.sauce.fileType <= kSauceAvatar &&
         art.sauce.tInfo[0] >= 1 && art.sauce.tInfo[0] <= 255)
         art.width = art.sauce.tInfo[0];
+    // The picture is at least as tall as the record says: artists give the height they drew,
+    // blank rows at the bottom included.
+    if (art.sauce.present && art.sauce.dataType == kSauceCharacter &&
+        (art.sauce.fileType <= kSauceAnsiMation ||
+         (art.sauce.fileType >= kSaucePcBoard && art.sauce.fileType <= kSauceAvatar)))
+        art.lines = art.sauce.tInfo[1];
     art.fileLength = reader.source().length();
     if (art.sauce.isCharacterArt()) art.font = textFontNamed(art.sauce.font);
     // Text with a record is UTF-8 only when its font name says so; without one, when all of

@@ -36,8 +36,11 @@ void ScreenTarget::putColors(const AnsiState& s, int64_t cell) {
     own[1] = ascii_ ? 0 : s.backgroundRgb;
 }
 
-void ScreenTarget::clearRowColors(uint32_t row) {
-    std::memset(p_.pc.video().cellColors() + size_t{row} * columns_ * 2, 0, size_t(columns_) * 8);
+void ScreenTarget::eraseInLine(const AnsiState& s) {
+    if (s.row >= static_cast<uint32_t>(rows_)) return;
+    const size_t first = size_t{s.row} * columns_, count = size_t(columns_);
+    std::memset(screen_ + first * 2, 0, count * 2);
+    if (ownColors_) std::memset(p_.pc.video().cellColors() + first * 2, 0, count * 8);
 }
 
 void ScreenTarget::clearScreen() {

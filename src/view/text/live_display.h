@@ -23,7 +23,7 @@ class ScreenTarget {
     bool store(AnsiState& s, uint8_t ch) {
         // Cells that fall outside the screen (rows past the bottom through ESC [ H, columns
         // of a canvas wider than the screen) are dropped.
-        const int margin = s.width <= 80 ? margin_ : std::max((columns_ - s.width) / 2, 0);
+        const int margin = marginFor(s);
         int64_t cell = int64_t{s.row} * columns_ + margin + s.column;
         if (cell >= 0 && cell < cells_ && margin + s.column < std::max(columns_, 80)) {
             uint8_t* q = screen_ + cell * 2;
@@ -45,13 +45,12 @@ class ScreenTarget {
             scrollUp();
         }
     }
-    void formFeed() { clearScreen(); }
     void clearScreen();
-    void clearRow(uint32_t row) {
-        if (row >= static_cast<uint32_t>(rows_)) return;
-        std::memset(screen_ + size_t{row} * columns_ * 2, 0, size_t(columns_) * 2);
-        if (ownColors_) clearRowColors(row);
-    }
+    // ESC [ K zeroes the cursor's whole screen row, the part left of the cursor too, as this
+    // display always has; nothing below the screen.
+    void eraseInLine(const AnsiState& s);
+    // Every FF clears the screen and homes the cursor, as on a terminal.
+    static constexpr bool kFormFeedAlwaysClears = true;
     uint32_t cursorDown(uint32_t row, int n) const {
         uint16_t r = static_cast<uint16_t>(row + n);
         return r >= rows_ ? static_cast<uint32_t>(rows_ - 1) : r;
@@ -62,7 +61,9 @@ class ScreenTarget {
   private:
     void scrollUp();
     void putColors(const AnsiState& s, int64_t cell);
-    void clearRowColors(uint32_t row);
+    int marginFor(const AnsiState& s) const {
+        return s.width <= 80 ? margin_ : std::max((columns_ - s.width) / 2, 0);
+    }
 
     ViewingContext& p_;
     const ViewerKeys& keys_;

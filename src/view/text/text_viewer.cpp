@@ -49,7 +49,7 @@ Result viewText(ViewingContext& p, const std::string& path, const FileFormat& fo
         waitEndKeysUp(p);
         return kViewOk;
     }
-    const uint32_t lines = target.lineCount(interpreter.state());
+    const uint32_t lines = target.lineCount(art.lines);
     if (target.cutShort())
         showCenteredNotice(p, "The text goes on past line " + std::to_string(lines));
     FileIceScope ice(p, fileIceOf(art, target.fileIce()));

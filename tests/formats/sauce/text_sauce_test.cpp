@@ -129,7 +129,7 @@ void interpret(Rig& rig, const std::string& bytes, Interpreted* out) {
     AnsiInterpreter<ScrollbackTarget> interpreter(reader, target, art.width);
     interpreter.run();
     out->state = interpreter.state();
-    out->lines = target.lineCount(out->state);
+    out->lines = target.lineCount(art.lines);
 }
 
 SauceFields wide(uint16_t width) {
@@ -152,6 +152,25 @@ TEST(CanvasWidth, TextWrapsAtTheRecordsWidth) {
     EXPECT_EQ(r.lines, 4u);
     // Reading ends where the art does: the record is not text.
     EXPECT_EQ(r.buffer.cellAt(4, 0), 0);
+}
+
+// The record's line count (TInfo2) makes the picture at least that tall, never shorter than
+// what was drawn; PCBoard and Avatar records give it too, other types do not.
+TEST(SauceLines, PictureReachesTheRecordsLineCount) {
+    struct Case {
+        uint8_t fileType;
+        uint16_t lines;
+        uint32_t expected;
+    } cases[] = {{1, 30, 30}, {1, 2, 3}, {1, 0, 3}, {2, 25, 25}, {4, 30, 30}, {6, 30, 3}};
+    for (const Case& c : cases) {
+        Rig rig;
+        Interpreted r;
+        SauceFields f;
+        f.fileType = c.fileType;
+        f.tInfo2 = c.lines;
+        interpret(rig, "a\r\nb\r\nc\r\n" + sauceTail(f), &r);
+        EXPECT_EQ(r.lines, c.expected) << int(c.fileType) << " " << c.lines;
+    }
 }
 
 TEST(CanvasWidth, NarrowCanvasWraps) {
@@ -290,13 +309,43 @@ TEST(SauceExport, WidthCellsAndAspect) {
     // --export-cells still wins.
     image = exported(d, std::string(10, 'w') + sauceTail(f), {"--export-cells", "9"});
     EXPECT_EQ(image.width, 160 * 9);
-    // Legacy aspect: 25 lines of 9-pixel cells stretched by 1.35 as on a 4:3 tube.
-    SauceFields plain;
+}
+
+// Legacy aspect: 25 lines stretched as a 4:3 tube showed them, by 1.35 with 9-pixel cells and
+// 1.2 with 8-pixel ones, when the record asks for it (flag bits 3-4 = 01) or the option does;
+// --export-aspect square keeps square pixels. Thumbnails follow the same rule.
+TEST(SauceExport, LegacyAspectFromTheRecordOrTheOption) {
+    Dir d;
     std::string lines;
     for (int i = 0; i < 25; ++i) lines += "line\r\n";
-    image = exported(d, lines + sauceTail(plain), {"--export-aspect", "legacy"});
-    EXPECT_EQ(image.width, 720);
-    EXPECT_EQ(image.height, 540);
+    struct Case {
+        uint8_t flags;
+        std::vector<std::string> options;
+        int width, height;
+    } cases[] = {
+        {0, {}, 720, 400},
+        {0, {"--export-aspect", "legacy"}, 720, 540},
+        {8, {}, 720, 540},
+        {8 | 2, {}, 640, 480},  // 8-pixel letters
+        {8, {"--export-cells", "8"}, 640, 480},
+        {8, {"--export-aspect", "square"}, 720, 400},
+        {16, {}, 720, 400},  // the record asks for square pixels
+    };
+    for (const Case& c : cases) {
+        SauceFields f;
+        f.flags = c.flags;
+        const RgbImage image = exported(d, lines + sauceTail(f), c.options);
+        EXPECT_EQ(image.width, c.width) << int(c.flags);
+        EXPECT_EQ(image.height, c.height) << int(c.flags);
+        std::vector<std::string> args = {"--settings", d / "settings.dat"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {"--thumbnail", "360", d / "in.ans", d / "thumb.png"});
+        ASSERT_EQ(test::runQuorvane(args, d.path).exitCode, 0);
+        RgbImage thumb;
+        ASSERT_TRUE(readPng(d / "thumb.png", &thumb));
+        EXPECT_EQ(thumb.width, 360) << int(c.flags);
+        EXPECT_EQ(thumb.height, (c.height * 360 + c.width / 2) / c.width) << int(c.flags);
+    }
 }
 
 // The viewer: the iCE flag turns bright backgrounds on for the file with the setting off,

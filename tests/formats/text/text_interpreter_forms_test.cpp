@@ -103,6 +103,32 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"a CR in the SAUCE record does not count",
                  "ab\nX" + std::string("SAUCE00") + std::string(120, '\0') + "\r", 1, 0,
                  cell('X', 0x07)},
+        // The most common kind of line end decides; an odd one keeps its own meaning
+        FormCase{"one stray CR in an LF file", "ab\ncd\re\nX\n", 2, 0, cell('X', 0x07)},
+        FormCase{"one stray LF in a CR file", "ab\rcd\ne\rX\r", 3, 0, cell('X', 0x07)},
+        FormCase{"a CR LF pair in a CR file ends one line", "ab\rcd\r\nX\r\r", 2, 0,
+                 cell('X', 0x07)},
+        // Relative moves stop at the edge, whatever their count
+        FormCase{"up past the top stops at row 0", "\r\n\r\n" + E + "9AX", 0, 0, cell('X', 0x07)},
+        FormCase{"255D returns to column 0", "abcd" + E + "255DX", 0, 0, cell('X', 0x07)},
+        FormCase{"a left count past 32767 stops at column 0", "abcd" + E + "40000DX", 0, 0,
+                 cell('X', 0x07)},
+        FormCase{"a right count past 32767 stops at column 79", E + "40000CX", 0, 79,
+                 cell('X', 0x07)},
+        FormCase{"backspace moves back one column", "ab\x08X", 0, 1, cell('X', 0x07)},
+        FormCase{"backspace stops at column 0", "\x08\x08X", 0, 0, cell('X', 0x07)},
+        // FF after cells on its row is a glyph; at the start of a row it clears the screen
+        FormCase{"FF after cells is a glyph in the colours now", "ab" + E + "31m\x0cX", 0, 2,
+                 cell('\x0c', 0x04)},
+        FormCase{"FF after cells takes one cell", "ab" + E + "31m\x0cX", 0, 3, cell('X', 0x04)},
+        FormCase{"FF after a line end clears", "ab\r\n" + E + "31m\x0cX", 0, 1, 0},
+        FormCase{"FF after a line end homes and resets", "ab\r\n" + E + "31m\x0cX", 0, 0,
+                 cell('X', 0x07)},
+        FormCase{"2J clears", "ab\r\ncd" + E + "2JX", 1, 0, 0},
+        // ESC [ K clears from the cursor to the end of the row
+        FormCase{"K clears from the cursor", "abcd" + E + "2D" + E + "K", 0, 2, 0},
+        FormCase{"K keeps the cells left of the cursor", "abcd" + E + "2D" + E + "K", 0, 1,
+                 cell('b', 0x07)},
         // Cursor right at the margin
         FormCase{"right to exactly past the margin starts the next row", "ab" + E + "78CX", 1, 0,
                  cell('X', 0x07)},

@@ -8,6 +8,7 @@
 #include "dos/files.h"
 #include "formats/byte_stream.h"
 #include "formats/text/ansi_interpreter.h"
+#include "formats/text/text_canvas.h"
 #include "support/text_test_support.h"
 #include "view/text/scrollback_target.h"
 
@@ -35,7 +36,7 @@ Interpreted interpret(Rig& rig, ScrollbackBuffer& buffer, const std::string& byt
     Interpreted r;
     r.end = interpreter.run();
     r.state = interpreter.state();
-    r.lines = target.lineCount(r.state);
+    r.lines = target.lineCount();
     r.lineLimit = buffer.lineLimit();
     return r;
 }
@@ -92,20 +93,20 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"H column past 79 lands on the next line", E + "1;85HX", 1, 4, cell('X', 0x07)},
         CellCase{"123C stops at 79", E + "123CX", 0, 79, cell('X', 0x07)},
         CellCase{"C of 0 moves 1", E + "0CX", 0, 1, cell('X', 0x07)},
-        CellCase{"123D at 10 stays", E + "10C" + E + "123DX", 0, 10, cell('X', 0x07)},
+        CellCase{"123D at 10 stops at column 0", E + "10C" + E + "123DX", 0, 0, cell('X', 0x07)},
         CellCase{"4D at 10", E + "10C" + E + "4DX", 0, 6, cell('X', 0x07)},
-        CellCase{"3A at row 2 stays", "\n\n" + E + "3AX", 2, 0, cell('X', 0x07)},
+        CellCase{"3A at row 2 stops at row 0", "\n\n" + E + "3AX", 0, 0, cell('X', 0x07)},
         CellCase{"3A at row 3", "\n\n\n" + E + "3AX", 0, 0, cell('X', 0x07)},
         CellCase{"B moves down", E + "4BX", 4, 0, cell('X', 0x07)},
         CellCase{"LF keeps the column", "ab\nX\r\n", 1, 2, cell('X', 0x07)},
         CellCase{"tab", "a\tX", 0, 8, cell('X', 0x07)},
         CellCase{"tab at 75 wraps on the same row", E + "75C\tX", 0, 0, cell('X', 0x07)},
-        CellCase{"backspace ignored", "a\x08X", 0, 1, cell('X', 0x07)},
+        CellCase{"backspace moves back one column", "a\x08X", 0, 0, cell('X', 0x07)},
         CellCase{"save and restore", "ab" + E + "s\r\n\r\ncd" + E + "uX", 0, 2, cell('X', 0x07)},
         CellCase{"private mode ignored", E + "?7hX", 0, 0, cell('X', 0x07)},
         CellCase{"ESC swallows the next byte", "\x1bYX", 0, 0, cell('X', 0x07)},
         CellCase{"ESC swallows ^Z, reading goes on", "\x1b\x1aX", 0, 0, cell('X', 0x07)},
-        CellCase{"K ignored in the buffer", "ab" + E + "KX", 0, 2, cell('X', 0x07)},
+        CellCase{"K keeps the cursor", "ab" + E + "KX", 0, 2, cell('X', 0x07)},
         CellCase{"unknown final ignored", "a" + E + "5;5zX", 0, 1, cell('X', 0x07)},
         // Sixteen parameters hold an SGR with two 24-bit colours; those past them are dropped.
         CellCase{"seventeenth parameter dropped", E + "0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;31mX", 0, 0,
@@ -143,6 +144,12 @@ TEST(Interpreter, LineCountAndEnd) {
         {"a\r\nb\r\n", 2},
         {std::string(80, 'x'), 1},  // a wrap leaves the column at 0
         {"a\r\n\x1aSAUCE00 title\r\n\r\n\r\n", 1},
+        // The lowest written row, wherever the cursor ends: a file that moves up to a prompt
+        // keeps its rows below it, and line ends that draw nothing add no rows.
+        {"a\r\nb\r\nc\r\nd" + E + "3A", 4},
+        {"a\r\n\r\n\r\n", 1},
+        {"a" + E + "5B", 1},
+        {"a" + E + "5;1H ", 5},  // a blank written is a cell all the same
     };
     for (const Case& c : cases) {
         Rig rig;
@@ -150,6 +157,58 @@ TEST(Interpreter, LineCountAndEnd) {
         Interpreted r = interpret(rig, buffer, c.bytes);
         EXPECT_EQ(r.lines, c.lines) << c.bytes;
     }
+}
+
+// A clear of the screen (ESC [ 2 J, or FF at the start of a row) after drawing starts a clean
+// page: what the earlier page drew goes once the next one draws, and the picture's rows are
+// the last page's. A clear with nothing drawn after it keeps the page it follows.
+TEST(Interpreter, ClearAfterDrawingNeverOverprints) {
+    const std::string page = "AAAAAAAA\r\nBBBBBBBB\r\nCCCCCCCC\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        uint32_t lines;
+        uint16_t topLeft, third;  // cells (0, 0) and (0, 2)
+    } cases[] = {
+        {"2J then a shorter page", page + E + "2JXY\r\n", 1, cell('X', 7), 0},
+        {"FF after a line end", page + "\x0cXY\r\n", 1, cell('X', 7), 0},
+        {"2J at the end keeps the page", page + E + "2J", 3, cell('A', 7), cell('A', 7)},
+        {"2J before drawing", E + "2J" + page, 3, cell('A', 7), cell('A', 7)},
+    };
+    for (bool ems : {true, false}) {
+        for (const Case& c : cases) {
+            Rig rig(ems ? MachineConfig{} : noEms());
+            ScrollbackBuffer buffer;
+            Interpreted r = interpret(rig, buffer, c.bytes);
+            EXPECT_EQ(r.lines, c.lines) << c.name;
+            EXPECT_EQ(buffer.cellAt(0, 0), c.topLeft) << c.name;
+            EXPECT_EQ(buffer.cellAt(0, 2), c.third) << c.name;
+            if (c.lines == 1) {
+                EXPECT_EQ(buffer.cellAt(1, 0), 0) << c.name;
+            }
+        }
+    }
+}
+
+// Clearing erases only the rows the page drew on: a cell far down the export's canvas, then a
+// clear, costs one row, not every row the cursor skipped (the canvas makes no blocks for them).
+TEST(Interpreter, ClearAfterAFarCellCostsOnlyWhatWasDrawn) {
+    std::string art;
+    for (int i = 0; i < 50; ++i) art += E + "40000000;1HX" + E + "2J" + E + "30;1H" + E + "K";
+    art += "Z";
+    ByteStream in;
+    in.openMemory(reinterpret_cast<const uint8_t*>(art.data()), art.size());
+    ByteReader reader(in);
+    TextCanvas canvas;
+    BufferTarget<TextCanvas> target(canvas);
+    AnsiInterpreter<BufferTarget<TextCanvas>> interpreter(reader, target);
+    interpreter.run();
+    EXPECT_EQ(target.lineCount(), 30u);
+    uint8_t line[160];
+    canvas.copyLines(29, 1, line);
+    EXPECT_EQ(line[0], 'Z');
+    canvas.copyLines(39999999, 1, line);
+    EXPECT_EQ(line[0], 0);
 }
 
 TEST(Interpreter, CaretZStopsBeforeTheSauceRecord) {
@@ -194,7 +253,7 @@ TEST(Interpreter, ExpandedMemoryKeepsEveryLineInItsPlace) {
     std::string art = texttest::numberedLines(2000) + E + "1;7HZ";
     Interpreted r = interpret(rig, buffer, art);
     EXPECT_TRUE(buffer.inExpandedMemory());
-    EXPECT_EQ(r.lines, 1u);  // the count follows the cursor, which went back to the top
+    EXPECT_EQ(r.lines, 2000u);  // down to the lowest written row, wherever the cursor ended
     for (uint32_t line : {0u, 101u, 102u, 818u, 819u, 820u, 1999u}) {
         char expect[8];
         std::snprintf(expect, sizeof expect, "L%05u", line);

@@ -72,13 +72,15 @@ TEST(LiveDisplay, ScrollsClearsAndErasesRows) {
     viewTextFile(rig.p, "live.ans");
     EXPECT_EQ(rig.rowText(0, 0, 6), "L00006");  // the first six lines scrolled away
     EXPECT_EQ(rig.rowText(23, 0, 6), "L00029");
-    EXPECT_EQ(rig.rowText(24, 0, 14), std::string(11, '\0') + "ghi");  // K cleared the row
+    // K cleared the whole row on the live screen (the scroll-back clears from the cursor).
+    EXPECT_EQ(rig.rowText(24, 0, 14), std::string(11, '\0') + "ghi");
     EXPECT_EQ(rig.attrAt(24, 12), 0x07);
 }
 
 TEST(LiveDisplay, FormFeedAndWideScreens) {
     LiveRig rig;
     rig.p.settings.setFontIndex(4);  // 132x25
+    // FF after other cells clears the live screen, as on a terminal.
     std::string art = "gone\x0c" + numberedLines(26) + "\x1b[30;1Hlost";
     rig.write("live.ans", art);
     rig.host.tap(2000, kScEsc);
