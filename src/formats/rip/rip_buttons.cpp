@@ -255,7 +255,12 @@ void RipInterpreter::button() {
     } else if (s.width > 0 && s.height > 0) {
         right = left + s.width - 1, bottom = top + s.height - 1;
     } else {
-        right = x1 - 1, bottom = y1 - 1;  // the corner given is one past the last pixel
+        // The far corner given is one past the last pixel. Corners given the wrong way round
+        // are put in order, and the face is at least one pixel wide and high, so that the
+        // thin ridges art files draw this way keep their face.
+        left = std::min(x0, x1), top = std::min(y0, y1);
+        right = std::max(left, std::max(x0, x1) - 1);
+        bottom = std::max(top, std::max(y0, y1) - 1);
     }
     const int b = (s.flags & kBevel) ? std::max(s.bevel, 1) : 0;
     const Painter paint{bgi_};
@@ -404,7 +409,7 @@ bool RipInterpreter::findIcon(const std::string& name, std::vector<uint8_t>* blo
         *block = kept->second;
         return true;
     }
-    return loadRipIcon(iconDirectory_, name, block);
+    return loadRipIcon(iconDirectories_, name, block);
 }
 
 // |1T: the region's rectangle; its lines start at its top.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "data/fonts.h"
+#include "formats/rip/rip_icons.h"
 #include "support/rip_test_support.h"
 #include "support/run_program.h"
 
@@ -169,6 +170,18 @@ TEST_F(RipTest, ButtonEdgesPixelByPixel) {
         EXPECT_EQ(bgi.getpixel(x, y), 15) << x << "," << y;
 }
 
+// Art files draw ridges as plain buttons with zero-width or reversed corners: the corners
+// are put in order and the face keeps at least one pixel, inside its bevel.
+TEST_F(RipTest, ThinAndReversedPlainButtonsKeepTheirFace) {
+    run(std::string("!") + style("00LC") + "|1UCF0ACF1S0000<><>\r\n");  // (447,10)-(447,64)
+    EXPECT_EQ(bgi.getpixel(447, 30), 5);
+    EXPECT_EQ(bgi.getpixel(446, 30), 15);
+    EXPECT_EQ(bgi.getpixel(448, 30), 8);
+    run(std::string("!") + style("00LC") + "|1UB30JB20G0000<><>\r\n");  // (399,19)-(398,16)
+    for (int y = 16; y <= 18; ++y) EXPECT_EQ(bgi.getpixel(398, y), 5) << y;
+    EXPECT_EQ(bgi.getpixel(399, 17), 8);
+}
+
 TEST_F(RipTest, ButtonLabelHotkeyAndSelection) {
     // Plain + bevel + drop shadow + mouse + underline; "Plain" with hotkey P at
     // (10,10)-(101,29): the label's cell top at y 16, centred at x 35, underline on row 25.
@@ -225,8 +238,9 @@ TEST_F(RipTest, ViewportOfZerosAndResetWindows) {
     EXPECT_EQ(countColor(4), 11);
 }
 
-// Icons: beside the file, then in its icons folder, names without regard to case and ".ICN"
-// added when there is no extension; a missing icon draws nothing.
+// Icons: beside the file, then in its icons folder, then in the user's icon folder, names
+// without regard to case and ".ICN" added when there is no extension; a missing icon draws
+// nothing.
 TEST_F(RipTest, IconsAreLookedUpBesideTheFile) {
     const std::string dir = test::makeTempDir();
     // 2 x 1: pixel values 9 and 6 (planes 8, 4, 2, 1 of each row in turn).
@@ -234,10 +248,12 @@ TEST_F(RipTest, IconsAreLookedUpBesideTheFile) {
     test::writeFile(dir + "/meow.icn", icon);
     std::filesystem::create_directory(dir + "/Icons");
     test::writeFile(dir + "/Icons/DEEP.ICN", icon);
+    const std::string userDir = test::makeTempDir();
+    test::writeFile(userDir + "/Far.Icn", icon);
     auto draw = [&](const std::string& bytes) {
         input = std::make_unique<MemoryInput>(bytes);
         interpreter = std::make_unique<RipInterpreter>(bgi, *input, pacing, program.ripColor, 0);
-        interpreter->setIconDirectory(dir + "/");
+        interpreter->setIconDirectories(ripIconDirectories(dir, userDir));
         interpreter->run();
     };
     draw("!|1I0A0A00110MEOW\r\n");
@@ -248,6 +264,8 @@ TEST_F(RipTest, IconsAreLookedUpBesideTheFile) {
     EXPECT_EQ(bgi.getpixel(36, 36), 9);
     EXPECT_EQ(bgi.getpixel(72, 72), 0);
     EXPECT_EQ(bgi.getpixel(11, 11), 0);  // a name with a path is refused
+    draw("!|1I303000010FAR\r\n");
+    EXPECT_EQ(bgi.getpixel(108, 108), 9);
     // An icon button takes the icon's size.
     bgi.cleardevice();
     draw(std::string("!") + style("00HS") + "|1U0A0AZZZZ0000MEOW<><>\r\n");
