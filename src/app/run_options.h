@@ -3,6 +3,7 @@
 // arguments. The backends parse these beside their own (backends/host_options.h).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@ struct RunOptions {
     std::string snapshot;
     std::string dump;
     std::string settings;
-    std::string exportPath;           // --export: the PNG of the one file named
+    std::optional<std::string> ripIcons;  // --rip-icons: the RIPscrip icon folder, to be saved
+    std::string exportPath;               // --export: the PNG of the one file named
     std::string exportDir;            // --export-dir: a PNG for each file named, in this directory
     int exportCells = 0;              // --export-cells: 8 or 9, 0 for the text size's own
     bool exportLegacyAspect = false;  // --export-aspect legacy: text rows stretched to 4:3
