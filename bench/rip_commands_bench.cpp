@@ -77,21 +77,21 @@ void benchCommand(benchmark::State& state, const std::string& setup, bool serpen
     }
 }
 
-// A first copy puts a whole screen on the clipboard for the pastes.
-const std::string kCopy = "!|1C0000HR9P0\r\n";
-
-BENCHMARK_CAPTURE(benchCommand, CopyWholeScreen, "", true, kCopy)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(benchCommand, PasteWholeScreen, kCopy, true, "!|1P0000000\r\n")
+BENCHMARK_CAPTURE(benchCommand, CopyWholeScreen, "", true, "!|1C0000HR9P0\r\n")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(benchCommand, PasteXorWholeScreen, kCopy, true, "!|1P0000010\r\n")
+// The clipboard lives with one drawing, so pastes are measured after their copy: the paste
+// alone is the difference from CopyWholeScreen.
+BENCHMARK_CAPTURE(benchCommand, CopyPasteWholeScreen, "", true, "!|1C0000HR9P0|1P0000000\r\n")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(benchCommand, CopyPasteXorWholeScreen, "", true, "!|1C0000HR9P0|1P0000010\r\n")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(benchCommand, CopyRowsWholeScreen, "", true, "!|1G0000HR9O0001\r\n")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(benchCommand, FloodFillEmptyScreen, "", false, "!|S010E|F0A0A0F\r\n")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(benchCommand, FloodFillSerpentine, "", true, "!|S010E|F00000F\r\n")
+BENCHMARK_CAPTURE(benchCommand, FloodFillSerpentine, "", true, "!|S010E|F02000F\r\n")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(benchCommand, FloodFillPatternSerpentine, "", true, "!|S080E|F00000F\r\n")
+BENCHMARK_CAPTURE(benchCommand, FloodFillPatternSerpentine, "", true, "!|S080E|F02000F\r\n")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(benchCommand, PolygonFillZigzag, "", false, "!|S010E" + zigzagPolygon())
     ->Unit(benchmark::kMillisecond);

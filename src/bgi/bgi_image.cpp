@@ -2,6 +2,8 @@
 // layout: a header of two little-endian words (width - 1, height - 1), then for every row
 // the four bit planes in turn, each (width + 7) / 8 bytes with the leftmost pixel in bit 7.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 #include "bgi/bgi.h"
@@ -72,15 +74,28 @@ bool Bgi::getimage(int left, int top, int right, int bottom, uint8_t* bitmap, si
 
 namespace {
 
-// One row of a block as colour values, one byte a pixel.
-void unpackRow(const uint8_t* planes, size_t planeBytes, int width, uint8_t* colors) {
-    for (int col = 0; col < width; ++col) {
-        const size_t at = static_cast<size_t>(col / 8);
-        const int shift = 7 - (col & 7);
-        colors[col] = static_cast<uint8_t>(((planes[at] >> shift) & 1) |
-                                           (((planes[planeBytes + at] >> shift) & 1) << 1) |
-                                           (((planes[2 * planeBytes + at] >> shift) & 1) << 2) |
-                                           (((planes[3 * planeBytes + at] >> shift) & 1) << 3));
+// The eight bits of a plane byte as eight bytes of 0 or 1, the leftmost pixel (bit 7)
+// first in memory.
+using Spread = std::array<std::array<uint8_t, 8>, 256>;
+constexpr Spread makeSpread() {
+    Spread table{};
+    for (int b = 0; b < 256; ++b)
+        for (int k = 0; k < 8; ++k) table[b][k] = static_cast<uint8_t>((b >> (7 - k)) & 1);
+    return table;
+}
+constexpr Spread kSpread = makeSpread();
+
+// One row of a block as colour values, one byte a pixel, eight pixels at a time; colors
+// holds planeBytes * 8 bytes.
+void unpackRow(const uint8_t* planes, size_t planeBytes, uint8_t* colors) {
+    for (size_t at = 0; at < planeBytes; ++at, colors += 8) {
+        uint64_t value = 0;
+        for (size_t plane = 0; plane < 4; ++plane) {
+            uint64_t bits;
+            std::memcpy(&bits, kSpread[planes[plane * planeBytes + at]].data(), 8);
+            value |= bits << plane;
+        }
+        std::memcpy(colors, &value, 8);
     }
 }
 
@@ -111,12 +126,12 @@ void Bgi::putimage(int left, int top, const uint8_t* bitmap, size_t size, int op
     const int lastCol = std::min(width - 1, clipRight - screenLeft);
     if (firstCol > lastCol) return;
     const int count = lastCol - firstCol + 1;
-    std::vector<uint8_t> colors(static_cast<size_t>(width));
+    std::vector<uint8_t> colors(planeBytes * 8);
     for (int row = 0; row < height; ++row) {
         const int y = top + row + view_.top;
         if (y < clipTop || y > clipBottom) continue;
         unpackRow(bitmap + kHeaderBytes + static_cast<size_t>(row) * 4 * planeBytes, planeBytes,
-                  width, colors.data());
+                  colors.data());
         uint8_t* dest = pixels() + y * kWidth + screenLeft + firstCol;
         const uint8_t* src = colors.data() + firstCol;
         switch (op) {
