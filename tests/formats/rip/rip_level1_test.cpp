@@ -205,6 +205,49 @@ TEST_F(RipTest, ButtonLabelHotkeyAndSelection) {
     EXPECT_EQ(countColor(0), Bgi::kWidth * Bgi::kHeight);
 }
 
+// The pixels of one colour on the screen, as (x, y) pairs.
+std::vector<std::pair<int, int>> pixelsOf(Bgi& bgi, int color) {
+    std::vector<std::pair<int, int>> found;
+    for (int y = 0; y < Bgi::kHeight; ++y)
+        for (int x = 0; x < Bgi::kWidth; ++x)
+            if (bgi.getpixel(x, y) == color) found.push_back({x, y});
+    return found;
+}
+
+// Left and right labels where the classic terminal's screenshot puts them: "Left" and
+// "Right" (with a descender, which sits two rows lower) beside (314,226)-(547,261) in
+// Triplex size 2. Beside a clipboard button the label is level with the centred position,
+// and a row higher when the button is bevelled.
+TEST_F(RipTest, SideLabelsSitWhereTheTerminalPutsThem) {
+    struct Case {
+        const char* setup;
+        const char* button;
+        const char* label;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"", "|1B00000101EQ030E000F080500000B07000000|1U8Q6AAQ7A0000<>Left<>L", "Left", 264, 231},
+        {"", "|1B00000301EQ030E000F080500000B07000000|1UDA6AF87A0000<>Right<>R", "Right", 558, 233},
+        // A 20 x 36 clipboard image at (100,100): the centred cell top is 100 + 10 - 6.
+        {"|1C00000J0Z0", "|1B0000030001000E000F080500000B07000000|1U2S2S00000000<>Icon<>", "Icon",
+         127, 104},
+        {"|1C00000J0Z0", "|1B00000300E9030E000F080500000B07000000|1U2S2S00000000<>Icon<>", "Icon",
+         130, 103},
+    };
+    for (const Case& c : cases) {
+        bgi.graphdefaults();
+        bgi.cleardevice();
+        run(std::string("!|Y01000200") + c.setup + c.button + "\r\n");
+        const auto drawn = pixelsOf(bgi, 14);
+        bgi.graphdefaults();
+        bgi.cleardevice();
+        bgi.settextstyle(1, bgi::HORIZ_DIR, 2);
+        bgi.setcolor(14);
+        bgi.outtextxy(c.x, c.y, c.label);
+        EXPECT_EQ(drawn, pixelsOf(bgi, 14)) << c.label << " " << c.button;
+    }
+}
+
 TEST_F(RipTest, AutostampFillsTheClipboardAndMakesClipboardButtons) {
     run(std::string("!") + style("00N4") + "|1U0A8A2T8T0000<><>|1U3A0A00000000<><>\r\n");
     const std::vector<uint8_t>& clip = interpreter->clipboard();
