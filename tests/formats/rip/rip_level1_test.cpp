@@ -106,6 +106,20 @@ TEST_F(RipTest, NothingAfterCtrlZIsRead) {
     EXPECT_EQ(countColor(15), 11);
 }
 
+// Raw text is light grey on black whatever the drawing and fill colours: the terminal's
+// screenshots of the time show it so. The cells are opaque, so the text covers what was
+// drawn under it. (The reference renderer draws no raw text, so it differs there.)
+TEST_F(RipTest, TextWindowDrawsLightGreyOnBlack) {
+    run("!|c0E|S010C|B0000HR9P\r\nHi");
+    EXPECT_TRUE(glyphAt(bgi, 'H', 0, 0, 7));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int c = bgi.getpixel(x, y);
+            EXPECT_TRUE(c == 7 || c == 0) << x << "," << y;
+        }
+    EXPECT_EQ(bgi.getpixel(20, 4), 12);  // beyond the text, the bar
+}
+
 TEST_F(RipTest, TextWindowTakesRawText) {
     run("!|w0010271610\r\nHi\r\nthere\r\n");  // rows 36-42 of 8x8 cells
     EXPECT_TRUE(glyphAt(bgi, 'H', 0, 288, 7));
