@@ -80,10 +80,9 @@ bool RipInterpreter::beginDrawing() {
         reader_.stop = kStopEscape;
         return false;
     }
-    // A fresh screen; colours, palette, styles and the clipboard carry over, as they do on a
-    // terminal between scenes.
-    bgi_.cleardevice();
-    textWindow_.home();
+    // The next scene draws over the last, as a terminal draws what follows "|#": files whose
+    // next scene starts afresh clear the screen themselves (|*, |E, |e), while others add
+    // to the screen (a button shown selected, more text in the text window).
     return true;
 }
 

@@ -33,7 +33,7 @@ class RipPacing {
     // Asked between commands and characters: true when the drawing is to stop (Esc).
     virtual bool escapePressed() = 0;
     // A scene ended ("|#") and more follows: the finished scene is on the screen, to be held,
-    // shown or captured before the screen is cleared for the next. False stops the drawing.
+    // shown or captured before the next is drawn. False stops the drawing.
     virtual bool sceneEnded() { return true; }
 };
 
@@ -47,7 +47,7 @@ class RipInterpreter {
                    uint8_t lineDelayMs);
 
     // Reads and draws until the data ends or Esc. "|#" ends a scene: when anything is drawn
-    // after it, the pacing is told (sceneEnded) and the screen cleared for the next scene.
+    // after it, the pacing is told (sceneEnded) before the next scene is drawn over it.
     // Returns the stop flag.
     uint8_t run();
 
@@ -67,7 +67,7 @@ class RipInterpreter {
     void commandLine();
     bool findCommandStart();
     // Called before anything is drawn: after a "|#" this hands the finished scene to the
-    // pacing and clears the screen. False when the drawing is to stop.
+    // pacing. False when the drawing is to stop.
     bool beginDrawing();
     // Pauses in slices short enough that Esc is noticed within a tenth of a second.
     void pause(double ms);

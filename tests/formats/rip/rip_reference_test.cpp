@@ -120,7 +120,12 @@ TEST(RipReference, ExportsAgreeWithAnIndependentTerminal) {
     const std::vector<fs::path> files = ripFiles();
     if (files.empty()) GTEST_SKIP() << "no RIPscrip files";
     const std::string dir = test::makeTempDir();
-    std::vector<std::string> args = {"--settings", dir + "/settings.dat", "--export-dir", dir};
+    // The files are exported through links in a scratch folder, so icons are not beside
+    // them: the icon folder of the samples is given with --rip-icons instead.
+    const fs::path icons = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "samples" / "rip" /
+                           "riptermjs" / "icons";
+    std::vector<std::string> args = {"--settings", dir + "/settings.dat", "--export-dir", dir,
+                                     "--rip-icons", fs::absolute(icons).string()};
     std::vector<std::string> links;
     for (size_t n = 0; n < files.size(); ++n) {
         links.push_back(dir + "/" + std::to_string(n) + "_" + files[n].filename().string());

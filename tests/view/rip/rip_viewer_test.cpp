@@ -81,8 +81,9 @@ TEST_F(RipViewerTest, LineDelayIsThreeCharacterDelays) {
     EXPECT_LT(host.now, 3 * 44 + 50);
 }
 
-// Each scene is held until a key with its own picture on the screen; the next starts on a
-// cleared screen. The "|#" marks, line ends and padding at the end of a file make no scene.
+// Each scene is held until a key; the next is drawn over it, as a terminal draws it, unless
+// it clears the screen itself. The "|#" marks, line ends and padding at the end of a file
+// make no scene.
 TEST_F(RipViewerTest, EachSceneIsHeldUntilAKey) {
     struct SceneHost : TestHost {
         std::vector<std::pair<int, int>> seen;  // pixels (10,10) and (10,50) at each key wait
@@ -92,19 +93,28 @@ TEST_F(RipViewerTest, EachSceneIsHeldUntilAKey) {
                                 pc.video().graphicsMemory()[50 * 640 + 10]});
             TestHost::idle(pc);
         }
-    } sceneHost;
-    Pc scenePc{sceneHost};
-    Program sceneProgram{scenePc};
-    sceneProgram.currentDirectory = program.currentDirectory;
-    write("two.rip", "!|c0E|L0A0A1E0A|#|#\r\n!|c0C|L0A1E1E1E|#|#|#\r\n" + std::string(2, '\0') +
-                         "\x1A" + "SAUCE00");
-    EXPECT_EQ(viewRip(sceneProgram, "two.rip"), kViewOk);
-    EXPECT_EQ(sceneHost.seen, (std::vector<std::pair<int, int>>{{14, 0}, {0, 12}}));
+    };
+    struct Case {
+        const char* second;
+        std::vector<std::pair<int, int>> seen;
+    };
+    const Case cases[] = {{"!|c0C|L0A1E1E1E", {{14, 0}, {14, 12}}},
+                          {"!|*|c0C|L0A1E1E1E", {{14, 0}, {0, 12}}}};
+    for (const Case& c : cases) {
+        SceneHost sceneHost;
+        Pc scenePc{sceneHost};
+        Program sceneProgram{scenePc};
+        sceneProgram.currentDirectory = program.currentDirectory;
+        write("two.rip", std::string("!|c0E|L0A0A1E0A|#|#\r\n") + c.second + "|#|#|#\r\n" +
+                             std::string(2, '\0') + "\x1A" + "SAUCE00");
+        EXPECT_EQ(viewRip(sceneProgram, "two.rip"), kViewOk);
+        EXPECT_EQ(sceneHost.seen, c.seen) << c.second;
+    }
 }
 
-// The export draws every scene without holding any, and gives the last.
+// The export draws every scene without holding any, and gives the screen the last leaves.
 TEST_F(RipViewerTest, TheExportGivesTheLastScene) {
-    write("two.rip", "!|c0E|L0A0A1E0A|#\r\n!|c0C|L0A1E1E1E|#|#|#\r\n");
+    write("two.rip", "!|c0E|L0A0A1E0A|#\r\n!|*|c0C|L0A1E1E1E|#|#|#\r\n");
     RgbImage picture;
     ASSERT_EQ(drawRipPicture(program, (dir / "two.rip").string(), &picture), kViewOk);
     EXPECT_EQ(picture.at(10, 10), 0u);
