@@ -23,16 +23,20 @@ class BgiSpansTest : public BgiTest {
     void load(const std::vector<uint8_t>& pixels) {
         std::copy(pixels.begin(), pixels.end(), video.graphicsMemory());
     }
-    // Random lines in the border colour and noise in the others.
-    void scribble(int border) {
+    // A fresh screen of noise and random lines in the border colour, seen through a random
+    // viewport; returns the viewport.
+    bgi::viewporttype randomScreen(int border) {
+        g.graphdefaults();
+        g.cleardevice();
         for (int i = 0; i < 200; ++i) g.putpixel(pick(0, kW - 1), pick(0, kH - 1), pick(0, 15));
         g.setcolor(border);
         for (int i = 0; i < 40; ++i)
             g.line(pick(0, kW - 1), pick(0, kH - 1), pick(0, kW - 1), pick(0, kH - 1));
-    }
-    void randomViewport() {
         const int l = pick(0, 300), t = pick(0, 150);
         g.setviewport(l, t, pick(l, kW - 1), pick(t, kH - 1), pick(0, 1));
+        bgi::viewporttype v;
+        g.getviewsettings(&v);
+        return v;
     }
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
@@ -70,15 +74,10 @@ std::vector<uint8_t> floodByPixels(std::vector<uint8_t> px, const bgi::viewportt
 TEST_F(BgiSpansTest, FloodFillMatchesAPixelByPixelFill) {
     const uint8_t pattern[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
     for (int round = 0; round < 30; ++round) {
-        g.graphdefaults();
-        g.cleardevice();
         const int border = pick(0, 15);
-        scribble(border);
-        randomViewport();
+        const bgi::viewporttype v = randomScreen(border);
         const int color = pick(0, 15);
         g.setfillpattern(pattern, color);
-        bgi::viewporttype v;
-        g.getviewsettings(&v);
         const int x = pick(-5, 330), y = pick(-5, 200);
         const std::vector<uint8_t> expected =
             floodByPixels(screen(), v, x, y, border, pattern, color);
@@ -115,10 +114,7 @@ std::vector<uint8_t> polygonByPixels(std::vector<uint8_t> px,
 
 TEST_F(BgiSpansTest, PolygonFillMatchesAPixelByPixelFill) {
     for (int round = 0; round < 30; ++round) {
-        g.graphdefaults();
-        g.cleardevice();
-        scribble(pick(1, 15));
-        randomViewport();
+        const bgi::viewporttype v = randomScreen(pick(1, 15));
         std::vector<bgi::pointtype> pts(static_cast<size_t>(pick(3, 60)));
         for (auto& p : pts)
             p = {static_cast<int16_t>(pick(-50, kW + 50)),
@@ -126,8 +122,6 @@ TEST_F(BgiSpansTest, PolygonFillMatchesAPixelByPixelFill) {
         const int color = pick(1, 15);
         g.setfillstyle(bgi::SOLID_FILL, color);
         g.setcolor(0);  // no outline: the fill alone
-        bgi::viewporttype v;
-        g.getviewsettings(&v);
         const std::vector<uint8_t> expected = polygonByPixels(screen(), pts, v, color);
         g.fillpoly(static_cast<int>(pts.size()), pts.data());
         ASSERT_EQ(screen(), expected) << "round " << round;
@@ -138,10 +132,7 @@ TEST_F(BgiSpansTest, PolygonFillMatchesAPixelByPixelFill) {
 // through random viewports, against getpixel and putpixel one pixel at a time.
 TEST_F(BgiSpansTest, ImageCopiesMatchPixelByPixelCopies) {
     for (int round = 0; round < 40; ++round) {
-        g.graphdefaults();
-        g.cleardevice();
-        scribble(pick(0, 15));
-        randomViewport();
+        const bgi::viewporttype v = randomScreen(pick(0, 15));
         const int l = pick(-40, kW), t = pick(-40, kH);
         const int r = l + pick(0, 300), b = t + pick(0, 200);
         std::vector<uint8_t> block(g.imageBytes(l, t, r, b));
@@ -159,8 +150,6 @@ TEST_F(BgiSpansTest, ImageCopiesMatchPixelByPixelCopies) {
         const int op = pick(bgi::COPY_PUT, bgi::NOT_PUT);
         const int px = pick(-100, kW), py = pick(-100, kH);
         std::vector<uint8_t> expected = screen();
-        bgi::viewporttype v;
-        g.getviewsettings(&v);
         for (int y = 0; y <= b - t; ++y)
             for (int x = 0; x <= r - l; ++x) {
                 const int sx = px + x + v.left, sy = py + y + v.top;
