@@ -171,7 +171,7 @@ int fuzzRipDrawing(const uint8_t* data, size_t size) {
     bgi.initgraph(&driver, &mode, "");
     NoPacing pacing;
     RipInterpreter interpreter(bgi, input, pacing, machine.p.ripColor, 0);
-    interpreter.setIconDirectory(scratchDirectory());
+    interpreter.setIconDirectories({scratchDirectory()});
     interpreter.run();
     bgi.closegraph();
     return 0;

@@ -9,6 +9,7 @@
 #include "backends/headless/headless_host.h"
 #include "bgi/bgi.h"
 #include "dos/files.h"
+#include "formats/rip/rip_icons.h"
 #include "formats/rip/rip_interpreter.h"
 #include "screen/screen_capture.h"
 #include "view/rip/rip_viewer.h"
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
     qv::RipInterpreter interpreter(bgi, input, pacing, program.ripColor, 0);
     interpreter.stopAfter(stopAfter);
     const std::string path = argv[1];
-    interpreter.setIconDirectory(path.substr(0, path.find_last_of('/') + 1));
+    interpreter.setIconDirectories(
+        qv::ripIconDirectories(path.substr(0, path.find_last_of('/') + 1), ""));
     interpreter.run();
     if (!qv::writeScreenPng(pc.video(), 0, argv[2])) {
         std::fprintf(stderr, "rip_render: cannot write %s\n", argv[2]);

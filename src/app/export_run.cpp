@@ -346,6 +346,7 @@ int runExport(Pc& pc, const RunOptions& options) {
     Program program(pc);
     program.settingsPath =
         options.settings.empty() ? defaultSettingsPath(pc.process()) : options.settings;
+    program.ripIconsOption = options.ripIcons;
     try {
         if (!prepareProgram(program, programArgs, options.thumbnailSize == 0)) return 2;
     } catch (const ProcessExit& e) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct Program : ViewingContext {
     explicit Program(Pc& machine) : ViewingContext(machine) {}
 
     std::string settingsPath;  // where the settings block lives
+    // --rip-icons: the icon folder to use and save ("" clears the saved one).
+    std::optional<std::string> ripIconsOption;
 
     // Set by the command line.
     bool viewFilesMode = false;

@@ -3,6 +3,7 @@
 // arguments. The backends parse these beside their own (backends/host_options.h).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,10 @@ struct RunOptions {
     std::string snapshot;
     std::string dump;
     std::string settings;
-    std::string exportPath;  // --export: the PNG of the one file named
-    std::string exportDir;   // --export-dir: a PNG for each file named, in this directory
-    int exportCells = 0;     // --export-cells: 8 or 9, 0 for the text size's own
+    std::optional<std::string> ripIcons;  // --rip-icons: the RIPscrip icon folder, to be saved
+    std::string exportPath;               // --export: the PNG of the one file named
+    std::string exportDir;  // --export-dir: a PNG for each file named, in this directory
+    int exportCells = 0;    // --export-cells: 8 or 9, 0 for the text size's own
     ExportAspect exportAspect = ExportAspect::FromFile;  // --export-aspect legacy or square
     int exportJobs = 0;      // --jobs: worker processes of --export-dir, 0 for every core
     std::string exportList;  // --export-list: a file of names to export ("-": standard input)

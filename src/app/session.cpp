@@ -24,6 +24,7 @@ int runSession(Pc& pc, const RunOptions& options) {
     Program program(pc);
     program.settingsPath =
         options.settings.empty() ? defaultSettingsPath(pc.process()) : options.settings;
+    program.ripIconsOption = options.ripIcons;
     int code = 0;
     try {
         runQuorvane(program);

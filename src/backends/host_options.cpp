@@ -26,6 +26,7 @@ void makePathsAbsolute(HostOptions* out) {
                               &out->exportDir, &out->thumbnailInput})
         *path = absoluteFromHere(*path);
     if (out->exportList != "-") out->exportList = absoluteFromHere(out->exportList);
+    if (out->ripIcons && !out->ripIcons->empty()) *out->ripIcons = absoluteFromHere(*out->ripIcons);
 }
 
 bool parseMachine(const std::string& list, MachineConfig* m, std::string* error) {
@@ -91,6 +92,13 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
             if (!takeValue(args, &i, &out->dump, error)) return false;
         } else if (a == "--settings") {
             if (!takeValue(args, &i, &out->settings, error)) return false;
+        } else if (a == "--rip-icons") {
+            // An empty value is allowed: it forgets the saved folder.
+            if (i + 1 >= args.size()) {
+                *error = "option --rip-icons needs a value";
+                return false;
+            }
+            out->ripIcons = args[++i];
         } else if (a == "--window-scale") {
             if (!takeValue(args, &i, &value, error)) return false;
             if (value.size() != 1 || value[0] < '1' || value[0] > '8') {
@@ -203,6 +211,8 @@ std::string hostOptionsHelp() {
            "  --snapshot FILE    when the run ends, write the screen as PNG\n"
            "  --dump FILE        when the run ends, write the screen as JSON\n"
            "  --settings FILE    the settings file (default ~/.config/quorvane/settings.dat)\n"
+           "  --rip-icons DIR    where RIPscrip icons are looked for last; kept in the\n"
+           "                     settings (\"\" forgets it)\n"
            "  --machine LIST     comma list of no-vesa, no-ems, mono, no-vga\n"
            "  --window-scale N   window: N screen pixels for each pixel, no aspect correction\n"
            "  --export OUT.png FILE       write the picture of FILE as PNG, without a window\n"

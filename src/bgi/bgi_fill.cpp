@@ -87,22 +87,38 @@ void Bgi::bar3d(int left, int top, int right, int bottom, int depth, int topflag
 
 // Scan-line fill in screen coordinates: on every row, each edge that spans the row (its
 // upper end included, its lower end not) gives a crossing, and the pixels whose centres lie
-// between pairs of crossings are filled; the outline drawn afterwards covers the rest.
+// between pairs of crossings are filled; the outline drawn afterwards covers the rest. The
+// edges are taken in order of their first row, and only those spanning the row are looked at.
 void Bgi::fillPolygon(const std::vector<PointF>& pts) {
     if (pts.size() < 2) return;
+    struct Edge {
+        PointF a, b;
+        int firstRow, lastRow;
+    };
+    std::vector<Edge> edges;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const PointF& a = pts[i];
+        const PointF& b = pts[(i + 1) % pts.size()];
+        if (a.y == b.y) continue;  // a level edge spans no row
+        const double low = std::min(a.y, b.y), high = std::max(a.y, b.y);
+        edges.push_back(
+            {a, b, static_cast<int>(std::ceil(low)), static_cast<int>(std::ceil(high)) - 1});
+    }
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& l, const Edge& r) { return l.firstRow < r.firstRow; });
     double top = pts[0].y, bottom = pts[0].y;
     for (const PointF& p : pts) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
     int minY = std::max(static_cast<int>(std::ceil(top)), 0);
     int maxY = std::min(static_cast<int>(std::floor(bottom)), kHeight - 1);
+    std::vector<const Edge*> active;
     std::vector<double> xs;
+    size_t next = 0;
     for (int y = minY; y <= maxY; ++y) {
+        while (next < edges.size() && edges[next].firstRow <= y) active.push_back(&edges[next++]);
+        std::erase_if(active, [y](const Edge* e) { return e->lastRow < y; });
         xs.clear();
-        for (size_t i = 0; i < pts.size(); ++i) {
-            const PointF& a = pts[i];
-            const PointF& b = pts[(i + 1) % pts.size()];
-            if ((a.y <= y && b.y > y) || (b.y <= y && a.y > y))
-                xs.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
-        }
+        for (const Edge* e : active)
+            xs.push_back(e->a.x + (y - e->a.y) * (e->b.x - e->a.x) / (e->b.y - e->a.y));
         std::sort(xs.begin(), xs.end());
         for (size_t i = 0; i + 1 < xs.size(); i += 2) {
             int x1 = static_cast<int>(std::ceil(xs[i])),
@@ -127,9 +143,9 @@ void Bgi::fillpoly(int numpoints, const pointtype* points) {
         line(points[numpoints - 1].x, points[numpoints - 1].y, points[0].x, points[0].y);
 }
 
-// Scan-line seed fill over 4-connected pixels that are not of the border colour. The area
-// is found first and painted afterwards, so that painted pixels of the border colour do not
-// change what the search sees.
+// Scan-line seed fill over 4-connected pixels that are not of the border colour, a span at
+// a time. The area is found first and painted afterwards, so that painted pixels of the
+// border colour do not change what the search sees.
 void Bgi::floodfill(int x, int y, int border) {
     if (!active_) return;
     x += view_.left, y += view_.top;
@@ -139,10 +155,9 @@ void Bgi::floodfill(int x, int y, int border) {
     if (px[y * kWidth + x] == border) return;
     int left = view_.clip ? view_.left : 0, right = view_.clip ? view_.right : kWidth - 1;
     int top = view_.clip ? view_.top : 0, bottom = view_.clip ? view_.bottom : kHeight - 1;
-    std::vector<uint8_t> seen(kWidth * kHeight, 0);
-    auto open = [&](int sx, int sy) {
-        return !seen[sy * kWidth + sx] && px[sy * kWidth + sx] != border;
-    };
+    // Closed: a border pixel, or one already in a run.
+    std::vector<uint8_t> closed(kWidth * kHeight);
+    for (size_t i = 0; i < closed.size(); ++i) closed[i] = px[i] == border;
     struct Run {
         int y, x1, x2;
     };
@@ -151,19 +166,26 @@ void Bgi::floodfill(int x, int y, int border) {
     while (!stack.empty()) {
         auto [sx, sy] = stack.back();
         stack.pop_back();
-        if (!open(sx, sy)) continue;
+        uint8_t* row = closed.data() + sy * kWidth;
+        if (row[sx]) continue;
         int x1 = sx, x2 = sx;
-        while (x1 > left && open(x1 - 1, sy)) --x1;
-        while (x2 < right && open(x2 + 1, sy)) ++x2;
-        std::fill(seen.begin() + sy * kWidth + x1, seen.begin() + sy * kWidth + x2 + 1, 1);
+        while (x1 > left && !row[x1 - 1]) --x1;
+        while (x2 < right && !row[x2 + 1]) ++x2;
+        std::fill(row + x1, row + x2 + 1, uint8_t{1});
         runs.push_back({sy, x1, x2});
         // The viewport's outermost columns do not carry the fill up or down, so that a
         // fill does not creep round a drawing along the edge.
         const int from = std::max(x1, left + 1), to = std::min(x2, right - 1);
         for (int ny : {sy - 1, sy + 1}) {
             if (ny < top || ny > bottom) continue;
-            for (int nx = from; nx <= to; ++nx)
-                if (open(nx, ny) && (nx == from || !open(nx - 1, ny))) stack.push_back({nx, ny});
+            const uint8_t* near = closed.data() + ny * kWidth;
+            // One seed at the start of every open stretch of the neighbouring row.
+            for (int nx = from; nx <= to;) {
+                while (nx <= to && near[nx]) ++nx;
+                if (nx > to) break;
+                stack.push_back({nx, ny});
+                while (nx <= to && !near[nx]) ++nx;
+            }
         }
     }
     for (const Run& r : runs) fillSpan(r.y, r.x1, r.x2);

@@ -2,6 +2,7 @@
 
 #include "bgi/bgi.h"
 #include "dos/files.h"
+#include "formats/rip/rip_icons.h"
 
 namespace qv {
 
@@ -36,7 +37,8 @@ int drawRip(ViewingContext& p, const std::string& path, RipPacing& pacing, uint8
 
     FileInput input(file);
     RipInterpreter interpreter(bgi, input, pacing, p.ripColor, lineDelay);
-    interpreter.setIconDirectory(path.substr(0, path.find_last_of('/') + 1));
+    interpreter.setIconDirectories(
+        ripIconDirectories(path.substr(0, path.find_last_of('/') + 1), p.ripIconDirectory));
     finished(interpreter.run());
     bgi.closegraph();
     return kViewOk;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "screen/machine_state.h"
 #include "screen/settings.h"
@@ -18,6 +19,9 @@ struct ViewingContext : MachineState {
     int charDelay = 0;
     ViewerKeys viewerKeys;
     uint8_t ripColor = 0;  // the RIPscrip drawing colour, kept across viewings
+    // Where RIPscrip icons are looked for when they are neither beside the file nor in an
+    // "icons" folder there (--rip-icons, kept in the settings file); empty for none.
+    std::string ripIconDirectory;
 };
 
 }  // namespace qv

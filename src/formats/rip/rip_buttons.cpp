@@ -165,6 +165,16 @@ bool hasDescender(const std::string& text) {
     return false;
 }
 
+// Where left and right labels sit against the centred position, as the classic terminal's
+// screenshots show them: a row lower beside plain buttons; level beside icon and clipboard
+// buttons, a row higher when those are bevelled. A label with descenders and no vertical
+// adjustment sits half the descenders' depth lower still.
+int sideLabelShift(const Metric& m, bool image, int bevel, bool adjust, bool descender) {
+    int shift = image ? (bevel > 0 ? -1 : 0) : 1;
+    if (descender && !adjust) shift += (m.drop - m.base) / 2;
+    return shift;
+}
+
 // The chisel's insets by the base's height.
 void chiselInsets(int height, int* xi, int* yi) {
     static const int kRows[][3] = {{12, 1, 1},   {25, 3, 2},   {40, 4, 3},
@@ -255,7 +265,12 @@ void RipInterpreter::button() {
     } else if (s.width > 0 && s.height > 0) {
         right = left + s.width - 1, bottom = top + s.height - 1;
     } else {
-        right = x1 - 1, bottom = y1 - 1;  // the corner given is one past the last pixel
+        // The far corner given is one past the last pixel. Corners given the wrong way round
+        // are put in order, and the face is at least one pixel wide and high, so that the
+        // thin ridges art files draw this way keep their face.
+        left = std::min(x0, x1), top = std::min(y0, y1);
+        right = std::max(left, std::max(x0, x1) - 1);
+        bottom = std::max(top, std::max(y0, y1) - 1);
     }
     const int b = (s.flags & kBevel) ? std::max(s.bevel, 1) : 0;
     const Painter paint{bgi_};
@@ -309,7 +324,8 @@ void RipInterpreter::button() {
 
 // The label in the current font and size, always horizontal, placed by the style's
 // orientation around the base (left, top)-(right, bottom); `outer` is the bevel and recess
-// around it, `image` says the base is an icon or the clipboard (its label sits a row lower).
+// around it, `image` says the base is an icon or the clipboard (its centred label sits a
+// row lower).
 void RipInterpreter::drawButtonLabel(const std::string& label, int hotkey, int left, int top,
                                      int right, int bottom, int outer, bool image) {
     const RipButtonStyle& s = style_;
@@ -319,17 +335,22 @@ void RipInterpreter::drawButtonLabel(const std::string& label, int hotkey, int l
     const Metric m = metricOf(saved);
     const int tw = bgi_.textwidth(label);
     const int orient = s.orient;
+    const bool side = orient == 1 || orient == 3;
+    const bool adjust = (s.flags & kAdjustVertical) != 0;
+    const int bevel = outer - ((s.flags & kRecess) ? 2 : 0);
+    // Centred on the capitals' height, from their top to the baseline; above, centred and
+    // below, the vertical adjustment counts the descenders in.
     int h = m.base - m.top;
-    if ((s.flags & kAdjustVertical) && orient != 1 && orient != 3 && hasDescender(label))
-        h = m.drop - m.top;
+    if (adjust && !side && hasDescender(label)) h = m.drop - m.top;
     int middle = top + ((bottom - top) - h) / 2 - m.top;
     int lx = left + ((right - left + 1) - tw) / 2, ly = middle + (image ? 1 : 0);
     if (orient == 0) ly = top - outer - 3 - m.drop;
     if (orient == 4) ly = bottom + outer + 2 - m.top;
-    if (orient == 1) lx = left - outer - 8 - tw, ly = middle + (image ? 0 : 1);
-    if (orient == 3) lx = right + outer + 8, ly = middle + (image ? 0 : 1);
-    if (orient != 1 && orient != 3) {
-        const int bevel = outer - ((s.flags & kRecess) ? 2 : 0);
+    if (side) {
+        lx = orient == 1 ? left - outer - 8 - tw : right + outer + 8;
+        ly = middle + sideLabelShift(m, image, bevel, adjust, hasDescender(label));
+    }
+    if (!side) {
         if (s.flags2 & kLeftJustify) lx = left - bevel + ((s.flags & kChisel) ? 20 : 10);
         if (s.flags2 & kRightJustify) lx = right + 1 + bevel - 10 - tw;
     }
@@ -404,7 +425,7 @@ bool RipInterpreter::findIcon(const std::string& name, std::vector<uint8_t>* blo
         *block = kept->second;
         return true;
     }
-    return loadRipIcon(iconDirectory_, name, block);
+    return loadRipIcon(iconDirectories_, name, block);
 }
 
 // |1T: the region's rectangle; its lines start at its top.

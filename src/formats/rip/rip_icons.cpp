@@ -42,24 +42,37 @@ bool ripIconToBlock(const std::vector<uint8_t>& file, std::vector<uint8_t>* bloc
     return true;
 }
 
-bool loadRipIcon(const std::string& directory, const std::string& name,
+namespace {
+
+std::string withSlash(const std::string& directory) {
+    return directory.empty() || directory.back() == '/' ? directory : directory + "/";
+}
+
+}  // namespace
+
+std::vector<std::string> ripIconDirectories(const std::string& fileDirectory,
+                                            const std::string& userDirectory) {
+    const std::string dir = withSlash(fileDirectory);
+    std::vector<std::string> directories{dir};
+    const std::string icons = findEntry(dir, "icons", true);
+    if (!icons.empty()) directories.push_back(dir + icons + "/");
+    if (!userDirectory.empty()) directories.push_back(withSlash(userDirectory));
+    return directories;
+}
+
+bool loadRipIcon(const std::vector<std::string>& directories, const std::string& name,
                  std::vector<uint8_t>* block) {
     if (name.empty() || name.find_first_of("/\\:*?") != std::string::npos ||
         name.find("..") != std::string::npos)
         return false;
-    std::string fileName = name.find('.') == std::string::npos ? name + ".ICN" : name;
-    std::string dir = directory.empty() || directory.back() == '/' ? directory : directory + "/";
-    std::string found = findEntry(dir, fileName, false);
-    if (found.empty()) {
-        std::string icons = findEntry(dir, "icons", true);
-        if (icons.empty()) return false;
-        dir += icons + "/";
-        found = findEntry(dir, fileName, false);
-        if (found.empty()) return false;
+    const std::string fileName = name.find('.') == std::string::npos ? name + ".ICN" : name;
+    for (const std::string& dir : directories) {
+        const std::string found = findEntry(dir, fileName, false);
+        if (found.empty()) continue;
+        std::vector<uint8_t> bytes;
+        return readWholeFile(dir + found, &bytes, kMaxIconBytes) && ripIconToBlock(bytes, block);
     }
-    std::vector<uint8_t> bytes;
-    if (!readWholeFile(dir + found, &bytes, kMaxIconBytes)) return false;
-    return ripIconToBlock(bytes, block);
+    return false;
 }
 
 }  // namespace qv

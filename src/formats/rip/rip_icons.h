@@ -1,5 +1,6 @@
 // RIPscrip icon files (.ICN, .HIC): a 16-colour image block looked up by name beside the
-// RIP file, then in an "icons" folder beside it, names compared without regard to case.
+// RIP file, then in an "icons" folder beside it, then in the user's icon folder, names
+// compared without regard to case.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,16 @@
 
 namespace qv {
 
-// The icon as an image block of the drawing library (getimage's layout), or false when
-// the name is not a plain file name, no file of that name is found or it is too short.
-// A name without an extension gets ".ICN".
-bool loadRipIcon(const std::string& directory, const std::string& name,
+// The folders icons are looked for in, in order: the RIP file's own, an "icons" folder in it
+// (any case), and the user's icon folder when one is set. Each ends with "/".
+std::vector<std::string> ripIconDirectories(const std::string& fileDirectory,
+                                            const std::string& userDirectory);
+
+// The icon as an image block of the drawing library (getimage's layout), from the first of
+// the directories that holds a file of the name, or false when the name is not a plain
+// file name, no file of that name is found or the file is too short. A name without an
+// extension gets ".ICN".
+bool loadRipIcon(const std::vector<std::string>& directories, const std::string& name,
                  std::vector<uint8_t>* block);
 
 // The icon file's bytes (width - 1, height - 1, then per row the planes of values 8, 4, 2

@@ -1,5 +1,6 @@
 #include "formats/rip/rip_interpreter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -9,6 +10,14 @@ namespace {
 // The line delays that "|6b0" to "|6b9" choose.
 constexpr uint8_t kLineDelays[10] = {0, 99, 48, 36, 24, 15, 12, 9, 6, 3};
 constexpr double kTickMs = 55;
+// The longest single pause: Esc is looked for between slices.
+constexpr double kPauseSliceMs = 50;
+
+// Bytes outside command lines that show nothing: they neither start a new scene nor end
+// the hold of the last one (files end "|#|#|#" with line ends and padding after).
+bool showsNothing(uint8_t c) {
+    return c <= ' ';
+}
 
 }  // namespace
 
@@ -26,6 +35,10 @@ RipInterpreter::RipInterpreter(Bgi& bgi, RipInput& input, RipPacing& pacing, uin
 // text like any other.
 uint8_t RipInterpreter::run() {
     do {
+        if (pacing_.escapePressed()) {
+            reader_.stop = kStopEscape;
+            break;
+        }
         uint8_t c = reader_.readRipChar();
         if ((c == '!' || c == 0x01 || c == 0x02) && !textWindow_.commandsOff()) {
             uint8_t next = reader_.readRipChar();
@@ -33,10 +46,10 @@ uint8_t RipInterpreter::run() {
                 reader_.pendingBar = true;
                 commandLine();
             } else if (!reader_.stop) {
-                if (c == '!') textWindow_.put(c);
+                if (c == '!' && beginDrawing()) textWindow_.put(c);
                 reader_.unread(next);
             }
-        } else if (c != kRipEnd) {
+        } else if (c != kRipEnd && (showsNothing(c) || beginDrawing())) {
             textWindow_.put(c);
         }
         if (lineDelay_) pacing_.pauseMs(lineDelay_);
@@ -55,7 +68,30 @@ void RipInterpreter::commandLine() {
             continue;
         }
         if (++commandCount_ > commandLimit_) continue;
+        if (command != '#' && !beginDrawing()) break;
         execute(command);
+    }
+}
+
+bool RipInterpreter::beginDrawing() {
+    if (!sceneEnded_) return true;
+    sceneEnded_ = false;
+    if (!pacing_.sceneEnded()) {
+        reader_.stop = kStopEscape;
+        return false;
+    }
+    // The next scene draws over the last, as a terminal draws what follows "|#": files whose
+    // next scene starts afresh clear the screen themselves (|*, |E, |e), while others add
+    // to the screen (a button shown selected, more text in the text window).
+    return true;
+}
+
+void RipInterpreter::pause(double ms) {
+    while (ms > 0 && !reader_.stop) {
+        const double slice = std::min(ms, kPauseSliceMs);
+        pacing_.pauseMs(slice);
+        ms -= slice;
+        if (ms > 0 && pacing_.escapePressed()) reader_.stop = kStopEscape;
     }
 }
 
@@ -78,7 +114,7 @@ bool RipInterpreter::findCommandStart() {
 void RipInterpreter::execute(uint8_t command) {
     switch (command) {
         case '#':
-            reader_.stop = kStopEndOfData;
+            sceneEnded_ = true;
             break;
         case '*':
             resetWindows();
@@ -293,13 +329,13 @@ void RipInterpreter::resetWindows() {
 void RipInterpreter::delayCommand() {
     switch (reader_.readRipChar()) {
         case 'D':
-            pacing_.pauseMs(kTickMs);
+            pause(kTickMs);
             break;
         case 'd':
-            pacing_.pauseMs(static_cast<uint16_t>(number() * 55));
+            pause(static_cast<uint16_t>(number() * 55));
             break;
         case 'M':
-            pacing_.pauseMs(number());
+            pause(number());
             break;
         case 'b': {
             uint8_t c = reader_.readRipChar();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bgi/bgi.h"
@@ -23,14 +24,17 @@ struct RipButtonStyle {
 };
 
 // What a drawing asks of whoever runs it: the pauses of its delay commands and of a modem
-// line, and whether the user wants it stopped. The viewer answers with the machine's clock
-// and keyboard; the export draws at once and never stops.
+// line, whether the user wants it stopped, and what to do between scenes. The viewer answers
+// with the machine's clock and keyboard; the export draws at once and never stops.
 class RipPacing {
   public:
     virtual ~RipPacing() = default;
     virtual void pauseMs(double ms) = 0;
-    // Asked while commands are looked for: true when the drawing is to stop (Esc).
+    // Asked between commands and characters: true when the drawing is to stop (Esc).
     virtual bool escapePressed() = 0;
+    // A scene ended ("|#") and more follows: the finished scene is on the screen, to be held,
+    // shown or captured before the next is drawn. False stops the drawing.
+    virtual bool sceneEnded() { return true; }
 };
 
 class RipInterpreter {
@@ -42,11 +46,15 @@ class RipInterpreter {
     RipInterpreter(Bgi& bgi, RipInput& input, RipPacing& pacing, uint8_t& drawingColor,
                    uint8_t lineDelayMs);
 
-    // Reads and draws until the data ends, "|#" or Esc. Returns the stop flag.
+    // Reads and draws until the data ends or Esc. "|#" ends a scene: when anything is drawn
+    // after it, the pacing is told (sceneEnded) before the next scene is drawn over it.
+    // Returns the stop flag.
     uint8_t run();
 
-    // Where icon files are looked for: the RIP file's folder (and an "icons" folder in it).
-    void setIconDirectory(const std::string& directory) { iconDirectory_ = directory; }
+    // Where icon files are looked for, in order (ripIconDirectories).
+    void setIconDirectories(std::vector<std::string> directories) {
+        iconDirectories_ = std::move(directories);
+    }
     // Carries out only the first `commands` commands and passes over the rest (for finding
     // the command where two pictures part).
     void stopAfter(size_t commands) { commandLimit_ = commands; }
@@ -58,6 +66,11 @@ class RipInterpreter {
   private:
     void commandLine();
     bool findCommandStart();
+    // Called before anything is drawn: after a "|#" this hands the finished scene to the
+    // pacing. False when the drawing is to stop.
+    bool beginDrawing();
+    // Pauses in slices short enough that Esc is noticed within a tenth of a second.
+    void pause(double ms);
     void execute(uint8_t command);
     void levelOne();
     void delayCommand();
@@ -97,10 +110,11 @@ class RipInterpreter {
     std::vector<uint8_t> clipboard_;
     RipTextWindow textWindow_;
     RipButtonStyle style_;
-    std::string iconDirectory_;
+    std::vector<std::string> iconDirectories_;
     std::map<std::string, std::vector<uint8_t>> sessionIcons_;  // |1W, by upper-case name
     bool viewportOff_ = false;  // |v of all zeros: commands that use the viewport draw nothing
     bool regionOpen_ = false;   // |1T .. |1E
+    bool sceneEnded_ = false;   // a "|#" with nothing drawn after it yet
     int regionLeft_ = 0, regionRight_ = 0, regionBottom_ = 0, regionY_ = 0;
     size_t commandLimit_ = SIZE_MAX;
     size_t commandCount_ = 0;

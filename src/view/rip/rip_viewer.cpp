@@ -5,8 +5,26 @@
 
 namespace qv {
 
+namespace {
+
+// How long a drawing may run without a pause before the host is given a moment to take
+// the keys pressed meanwhile (keys arrive only while time passes).
+constexpr double kKeyLookMs = 20;
+
+}  // namespace
+
 bool MachinePacing::escapePressed() {
+    const double now = p_.pc.nowMs();
+    if (now - lastLookMs_ >= kKeyLookMs) {
+        lastLookMs_ = now;
+        p_.pc.pauseMs(0);
+    }
     return keyWaiting(p_) && waitKey(p_) == kKeyEsc;
+}
+
+bool MachinePacing::sceneEnded() {
+    flushKeys(p_);
+    return waitKey(p_) != kKeyEsc;
 }
 
 Result viewRip(ViewingContext& p, const std::string& path) {

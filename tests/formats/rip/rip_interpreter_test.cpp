@@ -47,10 +47,26 @@ TEST_F(RipTest, TextAtLineEndEndsTheCommandLine) {
     EXPECT_EQ(bgi.getpixel(370, 10), 0);
 }
 
-TEST_F(RipTest, EndOfDataCommandStopsEvenWhenMoreFollows) {
-    EXPECT_EQ(run("!|#\n!|L0000AA0A\n"), kStopEndOfData);
-    EXPECT_EQ(input->position(), 3u);
-    EXPECT_EQ(countColor(15), 0);
+// "|#" ends a scene: a command or visible text after it has the finished scene held (a key
+// here) and the next drawn over it; more "|#", line ends, blanks and zero bytes do not.
+TEST_F(RipTest, SceneEndHoldsOnlyWhenMoreIsDrawn) {
+    struct Case {
+        const char* after;
+        int holds;
+        int x, y, color;  // a pixel the second scene draws
+    };
+    for (const Case& c :
+         {Case{"|#|#\r\n \t", 0, 100, 40, 0}, Case{"\r\n!|L0014AA14\r\n", 1, 100, 40, 15},
+          Case{"\r\nMore text", 1, 0, 0, 7}}) {
+        host.keyWaits = 0;
+        bgi.cleardevice();
+        EXPECT_EQ(run(std::string("!|L000AAA0A|#") + c.after + std::string(2, '\0')),
+                  kStopEndOfData)
+            << c.after;
+        EXPECT_EQ(host.keyWaits, c.holds) << c.after;
+        EXPECT_EQ(bgi.getpixel(100, 10), 15) << c.after;
+        EXPECT_EQ(bgi.getpixel(c.x, c.y), c.color) << c.after;
+    }
 }
 
 TEST_F(RipTest, EscStopsWhileReadingOtherKeysAreSwallowed) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "data/fonts.h"
+#include "formats/rip/rip_icons.h"
 #include "support/rip_test_support.h"
 #include "support/run_program.h"
 
@@ -105,6 +106,20 @@ TEST_F(RipTest, NothingAfterCtrlZIsRead) {
     EXPECT_EQ(countColor(15), 11);
 }
 
+// Raw text is light grey on black whatever the drawing and fill colours: the terminal's
+// screenshots of the time show it so. The cells are opaque, so the text covers what was
+// drawn under it. (The reference renderer draws no raw text, so it differs there.)
+TEST_F(RipTest, TextWindowDrawsLightGreyOnBlack) {
+    run("!|c0E|S010C|B0000HR9P\r\nHi");
+    EXPECT_TRUE(glyphAt(bgi, 'H', 0, 0, 7));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int c = bgi.getpixel(x, y);
+            EXPECT_TRUE(c == 7 || c == 0) << x << "," << y;
+        }
+    EXPECT_EQ(bgi.getpixel(20, 4), 12);  // beyond the text, the bar
+}
+
 TEST_F(RipTest, TextWindowTakesRawText) {
     run("!|w0010271610\r\nHi\r\nthere\r\n");  // rows 36-42 of 8x8 cells
     EXPECT_TRUE(glyphAt(bgi, 'H', 0, 288, 7));
@@ -169,6 +184,18 @@ TEST_F(RipTest, ButtonEdgesPixelByPixel) {
         EXPECT_EQ(bgi.getpixel(x, y), 15) << x << "," << y;
 }
 
+// Art files draw ridges as plain buttons with zero-width or reversed corners: the corners
+// are put in order and the face keeps at least one pixel, inside its bevel.
+TEST_F(RipTest, ThinAndReversedPlainButtonsKeepTheirFace) {
+    run(std::string("!") + style("00LC") + "|1UCF0ACF1S0000<><>\r\n");  // (447,10)-(447,64)
+    EXPECT_EQ(bgi.getpixel(447, 30), 5);
+    EXPECT_EQ(bgi.getpixel(446, 30), 15);
+    EXPECT_EQ(bgi.getpixel(448, 30), 8);
+    run(std::string("!") + style("00LC") + "|1UB30JB20G0000<><>\r\n");  // (399,19)-(398,16)
+    for (int y = 16; y <= 18; ++y) EXPECT_EQ(bgi.getpixel(398, y), 5) << y;
+    EXPECT_EQ(bgi.getpixel(399, 17), 8);
+}
+
 TEST_F(RipTest, ButtonLabelHotkeyAndSelection) {
     // Plain + bevel + drop shadow + mouse + underline; "Plain" with hotkey P at
     // (10,10)-(101,29): the label's cell top at y 16, centred at x 35, underline on row 25.
@@ -190,6 +217,49 @@ TEST_F(RipTest, ButtonLabelHotkeyAndSelection) {
     bgi.cleardevice();
     run(std::string("!") + style("00E8") + "|1U0A0A2T0T0000<>None<>\r\n");
     EXPECT_EQ(countColor(0), Bgi::kWidth * Bgi::kHeight);
+}
+
+// The pixels of one colour on the screen, as (x, y) pairs.
+std::vector<std::pair<int, int>> pixelsOf(Bgi& bgi, int color) {
+    std::vector<std::pair<int, int>> found;
+    for (int y = 0; y < Bgi::kHeight; ++y)
+        for (int x = 0; x < Bgi::kWidth; ++x)
+            if (bgi.getpixel(x, y) == color) found.push_back({x, y});
+    return found;
+}
+
+// Left and right labels where the classic terminal's screenshot puts them: "Left" and
+// "Right" (with a descender, which sits two rows lower) beside (314,226)-(547,261) in
+// Triplex size 2. Beside a clipboard button the label is level with the centred position,
+// and a row higher when the button is bevelled.
+TEST_F(RipTest, SideLabelsSitWhereTheTerminalPutsThem) {
+    struct Case {
+        const char* setup;
+        const char* button;
+        const char* label;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"", "|1B00000101EQ030E000F080500000B07000000|1U8Q6AAQ7A0000<>Left<>L", "Left", 264, 231},
+        {"", "|1B00000301EQ030E000F080500000B07000000|1UDA6AF87A0000<>Right<>R", "Right", 558, 233},
+        // A 20 x 36 clipboard image at (100,100): the centred cell top is 100 + 10 - 6.
+        {"|1C00000J0Z0", "|1B0000030001000E000F080500000B07000000|1U2S2S00000000<>Icon<>", "Icon",
+         127, 104},
+        {"|1C00000J0Z0", "|1B00000300E9030E000F080500000B07000000|1U2S2S00000000<>Icon<>", "Icon",
+         130, 103},
+    };
+    for (const Case& c : cases) {
+        bgi.graphdefaults();
+        bgi.cleardevice();
+        run(std::string("!|Y01000200") + c.setup + c.button + "\r\n");
+        const auto drawn = pixelsOf(bgi, 14);
+        bgi.graphdefaults();
+        bgi.cleardevice();
+        bgi.settextstyle(1, bgi::HORIZ_DIR, 2);
+        bgi.setcolor(14);
+        bgi.outtextxy(c.x, c.y, c.label);
+        EXPECT_EQ(drawn, pixelsOf(bgi, 14)) << c.label << " " << c.button;
+    }
 }
 
 TEST_F(RipTest, AutostampFillsTheClipboardAndMakesClipboardButtons) {
@@ -225,8 +295,9 @@ TEST_F(RipTest, ViewportOfZerosAndResetWindows) {
     EXPECT_EQ(countColor(4), 11);
 }
 
-// Icons: beside the file, then in its icons folder, names without regard to case and ".ICN"
-// added when there is no extension; a missing icon draws nothing.
+// Icons: beside the file, then in its icons folder, then in the user's icon folder, names
+// without regard to case and ".ICN" added when there is no extension; a missing icon draws
+// nothing.
 TEST_F(RipTest, IconsAreLookedUpBesideTheFile) {
     const std::string dir = test::makeTempDir();
     // 2 x 1: pixel values 9 and 6 (planes 8, 4, 2, 1 of each row in turn).
@@ -234,10 +305,12 @@ TEST_F(RipTest, IconsAreLookedUpBesideTheFile) {
     test::writeFile(dir + "/meow.icn", icon);
     std::filesystem::create_directory(dir + "/Icons");
     test::writeFile(dir + "/Icons/DEEP.ICN", icon);
+    const std::string userDir = test::makeTempDir();
+    test::writeFile(userDir + "/Far.Icn", icon);
     auto draw = [&](const std::string& bytes) {
         input = std::make_unique<MemoryInput>(bytes);
         interpreter = std::make_unique<RipInterpreter>(bgi, *input, pacing, program.ripColor, 0);
-        interpreter->setIconDirectory(dir + "/");
+        interpreter->setIconDirectories(ripIconDirectories(dir, userDir));
         interpreter->run();
     };
     draw("!|1I0A0A00110MEOW\r\n");
@@ -248,6 +321,8 @@ TEST_F(RipTest, IconsAreLookedUpBesideTheFile) {
     EXPECT_EQ(bgi.getpixel(36, 36), 9);
     EXPECT_EQ(bgi.getpixel(72, 72), 0);
     EXPECT_EQ(bgi.getpixel(11, 11), 0);  // a name with a path is refused
+    draw("!|1I303000010FAR\r\n");
+    EXPECT_EQ(bgi.getpixel(108, 108), 9);
     // An icon button takes the icon's size.
     bgi.cleardevice();
     draw(std::string("!") + style("00HS") + "|1U0A0AZZZZ0000MEOW<><>\r\n");

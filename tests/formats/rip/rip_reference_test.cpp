@@ -80,18 +80,24 @@ const std::map<std::string, const char*>& knownDifferences() {
         {"font10.rip",
          "Bold is our own outline design on the same heights and advance "
          "widths: the contours' shapes differ"},
-        // The reference's own test files, added to the samples later: their differences
-        // are not yet traced file by file. Seen so far: text in the 8x8 default font (our
-        // face is the PC ROM's, the terminal's is another design), icons kept in an icons/
-        // folder that we do not look in, and files of several scenes.
-        {"BUTTONS.RIP", "not yet traced"},
-        {"CARN.RIP", "not yet traced"},
-        {"DON.RIP", "not yet traced"},
-        {"HARDMAIN.RIP", "not yet traced"},
-        {"ICONS.RIP", "icons from the icons/ folder beside it, which we do not look in"},
-        {"MAINMENU.RIP", "not yet traced"},
-        {"TXT_VARS.RIP", "not yet traced"},
-        {"TXT_WIN.RIP", "not yet traced"},
+        // The reference's own test files. Its 8x8 default font is another design than ours
+        // (the PC ROM's), so text in it differs everywhere it is used.
+        {"BUTTONS.RIP",
+         "the labels in the 8x8 font; buttons, the icon button and the side labels agree"},
+        {"CARN.RIP", "text in the 8x8 font in the text window and beside the picture"},
+        {"DON.RIP",
+         "text in the 8x8 font, and the railing: lines that cross the viewport's edge, which "
+         "the reference moves onto the edge instead of clipping"},
+        {"HARDMAIN.RIP",
+         "its icons (MAIL, FILES, DOORS, the check boxes) are not in the samples; the "
+         "reference draws them from its own icon folder"},
+        {"MAINMENU.RIP",
+         "its icons are not in the samples (the reference draws them from its own icon "
+         "folder), so we leave those buttons and their labels out, as a missing icon asks"},
+        {"TXT_VARS.RIP", "text in the 8x8 font"},
+        {"TXT_WIN.RIP",
+         "text in the 8x8 font, and the text window's colour: light grey, as screenshots of "
+         "the time show it, where the reference draws white"},
         {"Y_FONT.RIP",
          "text in the 8x8 default font, whose face on the terminal is another design than "
          "the PC ROM face we draw, and in our own Small, European and Bold designs"},
@@ -126,7 +132,13 @@ TEST(RipReference, ExportsAgreeWithAnIndependentTerminal) {
     const std::vector<fs::path> files = ripFiles();
     if (files.empty()) GTEST_SKIP() << "no RIPscrip files";
     const std::string dir = test::makeTempDir();
-    std::vector<std::string> args = {"--settings", dir + "/settings.dat", "--export-dir", dir};
+    // The files are exported through links in a scratch folder, so icons are not beside
+    // them: the icon folder of the samples is given with --rip-icons instead.
+    const fs::path icons =
+        fs::path(QV_SOURCE_DIR) / ".." / "shared" / "samples" / "rip" / "riptermjs" / "icons";
+    std::vector<std::string> args = {"--settings",   dir + "/settings.dat",
+                                     "--export-dir", dir,
+                                     "--rip-icons",  fs::absolute(icons).string()};
     std::vector<std::string> links;
     for (size_t n = 0; n < files.size(); ++n) {
         links.push_back(dir + "/" + std::to_string(n) + "_" + files[n].filename().string());

@@ -47,7 +47,10 @@ TEST(RipSamples, ViewerShowsEveryFile) {
         Pc pc(host);
         ViewingContext context(pc);
         EXPECT_EQ(viewRip(context, path.string()), kViewOk) << path;
-        EXPECT_EQ(host.keyWaits, 1) << path;
+        // Two files go on after a "|#" with a second scene: each scene is held.
+        const std::string name = path.filename().string();
+        const int scenes = name == "HARDMAIN.RIP" || name == "TXT_WIN.RIP" ? 2 : 1;
+        EXPECT_EQ(host.keyWaits, scenes) << path;
         EXPECT_TRUE(pc.video().isText()) << path;
     }
 }
@@ -58,14 +61,14 @@ TEST(RipSamples, ViewerShowsEveryFile) {
 namespace qv::testing {
 namespace {
 
-// Our own scene uses every kind of command the viewer acts on and ends at its "|#".
+// Our own scene uses every kind of command the viewer acts on and is drawn to its ^Z.
 TEST_F(RipTest, ExampleSceneDrawsToItsEnd) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(readWholeFile(std::string(QV_SOURCE_DIR) + "/examples/night_harbour.rip", &bytes,
                               1u << 20));
     std::string text(bytes.begin(), bytes.end());
     EXPECT_EQ(run(text), kStopEndOfData);
-    EXPECT_EQ(input->position(), text.rfind("|#") + 2);
+    EXPECT_EQ(input->position(), text.find('\x1A') + 1);
     for (int color : {1, 2, 6, 9, 11, 14, 15}) EXPECT_GT(countColor(color), 50) << color;
     EXPECT_EQ(bgi.getpixel(600, 349), 7);  // the line joined across a backslash
 }

@@ -6,7 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
+#include "screen/rip_drawing.h"
 #include "screen/toolkit.h"
 #include "support/rip_test_support.h"
 #include "support/viewers.h"
@@ -76,6 +79,71 @@ TEST_F(RipViewerTest, LineDelayIsThreeCharacterDelays) {
     viewRip(program, "a.rip");
     EXPECT_GE(host.now, 3 * 44);
     EXPECT_LT(host.now, 3 * 44 + 50);
+}
+
+// Each scene is held until a key; the next is drawn over it, as a terminal draws it, unless
+// it clears the screen itself. The "|#" marks, line ends and padding at the end of a file
+// make no scene.
+TEST_F(RipViewerTest, EachSceneIsHeldUntilAKey) {
+    struct SceneHost : TestHost {
+        std::vector<std::pair<int, int>> seen;  // pixels (10,10) and (10,50) at each key wait
+        void idle(Pc& pc) override {
+            if (!pc.keyboard().keyWaiting() && keys.empty())
+                seen.push_back({pc.video().graphicsMemory()[10 * 640 + 10],
+                                pc.video().graphicsMemory()[50 * 640 + 10]});
+            TestHost::idle(pc);
+        }
+    };
+    struct Case {
+        const char* second;
+        std::vector<std::pair<int, int>> seen;
+    };
+    const Case cases[] = {{"!|c0C|L0A1E1E1E", {{14, 0}, {14, 12}}},
+                          {"!|*|c0C|L0A1E1E1E", {{14, 0}, {0, 12}}}};
+    for (const Case& c : cases) {
+        SceneHost sceneHost;
+        Pc scenePc{sceneHost};
+        Program sceneProgram{scenePc};
+        sceneProgram.currentDirectory = program.currentDirectory;
+        write("two.rip", std::string("!|c0E|L0A0A1E0A|#|#\r\n") + c.second + "|#|#|#\r\n" +
+                             std::string(2, '\0') + "\x1A" + "SAUCE00");
+        EXPECT_EQ(viewRip(sceneProgram, "two.rip"), kViewOk);
+        EXPECT_EQ(sceneHost.seen, c.seen) << c.second;
+    }
+}
+
+// The export draws every scene without holding any, and gives the screen the last leaves.
+TEST_F(RipViewerTest, TheExportGivesTheLastScene) {
+    write("two.rip", "!|c0E|L0A0A1E0A|#\r\n!|*|c0C|L0A1E1E1E|#|#|#\r\n");
+    RgbImage picture;
+    ASSERT_EQ(drawRipPicture(program, (dir / "two.rip").string(), &picture), kViewOk);
+    EXPECT_EQ(picture.at(10, 10), 0u);
+    EXPECT_NE(picture.at(10, 50), 0u);
+    EXPECT_EQ(host.keyWaits, 0);
+}
+
+// Esc while a scene is held ends the viewing: the next scene is not drawn and no final key
+// is waited for.
+TEST_F(RipViewerTest, EscAtASceneEndsTheViewing) {
+    write("two.rip", "!|L0A0A1E0A|#\r\n!|6d10|L0A1E1E1E\r\n");
+    host.keys = {{0, kKeyEsc}};
+    const double start = host.now;
+    EXPECT_EQ(viewRip(program, "two.rip"), kViewOk);
+    EXPECT_EQ(host.keyWaits, 0);
+    EXPECT_LT(host.now - start, 100);  // the delay of the second scene never ran
+}
+
+// Esc ends a long delay and a long run of text within a tenth of a second.
+TEST_F(RipViewerTest, EscEndsAnyDrawingWithinATenthOfASecond) {
+    write("delay.rip", "!|6dZZ|L0A0A1E0A\r\n");  // 1295 ticks: 71 s
+    write("text.rip", std::string(20000, 'x'));
+    program.charDelay = 1;
+    for (const char* name : {"delay.rip", "text.rip"}) {
+        host.now = 0;
+        host.keys = {{500, kKeyEsc}};
+        EXPECT_EQ(viewRip(program, name), kViewOk) << name;
+        EXPECT_LT(host.now, 600) << name;
+    }
 }
 
 }  // namespace
