@@ -142,6 +142,12 @@ PictureFit fitScaled(const MachineState& p, int width, int height, PixelType typ
 
 }  // namespace
 
+std::string pictureTooLargeReason(int width, int height) {
+    return "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels is more than the " + std::to_string(kLargestScaledPixels) +
+           " pixels a picture larger than the screen may have";
+}
+
 const std::array<ModeDescriptor, kPictureModeCount + 1>& modeDescriptors() {
     static const std::array<ModeDescriptor, kPictureModeCount + 1> kDescriptors =
         buildDescriptors();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "formats/pixel_type.h"
 #include "formats/view_result.h"
@@ -45,6 +46,9 @@ struct PictureFit {
 constexpr uint64_t kLargestScaledPixels = uint64_t{1} << 25;
 
 PictureFit fitPicture(const MachineState& p, int width, int height, PixelType type);
+// Why a picture past kLargestScaledPixels is refused (fitPicture's kViewOutOfMemory), in
+// words that name the limit.
+std::string pictureTooLargeReason(int width, int height);
 
 // 5- and 6-bit colour components widened to 8 bits as the screen shows them.
 inline uint32_t fiveTo8(uint32_t v) {
