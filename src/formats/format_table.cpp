@@ -205,9 +205,8 @@ Result readCellFile(ByteStream& in, std::vector<uint8_t>* bytes) {
     const int64_t length = in.length();
     if (length < 0 || !in.seekStart(0)) return kViewReadFailed;
     if (uint64_t(length) > kMaxCellFileBytes)
-        return {kViewOutOfMemory, "the file is larger than the " +
-                                      std::to_string(kMaxCanvasBytes >> 20) +
-                                      " MB a picture of cells may have"};
+        return {kViewOutOfMemory, "larger than the " + std::to_string(kMaxCanvasBytes >> 20) +
+                                      " MB a cell picture may have"};
     bytes->resize(static_cast<size_t>(length));
     if (in.read(bytes->data(), bytes->size()) != bytes->size()) return kViewReadFailed;
     return kViewOk;

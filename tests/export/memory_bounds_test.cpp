@@ -215,35 +215,36 @@ struct Case {
     std::string refusal;
     bool thumbnailWritten;  // a thumbnail reads only the first screen
     bool exported;          // false: the thumbnail and the viewer only
+    bool viewerRefuses;     // the viewer's notice names the same limit
 };
 
 std::vector<Case> worstCases(const test::Dir& dir) {
-    const std::string pixels = "pixels a picture larger than the screen may have";
+    const std::string pixels = "is more than 33554432 pixels";
     std::vector<Case> cases = {
-        {"wide.bin", wideBin(), "", true, true},
-        {"wide.xb", wideXBin(40), "", true, true},
+        {"wide.bin", wideBin(), "", true, true, false},
+        {"wide.xb", wideXBin(40), "", true, true, false},
         // 600 rows of 65,535 cells pass the 64 MB of cells; a thumbnail needs 25 of them.
-        {"tall.xb", wideXBin(600), "64 MB a picture of cells may have", true, true},
-        {"wide.idf", wideIdf(), "", true, true},
-        {"wide.tnd", wideTnd(), "", true, true},
-        {"spread.ans", spreadAnsi(), "256 MB of cells an export holds", true, true},
-        {"coloured.ans", colouredAnsi(), "", true, true},
+        {"tall.xb", wideXBin(600), "64 MB a cell picture may have", true, true, true},
+        {"wide.idf", wideIdf(), "", true, true, false},
+        {"wide.tnd", wideTnd(), "", true, true, false},
+        {"spread.ans", spreadAnsi(), "256 MB of cells an export holds", true, true, false},
+        {"coloured.ans", colouredAnsi(), "", true, true, false},
         // The cursor 32,767 lines down at a time: 50 million lines, sparse on the canvas.
         // Exporting them writes 800 million rows of pixels, minutes of work, so the export
         // here takes 200,000 of them; the memory is the same.
-        {"lines.ans", std::string("A") + repeat("\x1b[32767B", 1526) + "X", "", true, false},
-        {"tall.ans", std::string("A") + repeat("\x1b[32767B", 6) + "X", "", true, true},
-        {"huge.bmp", bmpHeader(), pixels, false, true},
-        {"huge.pcx", pcxHeader(), pixels, false, true},
-        {"huge.gif", gifHeader(), pixels, false, true},
-        {"huge.png", pngHeader(false), pixels, false, true},
-        {"interlaced.png", pngHeader(true), pixels, false, true},
+        {"lines.ans", std::string("A") + repeat("\x1b[32767B", 1526) + "X", "", true, false, false},
+        {"tall.ans", std::string("A") + repeat("\x1b[32767B", 6) + "X", "", true, true, false},
+        {"huge.bmp", bmpHeader(), pixels, false, true, true},
+        {"huge.pcx", pcxHeader(), pixels, false, true, true},
+        {"huge.gif", gifHeader(), pixels, false, true, true},
+        {"huge.png", pngHeader(false), pixels, false, true, true},
+        {"interlaced.png", pngHeader(true), pixels, false, true, true},
     };
     const std::string huge = hugeJpeg(dir);
-    if (!huge.empty()) cases.push_back({"huge.jpg", huge, pixels, false, true});
+    if (!huge.empty()) cases.push_back({"huge.jpg", huge, pixels, false, true, true});
     // The largest picture kept whole to be scaled: 5,792 x 5,792 pixels.
     const std::string largest = progressiveJpeg(dir, 5792);
-    if (!largest.empty()) cases.push_back({"largest.jpg", largest, "", false, true});
+    if (!largest.empty()) cases.push_back({"largest.jpg", largest, "", false, true, false});
     return cases;
 }
 
@@ -275,7 +276,8 @@ TEST_F(MemoryBounds, EveryWorstCaseFinishesOrNamesItsLimitWithin1GB) {
             // A batch export's worker process reads the file the same way.
             {{"--export-dir", dir.path, "--jobs", "2", file}, c.refusal, dir / (c.name + ".png")},
             {{"--headless", "--settings", dir / "settings.dat", "--keys",
-              "wait:1500 Esc wait:300 Esc wait:300 Esc", "--linger", "0", "-V", file},
+              "wait:200 dump:" + (dir / "view.json") + " wait:1300 Esc wait:300 Esc wait:300 Esc",
+              "--linger", "0", "-V", file},
              "",
              ""},
         };
@@ -293,6 +295,14 @@ TEST_F(MemoryBounds, EveryWorstCaseFinishesOrNamesItsLimitWithin1GB) {
                 EXPECT_NE(r.err.find(run.refusal), std::string::npos)
                     << run.args[0] << ": " << r.err;
             }
+        }
+        if (c.viewerRefuses) {
+            test::ScreenDump dump;
+            ASSERT_TRUE(test::loadDump(dir / "view.json", &dump));
+            std::string screen;
+            for (const std::string& row : dump.text) screen += row;
+            EXPECT_NE(screen.find("Cannot show " + c.name + ": "), std::string::npos) << screen;
+            EXPECT_NE(screen.find(c.refusal), std::string::npos) << screen;
         }
         fs::remove(file);
     }

@@ -116,8 +116,8 @@ bool decodeXBin(const uint8_t* data, size_t size, CellPicture* out, std::string*
         for (uint32_t r = 0; r < wanted; ++r) {
             if (!decompressRow(data, size, at, row.data(), width)) break;
             if (pic.cells.size() + rowBytes > kMaxCanvasBytes) {
-                *error = "its cells take more than the " + std::to_string(kMaxCanvasBytes >> 20) +
-                         " MB a picture of cells may have";
+                *error = "its cells pass the " + std::to_string(kMaxCanvasBytes >> 20) +
+                         " MB a cell picture may have";
                 return false;
             }
             pic.cells.insert(pic.cells.end(), row.begin(), row.end());
