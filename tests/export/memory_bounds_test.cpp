@@ -4,9 +4,6 @@
 // are small: headers and SAUCE records that claim far more than the bytes they bring, and
 // codes that move the cursor far for a few bytes.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -34,41 +31,7 @@ namespace fs = std::filesystem;
 using texttest::SauceFields;
 using texttest::sauceTail;
 
-constexpr rlim_t kAddressSpace = rlim_t{1} << 30;
-
-struct LimitedRun {
-    bool exited = false;  // false when a signal ended it
-    int status = -1;      // exit status, or the signal
-    std::string err;
-};
-
-// Runs the program with the arguments under the address-space limit, standard error kept.
-LimitedRun runLimited(const test::Dir& dir, const std::vector<std::string>& args) {
-    const std::string errPath = dir / "stderr";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const rlimit limit{kAddressSpace, kAddressSpace};
-        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
-        if (!::freopen(errPath.c_str(), "w", stderr)) ::_exit(125);
-        if (!::freopen("/dev/null", "w", stdout) || !::freopen("/dev/null", "r", stdin))
-            ::_exit(125);
-        std::vector<std::string> all = args;
-        std::vector<char*> argv;
-        std::string bin = test::binaryPath();
-        argv.push_back(bin.data());
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(bin.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    LimitedRun run;
-    run.exited = WIFEXITED(status);
-    run.status = run.exited ? WEXITSTATUS(status) : WTERMSIG(status);
-    run.err = test::readFile(errPath);
-    return run;
-}
+constexpr uint64_t kAddressSpace = uint64_t{1} << 30;
 
 std::string le16(unsigned v) {
     return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)};
@@ -284,14 +247,13 @@ TEST_F(MemoryBounds, EveryWorstCaseFinishesOrNamesItsLimitWithin1GB) {
         for (const Run& run : runs) {
             if (!c.exported && run.args[0] != "--thumbnail" && !run.picture.empty()) continue;
             if (!run.picture.empty()) fs::remove(run.picture);
-            const LimitedRun r = runLimited(dir, run.args);
-            ASSERT_TRUE(r.exited) << run.args[0] << " ended by signal " << r.status << "\n"
-                                  << r.err;
+            const test::RunResult r = test::runQuorvane(run.args, dir.path, "", kAddressSpace);
+            ASSERT_NE(r.exitCode, -1) << run.args[0] << " ended by a signal\n" << r.err;
             if (run.refusal.empty()) {
-                EXPECT_EQ(r.status, 0) << run.args[0] << ": " << r.err;
+                EXPECT_EQ(r.exitCode, 0) << run.args[0] << ": " << r.err;
                 EXPECT_TRUE(run.picture.empty() || fs::exists(run.picture)) << run.args[0];
             } else {
-                EXPECT_EQ(r.status, 1) << run.args[0];
+                EXPECT_EQ(r.exitCode, 1) << run.args[0];
                 EXPECT_NE(r.err.find(run.refusal), std::string::npos)
                     << run.args[0] << ": " << r.err;
             }
