@@ -1,5 +1,6 @@
 #include "export/export_cells.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,7 +10,17 @@
 namespace qv {
 
 namespace {
+// Text rows drawn at a time: 64, fewer for a grid so wide that 64 rows would pass
+// kBandPixels (a band is drawn whole before it is written, four bytes a pixel as RGB).
 constexpr int kBandRows = 64;
+constexpr int64_t kBandPixels = int64_t{8} << 20;
+
+int bandRowsOf(const CellGrid& grid) {
+    const int64_t rowPixels =
+        int64_t{grid.columns} * (grid.nineDotCells ? 9 : 8) * std::max(grid.charHeight, 1);
+    return static_cast<int>(
+        std::clamp<int64_t>(kBandPixels / std::max<int64_t>(rowPixels, 1), 1, kBandRows));
+}
 
 // Pixel rows of the picture and the drawn row each comes from (nearest, top down).
 struct RowStretch {
@@ -36,8 +47,9 @@ bool writeIndexBands(const CellGrid& grid, const CellBand& band, const RowStretc
     if (rowBytes != writer.rowBytes()) return false;
     std::vector<uint8_t> rows;
     int64_t outRow = 0;
-    for (int row = 0; row < grid.rows; row += kBandRows) {
-        const int count = grid.rows - row < kBandRows ? grid.rows - row : kBandRows;
+    const int bandRows = bandRowsOf(grid);
+    for (int row = 0; row < grid.rows; row += bandRows) {
+        const int count = std::min(grid.rows - row, bandRows);
         const int pixelRows = count * grid.charHeight;
         rows.resize(static_cast<size_t>(pixelRows) * rowBytes);
         painter.paint(band(row, count), grid.columns, count, rows.data());
@@ -61,9 +73,10 @@ bool writeRgbBands(const CellGrid& grid, const CellBand& band, const CellPngOpti
     RgbImage pixels;
     int64_t outRow = 0;
     const int width = grid.columns * (grid.nineDotCells ? 9 : 8);
-    for (int row = 0; row < grid.rows; row += kBandRows) {
+    const int bandRows = bandRowsOf(grid);
+    for (int row = 0; row < grid.rows; row += bandRows) {
         CellGrid part = grid;
-        part.rows = grid.rows - row < kBandRows ? grid.rows - row : kBandRows;
+        part.rows = std::min(grid.rows - row, bandRows);
         part.cells = band(row, part.rows);
         part.cellColors = options.colors(row, part.rows);
         renderCellGrid(part, &pixels);

@@ -26,9 +26,6 @@ int written(bool ok) {
     return ok ? int{kViewOk} : int{kExportWriteFailed};
 }
 
-// The most of a cell file read to export it: far above any real art, and a bound on memory.
-constexpr size_t kMaxFileBytes = size_t{1} << 32;
-
 // A thumbnail shows the first screen of text.
 constexpr uint32_t kFirstScreenRows = 25;
 
@@ -77,8 +74,8 @@ bool writeGrid(const CellGrid& grid, const std::string& outPath, const ExportSty
 // onto a canvas of the file's width with no line limit of the machine's, then every line in
 // the text size, colour type and iCE setting of the settings and the file, written a band at
 // a time.
-int exportText(ViewingContext& p, ByteStream& file, TextCodes codes, const std::string& outPath,
-               const ExportStyle& style) {
+Result exportText(ViewingContext& p, ByteStream& file, TextCodes codes, const std::string& outPath,
+                  const ExportStyle& style) {
     ByteReader reader(file);
     const TextArt art = prepareTextArt(reader, codes);
     TextCanvas canvas(art.width);
@@ -89,6 +86,10 @@ int exportText(ViewingContext& p, ByteStream& file, TextCodes codes, const std::
     if (thumbnail) target.keepRows(kFirstScreenRows);
     AnsiInterpreter<BufferTarget<TextCanvas>> interpreter(reader, target, art.width, art.codes);
     interpreter.run();
+    if (canvas.full())
+        return {kExportTooLarge, "its text fills more than the " +
+                                     std::to_string(TextCanvas::kMaxBytes >> 20) +
+                                     " MB of cells an export holds"};
     // An empty text is one blank line: a picture needs at least one row.
     uint32_t lines = std::max<uint32_t>(target.lineCount(art.lines), 1);
     if (thumbnail) lines = std::min(lines, kFirstScreenRows);
@@ -140,15 +141,18 @@ int exportText(ViewingContext& p, ByteStream& file, TextCodes codes, const std::
 // in the viewer's cells.
 Result exportCells(ViewingContext& p, const FileFormat& format, ByteStream& in,
                    const std::string& outPath, const ExportStyle& style) {
-    const int64_t length = in.length();
-    if (length < 0 || uint64_t(length) > kMaxFileBytes) return kViewOpenFailed;
     const bool legacyAspect = readSauce(in).legacyAspect();
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    if (in.read(bytes.data(), bytes.size()) != bytes.size()) return kViewReadFailed;
+    std::vector<uint8_t> bytes;
+    Result result = readCellFile(in, &bytes);
     CellPicture pic;
     const uint32_t maxRows = style.thumbnailSize != 0 ? kFirstScreenRows : UINT32_MAX;
-    Result result = decodeCellFile(format, bytes.data(), bytes.size(), &pic, maxRows);
-    if (result == kViewOutOfMemory) return kExportBinTooLarge;
+    if (result == kViewOk)
+        result = decodeCellFile(format, bytes.data(), bytes.size(), &pic, maxRows);
+    bytes = {};
+    // A BIN dump's refusal has no words: its own code says it.
+    if (result == kViewOutOfMemory)
+        return result.reason.empty() ? Result(kExportBinTooLarge)
+                                     : Result(kExportTooLarge, result.reason);
     if (result != kViewOk) return result;
     if (pic.rows == 0) return kViewReadFailed;
     setVideoMode(p, 3);
@@ -198,6 +202,8 @@ Result exportPicture(ViewingContext& p, const FileFormat& format, ByteStream& in
     if (!p.vesaPresent) return kExportNeedsVesa;
     PictureImage image(p);
     Result result = format.decodePicture(in, image);
+    if (image.tooLarge())
+        return {kExportTooLarge, pictureTooLargeReason(image.width(), image.height())};
     if (result != kViewOk) return result;
     RgbImage picture;
     if (!image.take(&picture)) return kViewReadFailed;
@@ -244,6 +250,8 @@ std::string exportResultText(int result) {
             return "the picture cannot be written";
         case kExportBinTooLarge:
             return "larger than the 64 MB a BIN may have";
+        case kExportTooLarge:
+            return "too large to export";
         default:
             return "the viewer gave result " + std::to_string(result);
     }

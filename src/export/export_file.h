@@ -16,6 +16,7 @@ enum ExportResult : int {
     kExportNeedsVesa = 101,    // pictures need a VESA BIOS
     kExportWriteFailed = 102,
     kExportBinTooLarge = 103,  // a BIN dump past the 64 MB read at once
+    kExportTooLarge = 104,     // past a bound on memory; the reason names it
 };
 
 // Whether text rows are stretched to the 4:3 screen of a CRT, which showed the text

@@ -1,6 +1,7 @@
 #include "export/picture_image.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "machine/video_tables.h"
 #include "screen/picture_modes.h"
@@ -73,13 +74,13 @@ void PictureImage::putRow(const uint8_t* pixels, int count, int x, int y) {
     }
 }
 
-bool PictureImage::take(RgbImage* out) const {
+bool PictureImage::take(RgbImage* out) {
     if (fit_.reduced) {
         // Every pixel of the picture, given or not.
         out->width = width_;
         out->height = height_;
-        out->pixels = rgb_;
-        return !rgb_.empty();
+        out->pixels = std::move(rgb_);
+        return !out->pixels.empty();
     }
     const int left = std::max(left_, 0), top = std::max(top_, 0);
     const int right = std::min(right_, screenWidth_), bottom = std::min(bottom_, screenHeight_);

@@ -29,8 +29,13 @@ class PictureImage : public PictureSink {
     bool pauseStops(int) override { return false; }
     bool replayStops() override { return true; }
 
-    // The picture; false when the decoder gave no row.
-    bool take(RgbImage* out) const;
+    // True when open refused the picture for its size (kLargestScaledPixels).
+    bool tooLarge() const { return fit_.result == kViewOutOfMemory; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The picture, taken out of the image (a picture larger than every mode is moved, not
+    // copied: it may be 128 MB); false when the decoder gave no row.
+    bool take(RgbImage* out);
 
   private:
     const ViewingContext& p_;

@@ -201,6 +201,17 @@ const FileFormat& formatOfFile(const std::string& path) {
     return formatOfStream(path, in);
 }
 
+Result readCellFile(ByteStream& in, std::vector<uint8_t>* bytes) {
+    const int64_t length = in.length();
+    if (length < 0 || !in.seekStart(0)) return kViewReadFailed;
+    if (uint64_t(length) > kMaxCellFileBytes)
+        return {kViewOutOfMemory, "larger than the " + std::to_string(kMaxCanvasBytes >> 20) +
+                                      " MB a cell picture may have"};
+    bytes->resize(static_cast<size_t>(length));
+    if (in.read(bytes->data(), bytes->size()) != bytes->size()) return kViewReadFailed;
+    return kViewOk;
+}
+
 Result decodeCellFile(const FileFormat& format, const uint8_t* bytes, size_t size, CellPicture* out,
                       uint32_t maxRows) {
     ByteStream in;

@@ -73,6 +73,10 @@ const FileFormat& formatOfFile(const std::string& path);
 const FileFormat& formatOfStream(const std::string& fileName, ByteStream& in);
 // The picture row whose signature the first bytes carry; null when none does.
 const FileFormat* pictureOfSignature(const uint8_t* head, size_t count);
+// Reads the whole of a cell file from its start into *bytes: kViewOutOfMemory, with the
+// limit in the reason, for a file larger than kMaxCellFileBytes, kViewReadFailed when it
+// cannot be read.
+Result readCellFile(ByteStream& in, std::vector<uint8_t>* bytes);
 // Reads a whole file's bytes into a cell picture with the row's decoder.
 Result decodeCellFile(const FileFormat& format, const uint8_t* bytes, size_t size, CellPicture* out,
                       uint32_t maxRows = UINT32_MAX);

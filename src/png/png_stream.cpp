@@ -114,7 +114,9 @@ bool PngStream::begin(std::FILE* file, uint32_t width, uint32_t height, int bitD
     const bool indexed = paletteSize > 0;
     rowBytes_ = indexed ? (size_t{width} * bitDepth + 7) / 8 : size_t{width} * 3;
     rowsLeft_ = height;
-    bandRows_ = std::max<size_t>(16, kBandBytes / (rowBytes_ + 1));
+    // At least one row: a very wide picture (a text canvas 65,535 cells wide) has rows of
+    // megabytes, and twice as many bands as threads are held at once.
+    bandRows_ = std::max<size_t>(1, kBandBytes / (rowBytes_ + 1));
     const int wanted = pngThreads.load();
     threads_ = static_cast<size_t>(wanted > 0 ? wanted : availableCores());
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

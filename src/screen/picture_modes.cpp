@@ -142,6 +142,12 @@ PictureFit fitScaled(const MachineState& p, int width, int height, PixelType typ
 
 }  // namespace
 
+std::string pictureTooLargeReason(int width, int height) {
+    // Short enough for a notice on an 80-column screen after the file's name.
+    return std::to_string(width) + " x " + std::to_string(height) + " is more than " +
+           std::to_string(kLargestScaledPixels) + " pixels";
+}
+
 const std::array<ModeDescriptor, kPictureModeCount + 1>& modeDescriptors() {
     static const std::array<ModeDescriptor, kPictureModeCount + 1> kDescriptors =
         buildDescriptors();

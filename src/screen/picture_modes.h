@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "formats/pixel_type.h"
 #include "formats/view_result.h"
@@ -46,6 +47,9 @@ struct PictureFit {
 constexpr uint64_t kLargestScaledPixels = uint64_t{1} << 25;
 
 PictureFit fitPicture(const MachineState& p, int width, int height, PixelType type);
+// Why a picture past kLargestScaledPixels is refused (fitPicture's kViewOutOfMemory), in
+// words that name the limit.
+std::string pictureTooLargeReason(int width, int height);
 
 inline uint32_t rgbWord(uint32_t r, uint32_t g, uint32_t b) {
     return (r << 16) | (g << 8) | b;

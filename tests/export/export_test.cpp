@@ -292,7 +292,7 @@ TEST(Export, FilesThatCannotBeExportedGiveAMessage) {
     } cases[] = {
         {d / "missing.ans", "No such file or directory"},
         {d / "fifo.ans", "it is not a regular file"},
-        {d / "huge.bin", "larger than the 64 MB a BIN may have"},
+        {d / "huge.bin", "too large to export: larger than the 64 MB a cell picture may have"},
         {d / "nosauce.bin", "width of the BIN dump is unknown"},
         {d / "bad.gif", "cannot be read"},
         {d / "wide.bmp", "cannot be read (damaged or cut short): a size of 65540 x 2 is more"},

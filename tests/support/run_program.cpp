@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,8 +97,12 @@ namespace {
 // back to their defaults (a test runner may ignore some) and becomes the program.
 [[noreturn]] void execQuorvane(const std::vector<std::string>& args, const std::string& workdir,
                                const std::string& outPath, const std::string& errPath,
-                               const std::string& inPath = "/dev/null") {
+                               const std::string& inPath = "/dev/null", uint64_t addressSpace = 0) {
     if (!workdir.empty() && ::chdir(workdir.c_str()) != 0) ::_exit(126);
+    if (addressSpace != 0) {
+        const rlimit limit{addressSpace, addressSpace};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
+    }
     int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int in = ::open(inPath.c_str(), O_RDONLY);
@@ -118,13 +123,14 @@ namespace {
 }  // namespace
 
 RunResult runQuorvane(const std::vector<std::string>& args, const std::string& workdir,
-                      const std::string& stdinFile) {
+                      const std::string& stdinFile, uint64_t addressSpace) {
     RunResult result;
     std::string dir = makeTempDir();
     std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
     pid_t pid = ::fork();
     if (pid == 0)
-        execQuorvane(args, workdir, outPath, errPath, stdinFile.empty() ? "/dev/null" : stdinFile);
+        execQuorvane(args, workdir, outPath, errPath, stdinFile.empty() ? "/dev/null" : stdinFile,
+                     addressSpace);
     int status = 0;
     ::waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,10 @@ struct RunResult {
 
 // Runs the built program with the arguments (without argument 0) in the working directory
 // (the current one when empty), its standard input read from stdinFile (nothing when empty),
-// and waits for it.
+// its address space limited to addressSpace bytes (0: no limit), and waits for it. exitCode
+// is -1 when a signal ended it.
 RunResult runQuorvane(const std::vector<std::string>& args, const std::string& workdir = "",
-                      const std::string& stdinFile = "");
+                      const std::string& stdinFile = "", uint64_t addressSpace = 0);
 
 // Starts the program without waiting for it, its output thrown away. Returns its process id.
 pid_t startQuorvane(const std::vector<std::string>& args, const std::string& workdir = "");

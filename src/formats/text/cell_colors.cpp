@@ -8,7 +8,10 @@ uint32_t* CellColors::lineFor(uint32_t line) {
     const uint32_t block = line / kBlockLines;
     if (block >= blocks_.size()) blocks_.resize(block + 1);
     const size_t words = size_t{kBlockLines} * width_ * 2;
-    if (!blocks_[block]) blocks_[block] = std::make_unique<uint32_t[]>(words);
+    if (!blocks_[block]) {
+        blocks_[block] = std::make_unique<uint32_t[]>(words);
+        bytes_ += words * 4;
+    }
     return blocks_[block].get() + size_t{line % kBlockLines} * width_ * 2;
 }
 

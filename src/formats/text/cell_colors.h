@@ -4,6 +4,7 @@
 // all for files that never choose such a colour.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,6 +19,13 @@ class CellColors {
     explicit CellColors(int width = 80) : width_(static_cast<uint32_t>(width)) {}
 
     bool empty() const { return blocks_.empty(); }
+    // Bytes of the blocks made so far, and of the one a line not yet written would make.
+    size_t bytes() const { return bytes_; }
+    size_t blockBytes() const { return size_t{kBlockLines} * width_ * 8; }
+    bool holdsLine(uint64_t line) const {
+        const uint64_t block = line / kBlockLines;
+        return block < blocks_.size() && blocks_[block] != nullptr;
+    }
 
     void put(uint64_t cellIndex, uint32_t foreground, uint32_t background) {
         const uint64_t line = cellIndex / width_;
@@ -41,6 +49,7 @@ class CellColors {
     uint32_t* lineFor(uint32_t line);
 
     uint32_t width_;
+    size_t bytes_ = 0;
     std::vector<std::unique_ptr<uint32_t[]>> blocks_;
 };
 

@@ -30,8 +30,11 @@ struct CellPicture {
     CellColors colors{80};
 };
 
-// The largest art read at once: far above any real picture, and a bound on memory.
+// The largest art read at once, and the most cells (two bytes each) a picture holds: far
+// above any real picture, and a bound on memory.
 constexpr size_t kMaxCanvasBytes = size_t{64} << 20;
+// The largest cell file read: the art and room for a SAUCE record with its comments.
+constexpr size_t kMaxCellFileBytes = kMaxCanvasBytes + 64 * 1024;
 
 // A fixed canvas's decoder run as the format table runs it: art past kMaxCanvasBytes, a
 // refusal and a picture of no rows are kViewReadFailed with the reason. decode(&reason)

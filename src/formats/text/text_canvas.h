@@ -5,6 +5,7 @@
 // scroll-back buffer it stands in for.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,6 +19,11 @@ class TextCanvas {
     // The tallest picture: 50 million lines of the tallest font stay below the PNG format's
     // 2^31 rows.
     static constexpr uint32_t kLineLimit = 50000000;
+    // The most memory its cells and their colours take, far above any real text (100,000
+    // lines of 80 cells with colours of their own take 80 MB): a few bytes that move the
+    // cursor far down make a new block of lines, so without it a small file could fill
+    // any memory. Cells that would pass it are dropped and full() says so.
+    static constexpr size_t kMaxBytes = size_t{256} << 20;
 
     explicit TextCanvas(int width = 80)
         : width_(static_cast<uint32_t>(width)), lineBytes_(width_ * 2), colors_(width) {}
@@ -26,27 +32,38 @@ class TextCanvas {
     int width() const { return static_cast<int>(width_); }
     uint32_t lineBytes() const { return lineBytes_; }
 
-    // Stores one cell; cells at or past the line limit are dropped.
+    // Stores one cell; cells at or past the line limit, or past kMaxBytes, are dropped.
     void put(uint64_t cellIndex, uint8_t ch, uint8_t attr) {
         const uint64_t line = cellIndex / width_;
         if (line >= kLineLimit) return;
-        uint8_t* cell = lineFor(static_cast<uint32_t>(line)) + (cellIndex % width_) * 2;
+        uint8_t* cell = lineFor(static_cast<uint32_t>(line));
+        if (cell == nullptr) return;
+        cell += (cellIndex % width_) * 2;
         cell[0] = ch;
         cell[1] = attr;
     }
     void putColors(uint64_t cellIndex, uint32_t foreground, uint32_t background) {
-        if (cellIndex / width_ < kLineLimit) colors_.put(cellIndex, foreground, background);
+        const uint64_t line = cellIndex / width_;
+        if (line >= kLineLimit) return;
+        if (!colors_.holdsLine(line) && !roomFor(colors_.blockBytes())) return;
+        colors_.put(cellIndex, foreground, background);
     }
     const CellColors& colors() const { return colors_; }
+    // True when a cell was dropped because the canvas had reached kMaxBytes.
+    bool full() const { return full_; }
 
     // Copies `lines` lines from `first` on; lines never written read as zero.
     void copyLines(uint32_t first, uint32_t lines, uint8_t* dest) const;
 
   private:
     static constexpr uint32_t kBlockLines = 256;
+    // The line's cells, or null when a new block would pass kMaxBytes.
     uint8_t* lineFor(uint32_t line);
+    bool roomFor(size_t blockBytes);
     uint32_t width_;
     uint32_t lineBytes_;
+    size_t bytes_ = 0;  // of the cells' blocks
+    bool full_ = false;
     std::vector<std::unique_ptr<uint8_t[]>> blocks_;
     CellColors colors_;
 };

@@ -110,10 +110,16 @@ bool decodeXBin(const uint8_t* data, size_t size, CellPicture* out, std::string*
         return true;
     }
     if (flags & kCompressed) {
-        // Rows are decoded one at a time, so the memory follows the data, not the header.
+        // Rows are decoded one at a time, so the memory follows the data, not the header;
+        // a run of 64 cells takes 3 bytes, so the cells are bounded as well as the data.
         std::vector<uint8_t> row(rowBytes);
         for (uint32_t r = 0; r < wanted; ++r) {
             if (!decompressRow(data, size, at, row.data(), width)) break;
+            if (pic.cells.size() + rowBytes > kMaxCanvasBytes) {
+                *error = "its cells pass the " + std::to_string(kMaxCanvasBytes >> 20) +
+                         " MB a cell picture may have";
+                return false;
+            }
             pic.cells.insert(pic.cells.end(), row.begin(), row.end());
             ++pic.rows;
         }

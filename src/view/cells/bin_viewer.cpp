@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kBinTopSpeed = 20;  // pixels or scan lines per frame
 constexpr uint32_t kPictureBytes = Video::kTextMemoryBytes;
-// The most of a file read to show it: far above any real picture, and a bound on memory.
-constexpr size_t kMaxFileBytes = size_t{1} << 30;
 
 struct BinPan {
     uint16_t width;
@@ -86,11 +84,15 @@ void waitForEsc(ViewingContext& p) {
 }  // namespace
 
 Result viewCells(ViewingContext& p, const std::string& path, const FileFormat& format) {
+    ByteStream in;
+    if (!in.open(path)) return kViewOpenFailed;
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, &bytes, kMaxFileBytes)) return kViewOpenFailed;
+    Result result = readCellFile(in, &bytes);
+    in.close();
     CellPicture pic;
     // One row past the most the picture area holds tells that the picture goes on.
-    Result result = decodeCellFile(format, bytes.data(), bytes.size(), &pic, kPictureBytes / 2 + 1);
+    if (result == kViewOk)
+        result = decodeCellFile(format, bytes.data(), bytes.size(), &pic, kPictureBytes / 2 + 1);
     bytes = {};
     if (result != kViewOk && !result.reason.empty()) {
         showCenteredNotice(p, "Cannot show " + splitPath(path).name + splitPath(path).extension +

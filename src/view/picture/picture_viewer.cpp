@@ -1,7 +1,10 @@
 #include "view/picture/picture_viewer.h"
 
 #include <algorithm>
+#include <string>
 
+#include "dos/files.h"
+#include "screen/message_box.h"
 #include "screen/toolkit.h"
 #include "view/picture/picture_screen.h"
 
@@ -23,8 +26,12 @@ class ScreenSink : public PictureSink {
         return !coloursReduced_;
     }
     int open(int width, int height, PixelType type) override {
-        return screen_.open(width, height, type);
+        const int result = screen_.open(width, height, type);
+        if (result == kViewOutOfMemory) tooLarge_ = pictureTooLargeReason(width, height);
+        return result;
     }
+    // Why the picture was refused for its size; empty when it was not.
+    const std::string& tooLarge() const { return tooLarge_; }
     void setPalette(const uint8_t* rgb, int count) override { screen_.setPalette(rgb, count); }
     void putRow(const uint8_t* pixels, int count, int x, int y) override {
         screen_.putRow(pixels, count, x, y);
@@ -69,6 +76,7 @@ class ScreenSink : public PictureSink {
     PictureScreen screen_;
     bool stopped_ = false;
     bool coloursReduced_ = false;  // a true-colour picture shown through a palette
+    std::string tooLarge_;
 };
 
 }  // namespace
@@ -82,6 +90,11 @@ Result viewPicture(ViewingContext& p, const std::string& path, const FileFormat&
     ScreenSink sink(p);
     Result result = format.decodePicture(in, sink);
     in.close();
+    if (!sink.tooLarge().empty()) {
+        showCenteredNotice(p, "Cannot show " + splitPath(path).name + splitPath(path).extension +
+                                  ": " + sink.tooLarge());
+        return kViewOk;
+    }
     if (result == kViewOk && sink.coloursReduced()) result.reason = kColoursReducedNote;
     if (result != kViewOk || sink.stopped()) return result;
     flushKeys(p);

@@ -102,6 +102,25 @@ TEST(XBin, A512CharacterFont) {
     EXPECT_EQ(pic.cells, (Bytes{'a', 0x0F}));
 }
 
+TEST(XBin, CompressedRowsPastTheCellLimitAreRefusedNamingIt) {
+    // A row of 65,535 cells in 3-byte runs of 64: 3 KB of file for 128 KB of cells.
+    Bytes row;
+    for (int i = 0; i < 1023; ++i) row.insert(row.end(), {0xFF, 'A', 0x1F});
+    row.insert(row.end(), {0xFE, 'A', 0x1F});
+    const size_t rowBytes = size_t{65535} * 2;
+    const size_t fitting = kMaxCanvasBytes / rowBytes;
+    Bytes rows;
+    for (size_t r = 0; r <= fitting; ++r) rows.insert(rows.end(), row.begin(), row.end());
+    CellPicture pic;
+    std::string error;
+    EXPECT_FALSE(decode(header(65535, 65535, 16, 4) + rows, &pic, &error));
+    EXPECT_NE(error.find("64 MB a cell picture may have"), std::string::npos) << error;
+    // One row fewer is read whole.
+    rows.resize(rows.size() - row.size());
+    ASSERT_TRUE(decode(header(65535, 65535, 16, 4) + rows, &pic, &error));
+    EXPECT_EQ(pic.rows, fitting);
+}
+
 TEST(XBin, HeadersThatCannotBeRead) {
     struct Case {
         const char* name;

@@ -34,6 +34,11 @@ void dropMessage(j_common_ptr) {}
 // one call instead of handing them out row by row.
 constexpr JDIMENSION kRowsPerRead = 16;
 
+// The most the library may hold for one picture: the coefficients of a progressive picture
+// of the largest size the viewers accept, with room to spare. A picture that needs more
+// ends with the library's error.
+constexpr long kMaxLibraryBytes = 256L << 20;
+
 using Outcome = LibraryOutcome;
 
 // Decodes and draws the picture. Holds no object with a destructor, so that the library's
@@ -46,16 +51,21 @@ Outcome decodeAndDraw(ByteStream& in, PictureSink& sink, jpeg_decompress_struct&
     jpeg_read_header(&cinfo, TRUE);
     // The direct-colour modes take blue, green, red.
     if (cinfo.out_color_space == JCS_RGB) cinfo.out_color_space = JCS_EXT_BGR;
-    jpeg_start_decompress(&cinfo);
-
-    const JDIMENSION stride = cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components);
-    JSAMPARRAY buffer = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
-                                                   JPOOL_IMAGE, stride, kRowsPerRead);
+    // The sink sees the size before the library starts: a progressive picture's start
+    // allocates coefficients for the whole of it, which a picture the sink refuses (one of
+    // 65,535 x 65,535 pixels) must never cost.
+    jpeg_calc_output_dimensions(&cinfo);
     const auto type = static_cast<PixelType>(cinfo.output_components * 8);
     if (sink.open(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
                   type) != kViewOk) {
         return Outcome::NoMode;
     }
+    cinfo.mem->max_memory_to_use = kMaxLibraryBytes;
+    jpeg_start_decompress(&cinfo);
+
+    const JDIMENSION stride = cinfo.output_width * static_cast<JDIMENSION>(cinfo.output_components);
+    JSAMPARRAY buffer = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                   JPOOL_IMAGE, stride, kRowsPerRead);
     // Grey pictures meet a grey ramp rather than whatever palette the mode left.
     if (type == kPixelPalette) sink.setPalette(greyRampPalette(), 256);
 
