@@ -12,6 +12,7 @@
 #include "machine/renderer.h"
 #include "screen/screen_capture.h"
 #include "support/run_program.h"
+#include "support/write_zip.h"
 
 namespace qv {
 namespace {
@@ -21,6 +22,7 @@ using test::makeTempDir;
 using test::readFile;
 using test::runQuorvane;
 using test::writeFile;
+using test::writeZip;
 
 // The examples, and a missing file and a BIN without a record among them.
 std::vector<std::string> mixedFiles(const std::string& dir) {
@@ -95,22 +97,6 @@ TEST(ExportBatch, NamesFromAPipe) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(fs::exists(dir + "/D/a.ans.png"));
     EXPECT_TRUE(fs::exists(dir + "/D/b.ans.png"));
-}
-
-std::string python() {
-    return fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-}
-
-// Writes a ZIP of the given members (name, then the Python expression of its bytes).
-void writeZip(const std::string& path,
-              const std::vector<std::pair<std::string, std::string>>& members) {
-    std::string script = "import zipfile\nz = zipfile.ZipFile(\"" + path + "\", \"w\")\n";
-    for (const auto& [name, bytes] : members)
-        script += "z.writestr(\"" + name + "\", " + bytes + ")\n";
-    script += "z.close()\n";
-    writeFile(path + ".py", script);
-    ASSERT_EQ(std::system((python() + " '" + path + ".py'").c_str()), 0);
-    fs::remove(path + ".py");
 }
 
 // A folder gives its files in its tree, names mirrored as for a list; links inside the tree

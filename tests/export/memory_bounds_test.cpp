@@ -15,6 +15,7 @@
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/text_sauce_test.h"
+#include "support/write_zip.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QV_UNDER_ASAN 1
@@ -129,6 +130,23 @@ std::string gifHeader() {
            std::string("\0\x02\x02\x4c\x01\0;", 8);
 }
 
+// An animation of thousands of one-pixel frames, each with its own colour table and every
+// other one disposed to the picture before it, on a screen of 4,000 x 4,000: composed in
+// true colour on one canvas, however many frames there are.
+std::string gifFrames(int count) {
+    std::string gif = "GIF89a" + le16(4000) + le16(4000) + std::string("\0\0\0", 3);
+    for (int i = 0; i < count; ++i) {
+        const char disposal = i % 2 ? '\x0c' : '\x04';
+        gif += std::string("\x21\xf9\x04", 3) + disposal + std::string(3, '\0') + '\0';
+        gif += "," + le16(unsigned(i * 7 % 4000)) + le16(unsigned(i * 13 % 4000)) + le16(1) +
+               le16(1) + '\x80';
+        gif += std::string{char(i), char(i >> 8), 0, char(255 - i % 256), 0, char(i % 251)};
+        // Minimum code size 2: clear (4), pixel 1, end (5) in three 3-bit codes.
+        gif += std::string("\x02\x02\x4c\x01\0", 5);
+    }
+    return gif + ";";
+}
+
 std::string pngChunk(const std::string& type, const std::string& data) {
     const std::string body = type + data;
     const auto crc = static_cast<uint32_t>(
@@ -202,6 +220,7 @@ std::vector<Case> worstCases(const test::Dir& dir) {
         {"huge.gif", gifHeader(), pixels, false, true, true},
         {"huge.png", pngHeader(false), pixels, false, true, true},
         {"interlaced.png", pngHeader(true), pixels, false, true, true},
+        {"frames.gif", gifFrames(3000), "", true, true, false},
     };
     const std::string huge = hugeJpeg(dir);
     if (!huge.empty()) cases.push_back({"huge.jpg", huge, pixels, false, true, true});
@@ -268,6 +287,31 @@ TEST_F(MemoryBounds, EveryWorstCaseFinishesOrNamesItsLimitWithin1GB) {
         }
         fs::remove(file);
     }
+}
+
+// Archives: a pack of a thousand members holding an archive whose one member unpacks to
+// 200 MB of zeros from a few hundred KB, exported by two workers: every small member
+// written, the large one refused with its limit, no process killed.
+TEST_F(MemoryBounds, NestedAndManyMemberArchivesStayWithin1GB) {
+    test::Dir dir;
+    test::writeZip(dir / "bomb.zip",
+                   {{"zeros.ans", "bytes(200 << 20)"}, {"small.ans", "b'small\\r\\n'"}}, true);
+    std::string members = "[(f'm/{i}.ans', b'x\\r\\n') for i in range(1000)]";
+    test::writeZip(dir / "pack.zip",
+                   {{"inner/bomb.zip", "open('" + (dir / "bomb.zip") + "','rb').read()"}}, true);
+    // The small members added by the writer's own loop.
+    test::writeFile(dir / "many.py", "import zipfile\nz = zipfile.ZipFile('" + (dir / "pack.zip") +
+                                         "', 'a')\nfor n, b in " + members +
+                                         ": z.writestr(n, b)\nz.close()\n");
+    ASSERT_EQ(std::system((test::python() + " '" + (dir / "many.py") + "'").c_str()), 0);
+    const test::RunResult r = test::runQuorvane(
+        {"--settings", dir / "S", "--export-dir", dir / "D", "--jobs", "2", dir / "pack.zip"},
+        dir.path, "", kAddressSpace);
+    ASSERT_NE(r.exitCode, -1) << "ended by a signal\n" << r.err;
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("64 MB a member may have"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "D/inner/bomb.zip/small.ans.png"));
+    EXPECT_TRUE(fs::exists(dir / "D/m/999.ans.png"));
 }
 
 }  // namespace
