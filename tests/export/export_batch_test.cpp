@@ -18,6 +18,7 @@ namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::bytesOf;
 using test::makeTempDir;
 using test::readFile;
 using test::runQuorvane;
@@ -114,7 +115,7 @@ TEST(ExportBatch, AFolderIsWalkedWithoutLeavingItsTree) {
     fs::create_symlink(dir + "/elsewhere", dir + "/art/outdir");
     writeZip(dir + "/inner.zip", {{"y.ans", "b'y\\r\\n'"}});
     writeZip(dir + "/art/pack.zip",
-             {{"x.ans", "b'x\\r\\n'"}, {"inner.zip", "open('" + dir + "/inner.zip','rb').read()"}});
+             {{"x.ans", "b'x\\r\\n'"}, {"inner.zip", bytesOf(dir + "/inner.zip")}});
     // The pictures go into the tree itself; a second run does not take the first one's.
     for (int run = 0; run < 2; ++run) {
         auto r =
@@ -137,15 +138,15 @@ TEST(ExportBatch, ArchivesInsideArchivesStayInsideTheirBounds) {
     // z9.zip holds l9.ans and z8.zip, which holds l8.ans and z7.zip, and so on down to z0.
     writeZip(dir + "/z0.zip", {{"l0.ans", "b'0\\r\\n'"}});
     for (int level = 1; level <= 9; ++level) {
-        const std::string below = "z" + std::to_string(level - 1) + ".zip";
+        const std::string below = std::string("z") + std::to_string(level - 1) + ".zip";
         writeZip(dir + "/z" + std::to_string(level) + ".zip",
-                 {{"l" + std::to_string(level) + ".ans", "b'x\\r\\n'"},
-                  {below, "open('" + dir + "/" + below + "','rb').read()"}});
+                 {{std::string("l") + std::to_string(level) + ".ans", "b'x\\r\\n'"},
+                  {below, bytesOf(dir + "/" + below)}});
     }
     writeZip(dir + "/hostile.zip", {{"../../escape.ans", "b'out\\r\\n'"}});
-    writeZip(dir + "/pack.zip", {{"hostile.zip", "open('" + dir + "/hostile.zip','rb').read()"},
+    writeZip(dir + "/pack.zip", {{"hostile.zip", bytesOf(dir + "/hostile.zip")},
                                  {"fake.zip", "b'not an archive'"},
-                                 {"z9.zip", "open('" + dir + "/z9.zip','rb').read()"}});
+                                 {"z9.zip", bytesOf(dir + "/z9.zip")}});
     // Named itself, an archive that cannot be read says so instead of giving nothing.
     writeFile(dir + "/notzip.zip", "plain text\r\n");
     auto r = runQuorvane({"--settings", "S", "--export-dir", "N", "notzip.zip"}, dir);

@@ -134,12 +134,14 @@ std::string gifHeader() {
 // other one disposed to the picture before it, on a screen of 4,000 x 4,000: composed in
 // true colour on one canvas, however many frames there are.
 std::string gifFrames(int count) {
-    std::string gif = "GIF89a" + le16(4000) + le16(4000) + std::string("\0\0\0", 3);
+    std::string gif = "GIF89a";
+    gif += le16(4000) + le16(4000) + std::string("\0\0\0", 3);
     for (int i = 0; i < count; ++i) {
         const char disposal = i % 2 ? '\x0c' : '\x04';
         gif += std::string("\x21\xf9\x04", 3) + disposal + std::string(3, '\0') + '\0';
-        gif += "," + le16(unsigned(i * 7 % 4000)) + le16(unsigned(i * 13 % 4000)) + le16(1) +
-               le16(1) + '\x80';
+        gif += ',';
+        gif += le16(unsigned(i * 7 % 4000)) + le16(unsigned(i * 13 % 4000)) + le16(1) + le16(1);
+        gif += '\x80';
         gif += std::string{char(i), char(i >> 8), 0, char(255 - i % 256), 0, char(i % 251)};
         // Minimum code size 2: clear (4), pixel 1, end (5) in three 3-bit codes.
         gif += std::string("\x02\x02\x4c\x01\0", 5);
@@ -296,13 +298,12 @@ TEST_F(MemoryBounds, NestedAndManyMemberArchivesStayWithin1GB) {
     test::Dir dir;
     test::writeZip(dir / "bomb.zip",
                    {{"zeros.ans", "bytes(200 << 20)"}, {"small.ans", "b'small\\r\\n'"}}, true);
-    std::string members = "[(f'm/{i}.ans', b'x\\r\\n') for i in range(1000)]";
-    test::writeZip(dir / "pack.zip",
-                   {{"inner/bomb.zip", "open('" + (dir / "bomb.zip") + "','rb').read()"}}, true);
+    test::writeZip(dir / "pack.zip", {{"inner/bomb.zip", test::bytesOf(dir / "bomb.zip")}}, true);
     // The small members added by the writer's own loop.
-    test::writeFile(dir / "many.py", "import zipfile\nz = zipfile.ZipFile('" + (dir / "pack.zip") +
-                                         "', 'a')\nfor n, b in " + members +
-                                         ": z.writestr(n, b)\nz.close()\n");
+    std::string script = "import zipfile\nz = zipfile.ZipFile('";
+    script += dir / "pack.zip";
+    script += "', 'a')\nfor i in range(1000): z.writestr(f'm/{i}.ans', b'x\\r\\n')\nz.close()\n";
+    test::writeFile(dir / "many.py", script);
     ASSERT_EQ(std::system((test::python() + " '" + (dir / "many.py") + "'").c_str()), 0);
     const test::RunResult r = test::runQuorvane(
         {"--settings", dir / "S", "--export-dir", dir / "D", "--jobs", "2", dir / "pack.zip"},

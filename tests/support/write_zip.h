@@ -17,6 +17,14 @@ inline std::string python() {
     return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
 }
 
+// The Python expression of a file's bytes, for a member that is another file.
+inline std::string bytesOf(const std::string& path) {
+    std::string expression = "open('";
+    expression += path;
+    expression += "', 'rb').read()";
+    return expression;
+}
+
 // Writes a ZIP of the given members (name, then the Python expression of its bytes; an
 // expression may read another file, so archives nest), stored or deflated.
 inline void writeZip(const std::string& path,

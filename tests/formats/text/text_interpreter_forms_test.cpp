@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "dos/files.h"
@@ -73,6 +74,9 @@ struct FormCase {
     std::string bytes;
     int row, column;    // where the cell must be
     uint16_t expected;  // character and attribute (0: nothing was written there)
+    // The live screen's own rule where it differs: it is a terminal, on which every FF
+    // clears the screen and ESC [ K clears the whole row.
+    std::optional<uint16_t> onScreen = std::nullopt;
 };
 
 class InterpreterForms : public ::testing::TestWithParam<FormCase> {};
@@ -83,7 +87,8 @@ TEST_P(InterpreterForms, BothTargetsStoreTheCell) {
     ScrollbackBuffer buffer;
     EXPECT_EQ(intoBuffer(rig, buffer, c.bytes).at(c.row, c.column), c.expected)
         << c.name << " (buffer)";
-    EXPECT_EQ(ontoScreen(rig, c.bytes).at(c.row, c.column), c.expected) << c.name << " (screen)";
+    EXPECT_EQ(ontoScreen(rig, c.bytes).at(c.row, c.column), c.onScreen.value_or(c.expected))
+        << c.name << " (screen)";
 }
 
 const std::string E = "\x1b[";
@@ -119,8 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"backspace stops at column 0", "\x08\x08X", 0, 0, cell('X', 0x07)},
         // FF after cells on its row is a glyph; at the start of a row it clears the screen
         FormCase{"FF after cells is a glyph in the colours now", "ab" + E + "31m\x0cX", 0, 2,
-                 cell('\x0c', 0x04)},
-        FormCase{"FF after cells takes one cell", "ab" + E + "31m\x0cX", 0, 3, cell('X', 0x04)},
+                 cell('\x0c', 0x04), 0},
+        FormCase{"FF after cells takes one cell", "ab" + E + "31m\x0cX", 0, 3, cell('X', 0x04), 0},
+        FormCase{"FF after cells clears the live screen", "ab" + E + "31m\x0cX", 0, 0,
+                 cell('a', 0x07), cell('X', 0x07)},
         FormCase{"FF after a line end clears", "ab\r\n" + E + "31m\x0cX", 0, 1, 0},
         FormCase{"FF after a line end homes and resets", "ab\r\n" + E + "31m\x0cX", 0, 0,
                  cell('X', 0x07)},
@@ -128,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         // ESC [ K clears from the cursor to the end of the row
         FormCase{"K clears from the cursor", "abcd" + E + "2D" + E + "K", 0, 2, 0},
         FormCase{"K keeps the cells left of the cursor", "abcd" + E + "2D" + E + "K", 0, 1,
-                 cell('b', 0x07)},
+                 cell('b', 0x07), 0},
         // Cursor right at the margin
         FormCase{"right to exactly past the margin starts the next row", "ab" + E + "78CX", 1, 0,
                  cell('X', 0x07)},
