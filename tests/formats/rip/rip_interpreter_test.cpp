@@ -222,37 +222,16 @@ TEST_F(RipTest, UnknownCommandsAndLevelsArePassedOver) {
     EXPECT_EQ(drawn("!|w0000|1K|1Z|6q\n!|L0000AA0A\n"), drawn("!|L0000AA0A\n"));
 }
 
-// Two MegaNum digits (base 36) of a RIPscrip parameter.
-std::string mega(int v) {
-    const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    return {digits[v / 36], digits[v % 36]};
-}
-
-// Artists outline titles in the Bold font and fill the inside of each letter: the fill
-// seeded in the letter's stroke stays in the letter instead of flooding the screen.
+// Artists outline titles in the Bold font and fill the inside of each letter, at the points
+// where the terminal's letters have their inside: an H of size 4 at (100, 100) has its outline
+// from (100, 120) to (123, 160) there, and (104, 130) inside its left stem. The fill seeded
+// there stays in our letter instead of flooding the screen.
 TEST_F(RipTest, AFillInsideABoldLetterStaysInTheLetter) {
-    const std::string letter = "|Y0A000400|c0F|@" + mega(100) + mega(100) + "H";
-    run(letter);
-    const std::vector<uint8_t> drawn = screen();
-    int left = Bgi::kWidth, right = -1, top = Bgi::kHeight, bottom = -1;
-    for (int y = 0; y < Bgi::kHeight; ++y)
-        for (int x = 0; x < Bgi::kWidth; ++x)
-            if (drawn[y * Bgi::kWidth + x] == 15)
-                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
-                bottom = std::max(bottom, y);
-    ASSERT_LE(left, right);
-    // Right of the first lit pixels at half the height lies the left stem's inside.
-    const int y = (top + bottom) / 2;
-    int x = left;
-    while (drawn[y * Bgi::kWidth + x] != 15) ++x;
-    while (drawn[y * Bgi::kWidth + x] == 15) ++x;
-    bgi.cleardevice();
-    run(letter + "|S0104|F" + mega(x) + mega(y) + "0F");
-    const std::vector<uint8_t> filled = screen();
+    run("!|Y0A000400|c0F|@2S2SH\n!|S0104|F2W3M0F\n");
     int inside = 0;
-    for (int yy = top; yy <= bottom; ++yy)
-        for (int xx = left; xx <= right; ++xx) inside += filled[yy * Bgi::kWidth + xx] == 4;
-    EXPECT_GT(inside, 0);
+    for (int y = 118; y <= 162; ++y)
+        for (int x = 98; x <= 125; ++x) inside += bgi.getpixel(x, y) == 4;
+    EXPECT_GT(inside, 40);
     EXPECT_EQ(countColor(4), inside);
 }
 
