@@ -45,4 +45,4 @@ reasons=$(grep -c ': ' "$work/stderr" || true)
 echo "inputs: $inputs; pictures: $pictures (unreadable: $broken); lines with a reason: $reasons"
 grep -E 'Elapsed|Maximum resident|Exit status' "$work/time"
 echo "reasons, most common first:"
-sed -E 's/^[^:]*: //' "$work/stderr" | sort | uniq -c | sort -rn | head -15
+sed -E 's/^quorvane: cannot export [^:]*: //' "$work/stderr" | sort | uniq -c | sort -rn | head -15
