@@ -169,6 +169,73 @@ TEST(RipReference, ExportsAgreeWithAnIndependentTerminal) {
     fs::remove_all(dir);
 }
 
+// Screens where our picture and the RIPscrip terminal's own screenshot (kept beside the
+// reference's test files) part, and why.
+const std::map<std::string, const char*>& screenshotDifferences() {
+    static const std::map<std::string, const char*> known = {
+        {"BUTTONS", "the labels in the 8x8 default font, another design on the terminal"},
+        {"CARN", "text in the 8x8 default font, in the text window and beside the picture"},
+        {"FIERO",
+         "the car's outline, thousands of short black lines, has gaps in our drawing where the "
+         "terminal's lines close it, so the grey fill meant for a part of the car floods the "
+         "background (the reference renderer draws the same flood); the terminal's stepping of "
+         "short lines is not yet matched"},
+        {"MAINMENU", "its icons are not in the samples, so those buttons are left out"},
+        {"Y_FONT", "the stroked fonts are our own designs on the classic metrics"},
+    };
+    return known;
+}
+
+// The reference's test files that come with the terminal's screenshots: each exported file
+// must agree with its screenshot on 99% of its pixels, or be listed above with the cause.
+TEST(RipReference, ExportsAgreeWithTheTerminalsScreenshots) {
+    const fs::path samples = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "samples" / "rip";
+    const fs::path shots = samples / "riptermjs" / "ref_png";
+    if (!fs::is_directory(shots)) GTEST_SKIP() << "no screenshots in the shared samples";
+    std::map<std::string, fs::path> ripOfStem;  // upper-case stem to the RIP file
+    for (const auto& e : fs::directory_iterator(samples / "riptermjs")) {
+        if (!e.is_regular_file() || !isRip(e.path())) continue;
+        std::string stem = e.path().stem().string();
+        std::transform(stem.begin(), stem.end(), stem.begin(), ::toupper);
+        ripOfStem[stem] = e.path();
+    }
+    const std::string dir = test::makeTempDir();
+    std::vector<std::string> args = {
+        "--settings",   dir + "/settings.dat",
+        "--export-dir", dir,
+        "--rip-icons",  fs::absolute(samples / "riptermjs" / "icons").string()};
+    std::vector<std::pair<std::string, fs::path>> compared;  // stem, screenshot
+    for (const auto& e : fs::directory_iterator(shots)) {
+        std::string stem = e.path().stem().string();
+        std::transform(stem.begin(), stem.end(), stem.begin(), ::toupper);
+        const auto rip = ripOfStem.find(stem);
+        if (rip == ripOfStem.end()) continue;  // a screenshot of a file not in the samples
+        const std::string link = dir + "/" + stem + ".RIP";
+        fs::create_symlink(fs::absolute(rip->second), link);
+        args.push_back(link);
+        compared.emplace_back(stem, e.path());
+    }
+    ASSERT_FALSE(compared.empty());
+    std::sort(compared.begin(), compared.end());
+    const test::RunResult run = test::runQuorvane(args, dir);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::ostringstream table;
+    for (const auto& [stem, shot] : compared) {
+        RgbImage ours, screenshot;
+        EXPECT_TRUE(readPng(dir + "/" + stem + ".RIP.png", &ours)) << stem;
+        ASSERT_TRUE(readPng(shot.string(), &screenshot)) << shot;
+        const double share = agreement(ours, screenshot);
+        char line[160];
+        std::snprintf(line, sizeof line, "%6.2f%%  %s\n", share * 100, stem.c_str());
+        table << line;
+        if (share < 0.99 && screenshotDifferences().count(stem) == 0)
+            ADD_FAILURE() << stem << " agrees with the terminal's screenshot on " << share * 100
+                          << "% only";
+    }
+    std::printf("against the terminal's screenshots:\n%s", table.str().c_str());
+    fs::remove_all(dir);
+}
+
 // Our drawing fixtures without stroked text against the pictures the reference renderer
 // drew of them, kept beside them: this runs without node.
 TEST(RipReference, DrawingFixturesMatchTheKeptPictures) {
