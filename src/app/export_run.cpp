@@ -347,6 +347,7 @@ int runExport(Pc& pc, const RunOptions& options) {
     program.settingsPath =
         options.settings.empty() ? defaultSettingsPath(pc.process()) : options.settings;
     program.ripIconsOption = options.ripIcons;
+    program.textWidth = options.textWidth;
     try {
         if (!prepareProgram(program, programArgs, options.thumbnailSize == 0)) return 2;
     } catch (const ProcessExit& e) {

@@ -25,6 +25,7 @@ int runSession(Pc& pc, const RunOptions& options) {
     program.settingsPath =
         options.settings.empty() ? defaultSettingsPath(pc.process()) : options.settings;
     program.ripIconsOption = options.ripIcons;
+    program.textWidth = options.textWidth;
     int code = 0;
     try {
         runQuorvane(program);

@@ -128,6 +128,16 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
                 return false;
             }
             out->exportAspect = value == "legacy" ? ExportAspect::Legacy : ExportAspect::Square;
+        } else if (a == "--width") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            char* end = nullptr;
+            const long width = std::strtol(value.c_str(), &end, 10);
+            // The widths a SAUCE record gives text art, which the interpreter takes.
+            if (value.empty() || *end || width < 1 || width > 255) {
+                *error = "bad --width value '" + value + "' (1-255)";
+                return false;
+            }
+            out->textWidth = static_cast<int>(width);
         } else if (a == "--jobs") {
             if (!takeValue(args, &i, &value, error)) return false;
             char* end = nullptr;
@@ -213,6 +223,8 @@ std::string hostOptionsHelp() {
            "  --settings FILE    the settings file (default ~/.config/quorvane/settings.dat)\n"
            "  --rip-icons DIR    where RIPscrip icons are looked for last; kept in the\n"
            "                     settings (\"\" forgets it)\n"
+           "  --width N          canvas width of text art whose SAUCE record gives none\n"
+           "                     (ANSI, ASCII, PCBoard, Avatar; 1-255, default 80)\n"
            "  --machine LIST     comma list of no-vesa, no-ems, mono, no-vga\n"
            "  --window-scale N   window: N screen pixels for each pixel, no aspect correction\n"
            "  --export OUT.png FILE       write the picture of FILE as PNG, without a window\n"

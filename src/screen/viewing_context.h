@@ -22,6 +22,8 @@ struct ViewingContext : MachineState {
     // Where RIPscrip icons are looked for when they are neither beside the file nor in an
     // "icons" folder there (--rip-icons, kept in the settings file); empty for none.
     std::string ripIconDirectory;
+    // The canvas width of text art whose SAUCE record gives none (--width), 0 for 80.
+    int textWidth = 0;
 };
 
 }  // namespace qv

@@ -16,6 +16,7 @@
 #include "screen/screen_capture.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/text_sauce_test.h"
 
 namespace qv {
 namespace {
@@ -145,6 +146,41 @@ TEST(Export, TextSizesAndCellWidths) {
         RgbImage image = loadPng(c.args[1]);
         EXPECT_EQ(image.width, c.width) << c.args[1];
         EXPECT_EQ(image.height, 3 * c.lineHeight) << c.args[1];
+    }
+}
+
+// --width gives text whose SAUCE record has no width its canvas, as a record would; a width
+// the record gives stands. 120 cells and a line end: one row at 132, two at 80 or 100.
+TEST(Export, WidthGivesTextWithoutARecordItsCanvas) {
+    Dir d;
+    const std::string line = std::string(120, 'x') + "\r\nend";
+    texttest::SauceFields hundred;
+    hundred.tInfo1 = 100;
+    test::writeFile(d / "plain.ans", line);
+    test::writeFile(d / "recorded.ans", line + texttest::sauceTail(hundred));
+    struct Case {
+        std::vector<std::string> args;
+        int width, height;
+    } cases[] = {
+        {{"plain.ans"}, 80 * 8, 3 * 16},
+        {{"--width", "132", "plain.ans"}, 132 * 8, 2 * 16},
+        {{"--width", "132", "recorded.ans"}, 100 * 8, 3 * 16},
+    };
+    for (Case& c : cases) {
+        std::vector<std::string> args = {"--export", d / "out.png", "--export-cells", "8"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.back() = d / args.back();
+        const test::RunResult r = exportTo(d, args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const RgbImage image = loadPng(d / "out.png");
+        EXPECT_EQ(image.width, c.width) << c.args.back();
+        EXPECT_EQ(image.height, c.height) << c.args.back();
+    }
+    for (const char* bad : {"0", "256", "wide", ""}) {
+        const test::RunResult r =
+            exportTo(d, {"--width", bad, "--export", d / "out.png", d / "plain.ans"});
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.err.find("--width"), std::string::npos) << r.err;
     }
 }
 

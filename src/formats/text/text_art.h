@@ -24,18 +24,26 @@ struct TextArt {
 // at least one character above ASCII; the position is kept.
 bool isUtf8Text(ByteStream& in, int64_t end);
 
+// The canvas width a SAUCE record gives text art, 0 when it gives none.
+inline int recordedTextWidth(const SauceRecord& sauce) {
+    // ASCII, ANSi and ANSiMation records, and PCBoard and Avatar ones as well, keep it in
+    // TInfo1.
+    const bool givesWidth = sauce.isCharacterArt() ||
+                            (sauce.present && sauce.dataType == kSauceCharacter &&
+                             sauce.fileType >= kSaucePcBoard && sauce.fileType <= kSauceAvatar);
+    return givesWidth && sauce.tInfo[0] >= 1 && sauce.tInfo[0] <= 255 ? sauce.tInfo[0] : 0;
+}
+
 // Reads the record of the reader's file (at the position reading starts from) and ends the
-// reader where the art ends. codes is the set its format's row reads.
-inline TextArt prepareTextArt(ByteReader& reader, TextCodes codes = TextCodes::Ansi) {
+// reader where the art ends. codes is the set its format's row reads; widthWithoutRecord,
+// when not 0, is the canvas width of art whose record gives none (80 otherwise).
+inline TextArt prepareTextArt(ByteReader& reader, TextCodes codes = TextCodes::Ansi,
+                              int widthWithoutRecord = 0) {
     TextArt art;
     art.sauce = readSauce(reader.source());
     art.codes = codes;
-    art.width = art.sauce.characterWidth();
-    // PCBoard and Avatar records give a width as ANSi ones do.
-    if (art.sauce.present && art.sauce.dataType == kSauceCharacter &&
-        art.sauce.fileType >= kSaucePcBoard && art.sauce.fileType <= kSauceAvatar &&
-        art.sauce.tInfo[0] >= 1 && art.sauce.tInfo[0] <= 255)
-        art.width = art.sauce.tInfo[0];
+    const int recorded = recordedTextWidth(art.sauce);
+    art.width = recorded ? recorded : widthWithoutRecord ? widthWithoutRecord : 80;
     // The picture is at least as tall as the record says: artists give the height they drew,
     // blank rows at the bottom included.
     if (art.sauce.present && art.sauce.dataType == kSauceCharacter &&
