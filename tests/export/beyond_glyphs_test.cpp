@@ -103,6 +103,23 @@ TEST(BeyondCodePage437, ExportDrawsUnifontGlyphsInTheTextColours) {
     }
 }
 
+// A cell written again shows what was written last: a plain character over a Unifont one, a
+// Unifont one over a plain one, and a cleared page drops them.
+TEST(BeyondCodePage437, CellsWrittenAgainShowTheLastCharacter) {
+    Dir d;
+    const uint8_t* a = kFont8x16 + 'A' * 16;
+    const uint8_t* lambda = unifontGlyph(0x03BB);
+    const RgbImage image =
+        exportOf(d, "\x1b[1;37;44m \u0394x\x1b[1;2HA\u03BB\x1b[0m\r\n", "again.ans");
+    EXPECT_TRUE(cellShows(image, 1, 9, 16, a, false));
+    EXPECT_TRUE(cellShows(image, 2, 9, 16, lambda, false));
+    const uint8_t blank[16] = {};
+    const RgbImage cleared =
+        exportOf(d, "\x1b[44m \u0394\u03BB\x1b[2J\x1b[44m     \x1b[0m\r\n", "cleared.ans");
+    EXPECT_TRUE(cellShows(cleared, 1, 9, 16, blank, false));
+    EXPECT_TRUE(cellShows(cleared, 2, 9, 16, blank, false));
+}
+
 // The thumbnail draws them too: it differs from that of the same text with '?' in their
 // places.
 TEST(BeyondCodePage437, ThumbnailDrawsThem) {
