@@ -202,7 +202,7 @@ TEST(TextSauceSamples, AmigaFacesAgreeWithAnsilove) {
         texttest::SauceFields f;
         f.tInfo1 = 80;
         f.font = name;
-        const std::string file = "amiga" + std::to_string(i) + ".ans";
+        const std::string file = std::string("amiga") + std::to_string(i) + ".ans";
         const std::vector<fs::path> files =
             test::writeFixtures(dir, {{file.c_str(), art + texttest::sauceTail(f), nullptr}});
         // ansilove -S does not know the name "Amiga Topaz 1" and draws IBM VGA for it: it is
