@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dos/files.h"
+#include "export/beyond_glyphs.h"
 #include "export/export_cells.h"
 #include "export/picture_image.h"
 #include "export/thumbnail.h"
@@ -110,11 +111,13 @@ Result exportText(ViewingContext& p, ByteStream& file, TextCodes codes, const st
     grid.columns = canvas.width();
     grid.rows = static_cast<int>(lines);
     const double rowStretch = rowStretchOf(grid, style, art.sauce.legacyAspect());
+    BeyondGlyphs beyond(canvas.beyond437(), canvas.width(), grid.charHeight);
     std::vector<uint8_t> band;
     if (thumbnail) {
         band.resize(size_t{lines} * canvas.lineBytes());
         canvas.copyLines(0, lines, band.data());
         grid.cells = band.data();
+        grid.extraGlyphs = beyond.band(0, static_cast<int>(lines));
         return written(writeGrid(grid, outPath, style, rowStretch));
     }
     auto cellsOf = [&canvas, &band](int firstRow, int rows) {
@@ -124,6 +127,8 @@ Result exportText(ViewingContext& p, ByteStream& file, TextCodes codes, const st
     };
     CellPngOptions options;
     options.rowStretch = rowStretch;
+    if (!beyond.empty())
+        options.glyphs = [&beyond](int firstRow, int rows) { return beyond.band(firstRow, rows); };
     std::vector<uint32_t> colorBand;
     if (!canvas.colors().empty()) {
         options.colors = [&canvas, &colorBand](int firstRow, int rows) {

@@ -6,6 +6,9 @@
 // call. A target provides:
 //   bool stopRequested() const              keys that end reading, tested before every byte
 //   bool store(AnsiState&, uint8_t ch)      place a printable (advances the cursor); true ends
+//   bool store(AnsiState&, uint8_t ch, char32_t beyond)   (optional) the same, with the
+//                                           character of UTF-8 text that code page 437 lacks
+//                                           and ch ('?') stands for, 0 for none
 //   void lineFeed(AnsiState&)               LF
 //   void clearScreen()                      ESC [ 2 J and a page break (after the cursor is homed)
 //   void eraseInLine(const AnsiState&)      ESC [ K: the scroll-back clears from the cursor to
@@ -115,6 +118,7 @@ class AnsiInterpreter {
             if (t_.stopRequested()) return ReadEnd::KeyPressed;
             int b = next();
             if (b < 0 || b == 26) break;
+            beyond437_ = fromReplay_ ? 0 : in_.beyond437();
             step(static_cast<uint8_t>(b));
         }
         return ReadEnd::Finished;
@@ -180,7 +184,7 @@ class AnsiInterpreter {
                 break;
             default:
                 if (s_.pastMargin) nextRow();
-                if (t_.store(s_, b)) s_.stop = true;
+                if (storeRead(b)) s_.stop = true;
                 break;
         }
     }
@@ -655,6 +659,17 @@ class AnsiInterpreter {
 
     // ---- shared ----
 
+    // The byte run() read, with the character it stands for when code page 437 lacks that,
+    // for a target that keeps such characters.
+    bool storeRead(uint8_t b) {
+        const char32_t beyond = b == '?' ? beyond437_ : 0;
+        beyond437_ = 0;
+        if constexpr (requires(AnsiState & s) { t_.store(s, b, beyond); })
+            return t_.store(s_, b, beyond);
+        else
+            return t_.store(s_, b);
+    }
+
     void print(uint8_t ch) {
         if (s_.pastMargin) nextRow();
         if (t_.store(s_, ch)) s_.stop = true;
@@ -677,7 +692,8 @@ class AnsiInterpreter {
     uint8_t replay_[kReplayBytes + 1] = {};
     int replayLength_ = 0, replayAt_ = 0;
     bool fromReplay_ = false;
-    uint8_t previous_ = 0;  // the byte read before the one being acted on
+    uint8_t previous_ = 0;    // the byte read before the one being acted on
+    char32_t beyond437_ = 0;  // the character the '?' just read stands for, 0 for none
     AnsiState s_;
     bool lfReturns_ = false;  // a file with LF line ends: LF also returns the cursor
     bool crFeeds_ = false;    // a file with CR line ends: CR also feeds a line
