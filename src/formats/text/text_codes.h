@@ -13,6 +13,7 @@
 namespace qv {
 
 enum class TextCodes : uint8_t { Ansi, PCBoard, Avatar, Pipe, Celerity, Wwiv, Wildcat };
+inline constexpr int kTextCodesCount = 7;
 
 // The name --codes takes for a set ("ansi", "pcboard", "avatar", "pipe", "celerity", "wwiv",
 // "wildcat"), and the set of a name (also "renegade", "telegard" and "mystic" for the pipe
