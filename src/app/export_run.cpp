@@ -348,6 +348,7 @@ int runExport(Pc& pc, const RunOptions& options) {
         options.settings.empty() ? defaultSettingsPath(pc.process()) : options.settings;
     program.ripIconsOption = options.ripIcons;
     program.textWidth = options.textWidth;
+    program.textCodes = options.textCodes;
     try {
         if (!prepareProgram(program, programArgs, options.thumbnailSize == 0)) return 2;
     } catch (const ProcessExit& e) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "dos/files.h"
+#include "formats/text/text_codes.h"
 
 namespace qv {
 
@@ -138,6 +139,13 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
                 return false;
             }
             out->textWidth = static_cast<int>(width);
+        } else if (a == "--codes") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            out->textCodes = textCodesNamed(value);
+            if (!out->textCodes) {
+                *error = "bad --codes value '" + value + "' (" + textCodesNames() + ")";
+                return false;
+            }
         } else if (a == "--jobs") {
             if (!takeValue(args, &i, &value, error)) return false;
             char* end = nullptr;
@@ -225,6 +233,9 @@ std::string hostOptionsHelp() {
            "                     settings (\"\" forgets it)\n"
            "  --width N          canvas width of text art whose SAUCE record gives none\n"
            "                     (ANSI, ASCII, PCBoard, Avatar; 1-255, default 80)\n"
+           "  --codes NAME       codes text art is read with beside ANSI's, whatever its\n"
+           "                     name, record or content says: ansi, pcboard, avatar,\n"
+           "                     pipe (renegade, telegard, mystic), celerity, wwiv, wildcat\n"
            "  --machine LIST     comma list of no-vesa, no-ems, mono, no-vga\n"
            "  --window-scale N   window: N screen pixels for each pixel, no aspect correction\n"
            "  --export OUT.png FILE       write the picture of FILE as PNG, without a window\n"

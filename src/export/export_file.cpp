@@ -78,7 +78,7 @@ bool writeGrid(const CellGrid& grid, const std::string& outPath, const ExportSty
 Result exportText(ViewingContext& p, ByteStream& file, TextCodes codes, const std::string& outPath,
                   const ExportStyle& style) {
     ByteReader reader(file);
-    const TextArt art = prepareTextArt(reader, codes, p.textWidth);
+    const TextArt art = prepareTextArt(reader, codes, p.textWidth, p.textCodes);
     TextCanvas canvas(art.width);
     const bool thumbnail = style.thumbnailSize != 0;
     BufferTarget<TextCanvas> target(canvas);

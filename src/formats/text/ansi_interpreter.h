@@ -20,8 +20,9 @@
 //
 // Lines are AnsiState::width cells long (80 unless the file's SAUCE record sets another).
 //
-// Files of PCBoard (@X colours, @CLS@, @POS:nn@) or Avatar (^V, ^Y, ^L codes) are read with
-// their codes as a second set on top of the escape sequences, which work in them too.
+// Files of PCBoard (@X colours, @CLS@, @POS:nn@), Avatar (^V, ^Y, ^L codes) or a BBS's colour
+// codes (|07 pipe codes, Celerity's |w, WWIV's 0x03 and a digit, Wildcat's @07@) are read
+// with their codes as a second set on top of the escape sequences, which work in them too.
 #pragma once
 
 #include <cstdint>
@@ -149,8 +150,7 @@ class AnsiInterpreter {
     }
 
     void act(uint8_t b) {
-        if (codes_ == TextCodes::PCBoard && b == '@' && pcbCode()) return;
-        if (codes_ == TextCodes::Avatar && avatarCode(b)) return;
+        if (codes_ != TextCodes::Ansi && secondSetCode(b)) return;
         switch (b) {
             case 8:
                 // Back one column, not past the first, as the DOS console moves for BS.
@@ -436,7 +436,28 @@ class AnsiInterpreter {
         }
     }
 
-    // ---- PCBoard ----
+    // A code of the file's second set that b starts, acted on or dropped (true), or none
+    // (false): b is then read as ANSI reads it.
+    bool secondSetCode(uint8_t b) {
+        switch (codes_) {
+            case TextCodes::PCBoard:
+            case TextCodes::Wildcat:
+                return b == '@' && pcbCode();
+            case TextCodes::Avatar:
+                return avatarCode(b);
+            case TextCodes::Pipe:
+                return b == '|' && pipeCode();
+            case TextCodes::Celerity:
+                return b == '|' && celerityCode();
+            case TextCodes::Wwiv:
+                return b == 3 && wwivCode();
+            case TextCodes::Ansi:
+                break;
+        }
+        return false;
+    }
+
+    // ---- PCBoard and Wildcat ----
 
     // After an @: a code it starts, acted on or dropped (true), or nothing (false), the @
     // then being an ordinary character and the bytes after it read again as they come.
@@ -449,7 +470,7 @@ class AnsiInterpreter {
             return true;
         }
         replay_[length++] = static_cast<uint8_t>(b);
-        if (b == 'X') {
+        if (b == 'X' && codes_ == TextCodes::PCBoard) {
             const int high = next(), low = next();
             if (high >= 0) replay_[length++] = static_cast<uint8_t>(high);
             if (low >= 0) replay_[length++] = static_cast<uint8_t>(low);
@@ -467,6 +488,12 @@ class AnsiInterpreter {
             if (b < 0) return giveBack(length);
             if (b == '@') break;
             replay_[length++] = static_cast<uint8_t>(b);
+        }
+        // Wildcat writes its colours as @ and two hex digits, background first, closed by @.
+        if (codes_ == TextCodes::Wildcat && length == 2 && hexDigit(replay_[0]) >= 0 &&
+            hexDigit(replay_[1]) >= 0) {
+            if (pcbColors_) pcbColor(hexDigit(replay_[0]), hexDigit(replay_[1]));
+            return true;
         }
         PcbCode code;
         if (!parsePcbName(replay_, length, &code)) {
@@ -526,6 +553,87 @@ class AnsiInterpreter {
         }
     }
 
+    // ---- Pipe codes (Renegade, Telegard, Mystic) ----
+
+    // After a |: two digits of a colour code, acted on (true), or no code (false), the bytes
+    // read again as they come. |00-|15 set the foreground, |16-|23 the background, |24-|31 a
+    // background with bit 3 (blinking, or bright with iCE colours). || writes one |, the way
+    // such files write a bar that a code might follow.
+    bool pipeCode() {
+        int length = 0;
+        for (int i = 0; i < 2; ++i) {
+            const int d = next();
+            if (d < 0) return giveBack(length);
+            if (i == 0 && d == '|') {
+                print('|');
+                return true;
+            }
+            replay_[length++] = static_cast<uint8_t>(d);
+            if (d < '0' || d > '9') return giveBack(length);
+        }
+        const int value = (replay_[0] - '0') * 10 + (replay_[1] - '0');
+        if (value > kLastPipeCode) return giveBack(length);
+        if (value < 16)
+            setColor(false, value);
+        else
+            setColor(true, value - 16);
+        return true;
+    }
+
+    // ---- Celerity ----
+
+    // After a |: a letter choosing a colour (k b g c r m y w, capitals the bright ones) for
+    // the foreground, or for the background after |S, which swaps which of the two the
+    // letters set. Any other byte is no code.
+    bool celerityCode() {
+        const int letter = next();
+        if (letter < 0) return false;
+        if (letter == 'S') {
+            celerityBackground_ = !celerityBackground_;
+            return true;
+        }
+        const int color = celerityColor(letter);
+        if (color < 0) {
+            replay_[0] = static_cast<uint8_t>(letter);
+            return giveBack(1);
+        }
+        setColor(celerityBackground_, color);
+        return true;
+    }
+
+    // ---- WWIV ----
+
+    // After 0x03: a digit choosing one of the board's ten colours (true), or no code (false):
+    // the 0x03 is then the heart character.
+    bool wwivCode() {
+        const int digit = next();
+        if (digit < 0) return false;
+        if (digit < '0' || digit > '9') {
+            replay_[0] = static_cast<uint8_t>(digit);
+            return giveBack(1);
+        }
+        setAttribute(kWwivColors[digit - '0']);
+        return true;
+    }
+
+    // One of the two colours, 0-15 in PC order; bit 3 of a background blinks (bright with
+    // iCE colours). The other colour stays.
+    void setColor(bool background, int color) {
+        s_.inverse = false;
+        if (background) {
+            s_.background = static_cast<uint8_t>(color & 7);
+            s_.blink = (color & 8) != 0;
+            s_.brightBackground = false;
+            s_.backgroundRgb = 0;
+        } else {
+            s_.foreground = static_cast<uint8_t>(color & 7);
+            s_.bold = (color & 8) != 0;
+            s_.brightForeground = false;
+            s_.foregroundRgb = 0;
+        }
+        s_.updateAttribute();
+    }
+
     // ---- Avatar ----
 
     // An Avatar control code and its parameters, acted on (true), or a byte that starts
@@ -534,7 +642,7 @@ class AnsiInterpreter {
         switch (b) {
             case 12:
                 clearAndHome();
-                avatarAttribute(3);  // Avatar's clear leaves cyan on black
+                setAttribute(3);  // Avatar's clear leaves cyan on black
                 return true;
             case 25: {
                 const int ch = next(), count = next();
@@ -562,7 +670,7 @@ class AnsiInterpreter {
         switch (c) {
             case 1: {
                 const int attr = next();
-                if (attr >= 0) avatarAttribute(static_cast<uint8_t>(attr & 0x7F));
+                if (attr >= 0) setAttribute(static_cast<uint8_t>(attr & 0x7F));
                 break;
             }
             case 2:
@@ -635,7 +743,7 @@ class AnsiInterpreter {
             if (next() < 0) return;
     }
 
-    void avatarAttribute(uint8_t attr) {
+    void setAttribute(uint8_t attr) {
         s_.inverse = s_.brightForeground = s_.brightBackground = false;
         s_.foregroundRgb = s_.backgroundRgb = 0;
         s_.foreground = attr & 7;
@@ -688,7 +796,8 @@ class AnsiInterpreter {
     ByteReader& in_;
     Target& t_;
     TextCodes codes_;
-    bool pcbColors_ = true;  // @XOFF@ turns the @X colours off, @XON@ back on
+    bool pcbColors_ = true;            // @XOFF@ turns the @X colours off, @XON@ back on
+    bool celerityBackground_ = false;  // Celerity's |S: the letters set the background
     uint8_t replay_[kReplayBytes + 1] = {};
     int replayLength_ = 0, replayAt_ = 0;
     bool fromReplay_ = false;
