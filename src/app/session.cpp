@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "app/index_run.h"
 #include "app/program.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
@@ -26,6 +27,7 @@ int runSession(Pc& pc, const RunOptions& options) {
         options.settings.empty() ? defaultSettingsPath(pc.process()) : options.settings;
     program.ripIconsOption = options.ripIcons;
     program.textWidth = options.textWidth;
+    program.indexPath = indexPathOf(pc.process(), options);
     int code = 0;
     try {
         runQuorvane(program);

@@ -225,8 +225,8 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
         *error = "--index and --query do not go with an export";
         return false;
     }
-    if (!out->searching() && (!out->indexFile.empty() || out->queryLimit != 0)) {
-        *error = "--index-file and --limit go with --index or --query";
+    if (!out->query && out->queryLimit != 0) {
+        *error = "--limit goes with --query";
         return false;
     }
     if (out->exportPath.empty() && out->exportDir.empty() && out->timeoutSeconds != 0) {
@@ -275,7 +275,7 @@ std::string hostOptionsHelp() {
            "  --thumbnail SIZE FILE OUT.png  a thumbnail of FILE, its longer side at most SIZE\n"
            "  --index DIR...              build or update the search index of the files\n"
            "                              below DIR, archives included\n"
-           "  --index-file FILE           the index (default\n"
+           "  --index-file FILE           the index, also the browser's (default\n"
            "                              $XDG_CACHE_HOME/quorvane/index.sqlite)\n"
            "  --query 'WORDS'             the indexed files that match, best first; filters\n"
            "                              title: author: group: year: format: font: width:\n"

@@ -47,6 +47,7 @@ bool IndexDatabase::open(const std::string& path, Access access, std::string* er
     path_ = path;
     const bool fresh = !exists(path);
     if (fresh && access == Access::Read) {
+        buildable_ = true;
         *error = "there is no index " + path + " (make it with --index)";
         return false;
     }
@@ -101,6 +102,7 @@ bool IndexDatabase::check(Access access, std::string* error) {
     }
     if (access == Access::Read) {
         if (empty || version < kSchemaVersion) {
+            buildable_ = true;
             *error = "the index " + path_ + (empty ? " is empty" : " is of an older version") +
                      " (make it anew with --index)";
             return false;

@@ -35,6 +35,9 @@ class IndexDatabase {
     // words that say the index is in use.
     bool beginWrite(std::string* error);
     bool commit(std::string* error);
+    // After a refused open: true when building the index would mend it (no index there, an
+    // empty one, one of an older schema), false for a file that is not ours or is in use.
+    bool buildable() const { return buildable_; }
     sqlite3* handle() const { return db_; }
     int64_t lastInsertedRow() const;
     const std::string& path() const { return path_; }
@@ -46,6 +49,7 @@ class IndexDatabase {
     bool makeSchema(std::string* error);
     sqlite3* db_ = nullptr;
     std::string path_;
+    bool buildable_ = false;
 };
 
 // One prepared statement, finalised when it goes.
