@@ -81,8 +81,8 @@ bool takeFilter(const std::string& word, Filters* filters, std::string* error) {
         }
         filters->sql += " AND f.width = " + std::to_string(first);
     } else if (key == "format") {
-        filters->sql += " AND lower(f.format) = ?";
-        filters->values.push_back(lower(value));
+        filters->sql += " AND f.format = ? COLLATE NOCASE";
+        filters->values.push_back(value);
     } else {
         filters->sql += " AND instr(lower(f.font), ?) > 0";
         filters->values.push_back(lower(value));
@@ -115,7 +115,8 @@ QueryStatus runIndexQuery(IndexDatabase& db, const IndexQuery& query,
             if (!error->empty()) return QueryStatus::BadQuery;
             continue;
         }
-        match += (match.empty() ? "" : " ") + engineWord(word);
+        if (!match.empty()) match += ' ';
+        match += engineWord(word);
     }
     std::string below;
     if (!query.below.empty()) {
