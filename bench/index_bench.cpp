@@ -72,34 +72,39 @@ long peakKb(int who) {
     return usage.ru_maxrss;
 }
 
+// Indexes the library afresh into root/index.sqlite: the files read and the seconds it took,
+// false with the reason when it cannot.
+bool indexLibrary(const std::string& root, qv::IndexCounts* counts, double* seconds,
+                  std::string* error) {
+    fs::remove(root + "/index.sqlite");
+    qv::IndexDatabase db;
+    if (!db.open(root + "/index.sqlite", qv::IndexDatabase::Access::Write, error)) return false;
+    qv::IndexRequest request;
+    request.roots = {root + "/lib"};
+    request.workers = qv::availableCores();
+    const auto start = std::chrono::steady_clock::now();
+    if (!qv::updateIndex(db, request, {}, counts, error)) return false;
+    *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return true;
+}
+
 void BM_IndexTenThousandFiles(benchmark::State& state) {
     const std::string root = workDir();
-    if (!makeLibrary(root)) {
+    if (!fs::exists(root + "/lib") && !makeLibrary(root)) {
         state.SkipWithError("no samples to make the library of");
         return;
     }
     for (auto _ : state) {
-        fs::remove(root + "/index.sqlite");
-        qv::IndexDatabase db;
-        std::string error;
-        if (!db.open(root + "/index.sqlite", qv::IndexDatabase::Access::Write, &error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        qv::IndexRequest request;
-        request.roots = {root + "/lib"};
-        request.workers = qv::availableCores();
         qv::IndexCounts counts;
-        const auto start = std::chrono::steady_clock::now();
-        if (!qv::updateIndex(db, request, {}, &counts, &error)) {
+        double seconds = 0;
+        std::string error;
+        if (!indexLibrary(root, &counts, &seconds, &error)) {
             state.SkipWithError(error.c_str());
             return;
         }
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["files"] = static_cast<double>(counts.read);
         state.counters["files_per_s"] = static_cast<double>(counts.read) / seconds;
-        state.counters["cores"] = request.workers;
+        state.counters["cores"] = qv::availableCores();
     }
     state.counters["peak_MB_self"] = static_cast<double>(peakKb(RUSAGE_SELF)) / 1024;
     state.counters["peak_MB_worker"] = static_cast<double>(peakKb(RUSAGE_CHILDREN)) / 1024;
@@ -130,11 +135,20 @@ bool makeHundredThousandRows(qv::IndexDatabase& db, std::string* error) {
 }
 
 void query(benchmark::State& state, const std::string& words, size_t limit) {
-    const std::string index = workDir() + "/index.sqlite";
+    const std::string root = workDir();
     static bool grown = false;
-    qv::IndexDatabase db;
     std::string error;
-    if (!fs::exists(index) || !db.open(index, qv::IndexDatabase::Access::Write, &error) ||
+    if (!fs::exists(root + "/index.sqlite")) {
+        qv::IndexCounts counts;
+        double seconds = 0;
+        if ((!fs::exists(root + "/lib") && !makeLibrary(root)) ||
+            !indexLibrary(root, &counts, &seconds, &error)) {
+            state.SkipWithError(("no index: " + error).c_str());
+            return;
+        }
+    }
+    qv::IndexDatabase db;
+    if (!db.open(root + "/index.sqlite", qv::IndexDatabase::Access::Write, &error) ||
         (!grown && !makeHundredThousandRows(db, &error))) {
         state.SkipWithError(("no index: " + error).c_str());
         return;

@@ -24,7 +24,7 @@ CREATE TABLE files(id INTEGER PRIMARY KEY, source INTEGER NOT NULL, path TEXT NO
 CREATE INDEX files_source ON files(source);
 CREATE INDEX files_path ON files(path);
 CREATE INDEX files_year ON files(year);
-CREATE INDEX files_format ON files(format COLLATE NOCASE, width);
+CREATE INDEX files_format ON files(format COLLATE NOCASE, path);
 CREATE VIRTUAL TABLE words USING fts5(name, title, author, "group", comments, text,
                                       tokenize = 'unicode61 remove_diacritics 2');
 )";
