@@ -25,9 +25,9 @@ int runSession(Pc& pc, const RunOptions& options) {
     Program program(pc);
     program.settingsPath =
         options.settings.empty() ? defaultSettingsPath(pc.process()) : options.settings;
+    program.indexPath = indexPathOf(pc.process(), options);
     program.ripIconsOption = options.ripIcons;
     program.textWidth = options.textWidth;
-    program.indexPath = indexPathOf(pc.process(), options);
     int code = 0;
     try {
         runQuorvane(program);
