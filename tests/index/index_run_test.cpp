@@ -261,10 +261,19 @@ TEST(IndexRun, AKilledRunLeavesThePreviousIndex) {
                   std::string(4000, 'x') + " filler\r\n");
     const pid_t pid =
         test::startQuorvane({"--index-file", lib.index, "--jobs", "1", "--index", lib.art});
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    kill(pid, SIGKILL);
+    // Killed once the new rows have begun to reach the disk, before they are committed.
     int status = 0;
-    waitpid(pid, &status, 0);
+    bool ended = false;
+    for (int waited = 0; waited < 30000 && !ended; waited += 10) {
+        std::error_code ec;
+        if (fs::file_size(lib.index + "-wal", ec) > (size_t{2} << 20) && !ec) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
     ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
     EXPECT_EQ(lib.found("harbour").size(), 2u);
     EXPECT_EQ(lib.found("filler"), Names{});
