@@ -1,6 +1,7 @@
 #include "app/browser_search.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <vector>
 
@@ -159,7 +160,11 @@ void listMatches(Program& p, const std::vector<std::string>& paths) {
         const size_t slash = path.find_last_of('/');
         FileEntry entry;
         entry.name = path.substr(slash + 1);
-        entry.displayName = utf8ToCp437(entry.name);
+        std::string shown = entry.name;
+        if (p.settings.lowerCaseNames())
+            for (char& c : shown)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        entry.displayName = utf8ToCp437(shown);
         entry.directory = path.substr(0, slash + 1);
         l.entries.push_back(std::move(entry));
     }
