@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/export_run.h"
+#include "app/index_run.h"
 #include "app/session.h"
 #include "backends/headless/headless_host.h"
 #include "backends/host_options.h"
@@ -43,6 +44,11 @@ int main(int argc, char** argv) {
         qv::VirtualClockHost host;  // no keys: nothing in an export waits for one
         qv::Pc pc(host, options.machine);
         return qv::runExport(pc, options);
+    }
+    if (options.searching()) {
+        qv::VirtualClockHost host;
+        qv::Pc pc(host, options.machine);
+        return qv::runIndex(pc.process(), options);
     }
     if (options.headless) {
         qv::HeadlessHost host;

@@ -31,6 +31,11 @@ struct RunOptions {
     int thumbnailSize = 0;          // --thumbnail SIZE IN OUT: exportPath is OUT
     std::string thumbnailInput;
     bool exporting() const { return !exportPath.empty() || !exportDir.empty(); }
+    bool index = false;                // --index: build or update the search index of the names
+    std::string indexFile;             // --index-file: the index ("" for the default place)
+    std::optional<std::string> query;  // --query: the words to search the index for
+    size_t queryLimit = 0;             // --limit: at most this many matches, 0 for all
+    bool searching() const { return index || query.has_value(); }
     std::vector<std::string> programArguments;  // argument 0 and the program's own arguments
 };
 

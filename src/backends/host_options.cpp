@@ -24,7 +24,7 @@ bool takeValue(const std::vector<std::string>& args, size_t* i, std::string* val
 // directory (the browser does, as it goes).
 void makePathsAbsolute(HostOptions* out) {
     for (std::string* path : {&out->snapshot, &out->dump, &out->settings, &out->exportPath,
-                              &out->exportDir, &out->thumbnailInput})
+                              &out->exportDir, &out->thumbnailInput, &out->indexFile})
         *path = absoluteFromHere(*path);
     if (out->exportList != "-") out->exportList = absoluteFromHere(out->exportList);
     if (out->ripIcons && !out->ripIcons->empty()) *out->ripIcons = absoluteFromHere(*out->ripIcons);
@@ -186,6 +186,25 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
                 return false;
             }
             out->thumbnailSize = static_cast<int>(size);
+        } else if (a == "--index") {
+            out->index = true;
+        } else if (a == "--index-file") {
+            if (!takeValue(args, &i, &out->indexFile, error)) return false;
+        } else if (a == "--query") {
+            if (i + 1 >= args.size()) {
+                *error = "option --query needs a value";
+                return false;
+            }
+            out->query = args[++i];
+        } else if (a == "--limit") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            char* end = nullptr;
+            const long limit = std::strtol(value.c_str(), &end, 10);
+            if (*end || limit < 1) {
+                *error = "bad --limit value '" + value + "' (1 or more)";
+                return false;
+            }
+            out->queryLimit = static_cast<size_t>(limit);
         } else if (a == "--machine") {
             if (!takeValue(args, &i, &value, error) || !parseMachine(value, &out->machine, error))
                 return false;
@@ -202,16 +221,28 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
         *error = "--export-cells goes with --export or --export-dir";
         return false;
     }
-    if (out->exportDir.empty() && (out->exportJobs != 0 || !out->exportList.empty())) {
-        *error = "--jobs and --export-list go with --export-dir";
+    if (out->exportDir.empty() && !out->exportList.empty()) {
+        *error = "--export-list goes with --export-dir";
+        return false;
+    }
+    if (out->exportDir.empty() && !out->index && out->exportJobs != 0) {
+        *error = "--jobs goes with --export-dir or --index";
+        return false;
+    }
+    if (out->searching() && out->exporting()) {
+        *error = "--index and --query do not go with an export";
+        return false;
+    }
+    if (!out->query && out->queryLimit != 0) {
+        *error = "--limit goes with --query";
         return false;
     }
     if (out->exportPath.empty() && out->exportDir.empty() && out->timeoutSeconds != 0) {
         *error = "--timeout goes with --export, --export-dir or --thumbnail";
         return false;
     }
-    if (out->exportList.empty() && out->listNulSeparated) {
-        *error = "--null goes with --export-list";
+    if (out->exportList.empty() && !out->query && out->listNulSeparated) {
+        *error = "--null goes with --export-list or --query";
         return false;
     }
     makePathsAbsolute(out);
@@ -246,12 +277,21 @@ std::string hostOptionsHelp() {
            "  --export-aspect legacy|square  legacy stretches text rows to the 4:3 screen of a\n"
            "                              CRT, square keeps square pixels (default: stretched\n"
            "                              when the file's SAUCE record asks for it)\n"
-           "  --jobs N                    --export-dir: N files at once (default: every core)\n"
+           "  --jobs N                    --export-dir, --index: N files at once (default:\n"
+           "                              every core)\n"
            "  --export-list FILE|-        --export-dir: also the names in FILE, one a line\n"
            "  --null                      the list's names end with NUL (find -print0)\n"
            "  --timeout SECONDS           end a file's export that takes longer, and go on\n"
            "  --quiet                     no progress line on the terminal\n"
            "  --thumbnail SIZE FILE OUT.png  a thumbnail of FILE, its longer side at most SIZE\n"
+           "  --index DIR...              build or update the search index of the files\n"
+           "                              below DIR, archives included\n"
+           "  --index-file FILE           the index, also the browser's (default\n"
+           "                              $XDG_CACHE_HOME/quorvane/index.sqlite)\n"
+           "  --query 'WORDS'             the indexed files that match, best first; filters\n"
+           "                              title: author: group: year: format: font: width:\n"
+           "  --limit N                   --query: at most N files\n"
+           "  --null                      --query: names end with NUL, not a line end\n"
            "  --help, --version\n";
 }
 
