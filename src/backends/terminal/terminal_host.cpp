@@ -80,7 +80,8 @@ void TerminalHost::handleEvents(Pc& pc, int waitMs) {
         waitMs = 0;
     }
     const double deadline = decoder_.deadlineMs();
-    if (deadline >= 0) waitMs = std::clamp(static_cast<int>(std::ceil(deadline - nowMs())), 0, waitMs);
+    if (deadline >= 0)
+        waitMs = std::clamp(static_cast<int>(std::ceil(deadline - nowMs())), 0, waitMs);
     char buffer[4096];
     size_t n = tty_.read(buffer, sizeof buffer, waitMs);
     // What came together is taken together, so an escape sequence is seldom split.
@@ -168,7 +169,8 @@ void TerminalHost::presentCells(const Video& video, uint64_t frame) {
 // The note on the terminal's last line, or that line cleared.
 void TerminalHost::writeNote(const std::string& text) {
     out_ = "\x1b[" + std::to_string(size_.rows) + ";1H\x1b[0m\x1b[2K";
-    if (!text.empty()) out_ += "\x1b[7m" + text.substr(0, static_cast<size_t>(size_.columns)) + "\x1b[0m";
+    if (!text.empty())
+        out_ += "\x1b[7m" + text.substr(0, static_cast<size_t>(size_.columns)) + "\x1b[0m";
     tty_.write(out_);
     painter_.forgetCursorAndColors();
     note_ = text;

@@ -46,8 +46,7 @@ bool charKey(unsigned char c, TermKey* k) {
     }
     uint8_t code = 0;
     bool shift = false;
-    if (c < 0x20 || c >= 0x7F || !charToScanCode(static_cast<char>(c), &code, &shift))
-        return false;
+    if (c < 0x20 || c >= 0x7F || !charToScanCode(static_cast<char>(c), &code, &shift)) return false;
     *k = key(code);
     k->shift = shift;
     return true;
@@ -70,11 +69,13 @@ bool tildeKey(int n, TermKey* k) {
         bool extended;
     };
     static constexpr Entry kTilde[] = {
-        {1, scan::kHome, true},  {2, 0x52, true},      {3, 0x53, true},      {4, scan::kEnd, true},
-        {5, scan::kPgUp, true},  {6, scan::kPgDn, true}, {7, scan::kHome, true}, {8, scan::kEnd, true},
-        {11, scan::kF1, false},  {12, scan::kF2, false}, {13, scan::kF3, false}, {14, scan::kF4, false},
-        {15, scan::kF5, false},  {17, scan::kF6, false}, {18, scan::kF7, false}, {19, scan::kF8, false},
-        {20, 0x43, false},       {21, 0x44, false},      {23, 0x57, false},      {24, 0x58, false},
+        {1, scan::kHome, true}, {2, 0x52, true},        {3, 0x53, true},
+        {4, scan::kEnd, true},  {5, scan::kPgUp, true}, {6, scan::kPgDn, true},
+        {7, scan::kHome, true}, {8, scan::kEnd, true},  {11, scan::kF1, false},
+        {12, scan::kF2, false}, {13, scan::kF3, false}, {14, scan::kF4, false},
+        {15, scan::kF5, false}, {17, scan::kF6, false}, {18, scan::kF7, false},
+        {19, scan::kF8, false}, {20, 0x43, false},      {21, 0x44, false},
+        {23, 0x57, false},      {24, 0x58, false},
     };
     for (const Entry& e : kTilde) {
         if (e.n == n) {
@@ -88,17 +89,38 @@ bool tildeKey(int n, TermKey* k) {
 // The keys of a final letter (CSI x, SS3 x): arrows, Home, End, F1-F4.
 bool letterKey(char c, TermKey* k) {
     switch (c) {
-        case 'A': *k = key(scan::kUp, true); return true;
-        case 'B': *k = key(scan::kDown, true); return true;
-        case 'C': *k = key(scan::kRight, true); return true;
-        case 'D': *k = key(scan::kLeft, true); return true;
-        case 'H': *k = key(scan::kHome, true); return true;
-        case 'F': *k = key(scan::kEnd, true); return true;
-        case 'P': *k = key(scan::kF1); return true;
-        case 'Q': *k = key(scan::kF2); return true;
-        case 'R': *k = key(scan::kF3); return true;
-        case 'S': *k = key(scan::kF4); return true;
-        default: return false;
+        case 'A':
+            *k = key(scan::kUp, true);
+            return true;
+        case 'B':
+            *k = key(scan::kDown, true);
+            return true;
+        case 'C':
+            *k = key(scan::kRight, true);
+            return true;
+        case 'D':
+            *k = key(scan::kLeft, true);
+            return true;
+        case 'H':
+            *k = key(scan::kHome, true);
+            return true;
+        case 'F':
+            *k = key(scan::kEnd, true);
+            return true;
+        case 'P':
+            *k = key(scan::kF1);
+            return true;
+        case 'Q':
+            *k = key(scan::kF2);
+            return true;
+        case 'R':
+            *k = key(scan::kF3);
+            return true;
+        case 'S':
+            *k = key(scan::kF4);
+            return true;
+        default:
+            return false;
     }
 }
 

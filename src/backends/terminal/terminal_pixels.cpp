@@ -77,7 +77,8 @@ void resizePicture(const RgbImage& in, int width, int height, RgbImage* out) {
     if (in.width <= 0 || in.height <= 0) return;
     for (int y = 0; y < height; ++y) {
         const int y0 = static_cast<int>(static_cast<long>(y) * in.height / height);
-        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long>(y + 1) * in.height / height));
+        const int y1 =
+            std::max(y0 + 1, static_cast<int>(static_cast<long>(y + 1) * in.height / height));
         for (int x = 0; x < width; ++x) {
             const int x0 = static_cast<int>(static_cast<long>(x) * in.width / width);
             const int x1 =
@@ -156,7 +157,8 @@ std::string base64(const std::string& bytes) {
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
         const uint32_t v = static_cast<uint8_t>(bytes[i]) << 16 |
-                           static_cast<uint8_t>(bytes[i + 1]) << 8 | static_cast<uint8_t>(bytes[i + 2]);
+                           static_cast<uint8_t>(bytes[i + 1]) << 8 |
+                           static_cast<uint8_t>(bytes[i + 2]);
         out += kDigits[v >> 18];
         out += kDigits[(v >> 12) & 63];
         out += kDigits[(v >> 6) & 63];

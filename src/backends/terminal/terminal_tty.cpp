@@ -190,7 +190,9 @@ void TerminalTty::write(const std::string& bytes) {
         const ssize_t n = ::write(STDOUT_FILENO, p, left);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
             if (errno == EAGAIN) {
-                struct pollfd out {STDOUT_FILENO, POLLOUT, 0};
+                struct pollfd out {
+                    STDOUT_FILENO, POLLOUT, 0
+                };
                 ::poll(&out, 1, 100);
             }
             continue;
@@ -202,7 +204,9 @@ void TerminalTty::write(const std::string& bytes) {
 }
 
 size_t TerminalTty::read(char* buffer, size_t size, int waitMs) {
-    struct pollfd in {STDIN_FILENO, POLLIN, 0};
+    struct pollfd in {
+        STDIN_FILENO, POLLIN, 0
+    };
     const int ready = ::poll(&in, 1, waitMs);
     if (ready <= 0) return 0;  // nothing, or a signal came
     if (in.revents & (POLLHUP | POLLERR | POLLNVAL) && !(in.revents & POLLIN)) lostTerminal();
