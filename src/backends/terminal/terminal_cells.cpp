@@ -131,6 +131,8 @@ void CellPainter::paint(const CellScreen& screen, std::string* out) {
         *out += "\x1b[0m\x1b[2J";
         sgrKnown_ = false;
         cursorCol_ = cursorRow_ = -1;
+    } else if (const int lines = scrolledBy(screen)) {
+        scroll(lines, out);
     }
     for (int row = 0; row < screen.rows; ++row) {
         for (int col = 0; col < screen.columns; ++col) {
@@ -145,6 +147,58 @@ void CellPainter::paint(const CellScreen& screen, std::string* out) {
         }
     }
     shown_ = screen;
+}
+
+namespace {
+
+bool sameRow(const CellScreen& a, int rowA, const CellScreen& b, int rowB) {
+    return std::equal(&a.at(0, rowA), &a.at(0, rowA) + a.columns, &b.at(0, rowB));
+}
+
+// Rows of `now` equal to the rows of `before` `lines` further down (up when negative).
+int rowsMovedBy(const CellScreen& now, const CellScreen& before, int lines) {
+    int count = 0;
+    for (int row = 0; row < now.rows; ++row) {
+        const int from = row + lines;
+        if (from >= 0 && from < before.rows && sameRow(now, row, before, from)) ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+int CellPainter::scrolledBy(const CellScreen& screen) const {
+    constexpr int kMostLines = 4;
+    const int unmoved = rowsMovedBy(screen, shown_, 0);
+    int best = 0, bestRows = unmoved;
+    for (int lines = -kMostLines; lines <= kMostLines; ++lines) {
+        if (lines == 0) continue;
+        const int rows = rowsMovedBy(screen, shown_, lines);
+        if (rows > bestRows) {
+            best = lines;
+            bestRows = rows;
+        }
+    }
+    // Worth it only when moving keeps clearly more lines than staying (blank lines match
+    // either way).
+    return bestRows >= unmoved + 2 ? best : 0;
+}
+
+void CellPainter::scroll(int lines, std::string* out) {
+    // Within the grid's lines only (the scroll region), so that a note below stays put.
+    *out += "[1;" + std::to_string(shown_.rows) + "r";
+    *out += "[" + std::to_string(std::abs(lines)) + (lines > 0 ? "S" : "T");
+    *out += "[r";  // the region back to the whole screen; this homes the cursor
+    cursorCol_ = cursorRow_ = -1;
+    const CellScreen before = shown_;
+    // The lines that came in hold whatever the terminal filled them with: none matches.
+    TermCell unknown;
+    unknown.ch = 0xFFFFFFFF;
+    for (int row = 0; row < shown_.rows; ++row) {
+        const int from = row + lines;
+        for (int col = 0; col < shown_.columns; ++col)
+            shown_.at(col, row) = from >= 0 && from < before.rows ? before.at(col, from) : unknown;
+    }
 }
 
 void CellPainter::moveTo(int col, int row, std::string* out) {

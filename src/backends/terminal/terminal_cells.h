@@ -23,6 +23,7 @@ struct CellScreen {
     int columns = 0;
     int rows = 0;
     std::vector<TermCell> cells;
+    bool operator==(const CellScreen&) const = default;
     TermCell& at(int col, int row) { return cells[static_cast<size_t>(row) * columns + col]; }
     const TermCell& at(int col, int row) const {
         return cells[static_cast<size_t>(row) * columns + col];
@@ -65,7 +66,9 @@ Viewport viewportFor(int screenColumns, int screenRows, int termColumns, int ter
 void cropCells(const CellScreen& screen, const Viewport& view, CellScreen* out);
 
 // Brings the terminal from the grid last painted to a new one, at the terminal's top left:
-// cursor moves and colour changes only where needed, and only the cells that changed.
+// cursor moves and colour changes only where needed, and only the cells that changed. When
+// the new grid is the old one moved up or down by a few lines (a text view scrolling), the
+// terminal moves its lines itself and only the lines that came in are sent.
 class CellPainter {
   public:
     explicit CellPainter(ColorDepth depth = ColorDepth::TrueColor) : depth_(depth) {}
@@ -85,6 +88,9 @@ class CellPainter {
     void paint(const CellScreen& screen, std::string* out);
 
   private:
+    // The lines the grid moved up (positive) or down since the last paint, 0 for none.
+    int scrolledBy(const CellScreen& screen) const;
+    void scroll(int lines, std::string* out);
     void moveTo(int col, int row, std::string* out);
     void setColors(const TermCell& cell, std::string* out);
     void appendColor(uint32_t rgb, bool background, std::string* out) const;

@@ -4,12 +4,93 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "machine/video.h"
 
 namespace qv {
 namespace {
+
+// What a terminal shows after the painter's bytes: a small reader of the sequences the
+// painter sends (cursor position, colours, clearing, scroll region, scrolling), enough to
+// check that the cells the terminal ends with are the screen painted.
+struct ReplayTerminal {
+    CellScreen grid;
+    int col = 0, row = 0, top = 0, bottom = 0;
+    TermCell pen;
+
+    explicit ReplayTerminal(int columns, int rows) : bottom(rows - 1) {
+        grid.resize(columns, rows);
+    }
+    void scroll(int lines) {  // up when positive, within the region
+        CellScreen before = grid;
+        for (int r = top; r <= bottom; ++r)
+            for (int c = 0; c < grid.columns; ++c) {
+                const int from = r + lines;
+                TermCell blank;
+                blank.bg = pen.bg;
+                grid.at(c, r) = from >= top && from <= bottom ? before.at(c, from) : blank;
+            }
+    }
+    void feed(const std::string& bytes) {
+        size_t i = 0;
+        while (i < bytes.size()) {
+            if (bytes[i] == '\x1b' && bytes[i + 1] == '[') {
+                size_t j = i + 2;
+                while (bytes[j] < 0x40) ++j;
+                std::vector<int> p(1, 0);
+                for (size_t k = i + 2; k < j; ++k)
+                    bytes[k] == ';' ? p.push_back(0)
+                                    : void(p.back() = p.back() * 10 + bytes[k] - '0');
+                switch (bytes[j]) {
+                    case 'H':
+                        row = std::max(p[0], 1) - 1,
+                        col = (p.size() > 1 ? std::max(p[1], 1) : 1) - 1;
+                        break;
+                    case 'J':
+                        grid.resize(grid.columns, grid.rows);
+                        break;
+                    case 'r':
+                        top = p[0] ? p[0] - 1 : 0, bottom = p.size() > 1 ? p[1] - 1 : grid.rows - 1,
+                        row = col = 0;
+                        break;
+                    case 'S':
+                        scroll(std::max(p[0], 1));
+                        break;
+                    case 'T':
+                        scroll(-std::max(p[0], 1));
+                        break;
+                    case 'm':
+                        for (size_t k = 0; k < p.size(); ++k) {
+                            if (p[k] == 0) pen = TermCell{};
+                            if (p[k] == 4) pen.underline = true;
+                            if (p[k] == 24) pen.underline = false;
+                            if ((p[k] == 38 || p[k] == 48) && p[k + 1] == 2) {
+                                (p[k] == 38 ? pen.fg : pen.bg) = static_cast<uint32_t>(
+                                    p[k + 2] << 16 | p[k + 3] << 8 | p[k + 4]);
+                                k += 4;
+                            }
+                        }
+                        break;
+                }
+                i = j + 1;
+                continue;
+            }
+            // One UTF-8 character.
+            const auto lead = static_cast<unsigned char>(bytes[i]);
+            const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            char32_t ch = length == 1 ? lead : lead & (0x3F >> (length - 1));
+            for (size_t k = 1; k < length; ++k) ch = ch << 6 | (bytes[i + k] & 0x3F);
+            TermCell cell = pen;
+            cell.ch = ch;
+            grid.at(col, row) = cell;
+            col = std::min(col + 1, grid.columns - 1);
+            i += length;
+        }
+    }
+};
 
 void put(Video& v, int col, int row, uint8_t ch, uint8_t attr) {
     v.textMemory()[(row * 80 + col) * 2] = ch;
@@ -84,6 +165,45 @@ TEST(TerminalCells, OnlyChangedCellsAreSent) {
     std::string again;
     painter.paint(screen, &again);
     EXPECT_GT(again.size(), first.size() / 2);
+}
+
+// A view scrolled by a line: the terminal moves the lines, the painter sends the new one,
+// and what the terminal then shows (its bytes replayed) is the new screen.
+TEST(TerminalCells, ScrollingMovesLinesInsteadOfResendingThem) {
+    CellScreen screen;
+    screen.resize(80, 25);
+    for (int row = 0; row < 25; ++row)
+        for (int col = 0; col < 80; ++col) {
+            screen.at(col, row).ch = static_cast<char32_t>('A' + (row + col) % 26);
+            screen.at(col, row).fg = static_cast<uint32_t>(row * 0x0A0B0C);
+        }
+    CellPainter painter;
+    std::string full;
+    painter.paint(screen, &full);
+    CellScreen scrolled;
+    scrolled.resize(80, 25);
+    for (int row = 0; row < 25; ++row)
+        for (int col = 0; col < 80; ++col)
+            scrolled.at(col, row) = screen.at(col, row < 24 ? row + 1 : 0);
+    std::string up;
+    painter.paint(scrolled, &up);
+    EXPECT_EQ(up.rfind("\x1b[1;25r\x1b[1S\x1b[r", 0), 0u) << up.substr(0, 40);
+    EXPECT_LT(up.size(), full.size() / 10);
+    std::string down;
+    painter.paint(screen, &down);
+    EXPECT_EQ(down.rfind("\x1b[1;25r\x1b[1T\x1b[r", 0), 0u) << down.substr(0, 40);
+    // The terminal ends with each screen in turn, a note line below untouched.
+    ReplayTerminal terminal(80, 26);
+    terminal.grid.at(0, 25).ch = U'N';
+    terminal.feed(full.substr(full.find("\x1b[2J") + 4));
+    terminal.feed(up);
+    CellScreen top;
+    cropCells(terminal.grid, Viewport{0, 0, 80, 25, false}, &top);
+    EXPECT_TRUE(top == scrolled);
+    terminal.feed(down);
+    cropCells(terminal.grid, Viewport{0, 0, 80, 25, false}, &top);
+    EXPECT_TRUE(top == screen);
+    EXPECT_EQ(terminal.grid.at(0, 25).ch, U'N');
 }
 
 TEST(TerminalCells, TerminalsWithFewerColours) {
