@@ -186,9 +186,12 @@ int CellPainter::scrolledBy(const CellScreen& screen) const {
 
 void CellPainter::scroll(int lines, std::string* out) {
     // Within the grid's lines only (the scroll region), so that a note below stays put.
-    *out += "[1;" + std::to_string(shown_.rows) + "r";
-    *out += "[" + std::to_string(std::abs(lines)) + (lines > 0 ? "S" : "T");
-    *out += "[r";  // the region back to the whole screen; this homes the cursor
+    *out += "\x1b[1;";
+    *out += std::to_string(shown_.rows);
+    *out += "r\x1b[";
+    *out += std::to_string(std::abs(lines));
+    *out += lines > 0 ? "S" : "T";
+    *out += "\x1b[r";  // the region back to the whole screen; this homes the cursor
     cursorCol_ = cursorRow_ = -1;
     const CellScreen before = shown_;
     // The lines that came in hold whatever the terminal filled them with: none matches.

@@ -125,7 +125,8 @@ bool TerminalHost::tooSmall() {
     if (size_.columns >= kLeastColumns && size_.rows >= kLeastRows) return false;
     const std::string ask = "Quorvane needs a terminal of 40x12 or more: please enlarge it";
     if (note_ != ask) {
-        out_ = "\x1b[0m\x1b[2J\x1b[H" + ask.substr(0, static_cast<size_t>(size_.columns));
+        out_ =
+            std::string("\x1b[0m\x1b[2J\x1b[H") + ask.substr(0, static_cast<size_t>(size_.columns));
         tty_.write(out_);
         note_ = ask;
         painter_.invalidate();
@@ -161,16 +162,18 @@ void TerminalHost::presentCells(const Video& video, uint64_t frame) {
     if (cleared) note_.clear();
     std::string note;
     if (view.partial)
-        note = " " + std::to_string(cells_.columns) + "x" + std::to_string(cells_.rows) +
+        note = std::string(" ") + std::to_string(cells_.columns) + std::string("x") +
+               std::to_string(cells_.rows) +
                " screen: part round the cursor shown; enlarge the terminal to see it all ";
     if (note != note_) writeNote(note);
 }
 
 // The note on the terminal's last line, or that line cleared.
 void TerminalHost::writeNote(const std::string& text) {
-    out_ = "\x1b[" + std::to_string(size_.rows) + ";1H\x1b[0m\x1b[2K";
+    out_ = std::string("\x1b[") + std::to_string(size_.rows) + ";1H\x1b[0m\x1b[2K";
     if (!text.empty())
-        out_ += "\x1b[7m" + text.substr(0, static_cast<size_t>(size_.columns)) + "\x1b[0m";
+        out_ +=
+            std::string("\x1b[7m") + text.substr(0, static_cast<size_t>(size_.columns)) + "\x1b[0m";
     tty_.write(out_);
     painter_.forgetCursorAndColors();
     note_ = text;
@@ -196,11 +199,13 @@ void TerminalHost::present(const RgbImage& picture) {
             break;
         }
         case PixelProtocol::Kitty:
-            out_ += "\x1b[H" + passThrough(kittyImage(picture, columns, rows, KittyPayload::Png),
-                                           multiplexer_);
+            out_ +=
+                std::string("\x1b[H") +
+                passThrough(kittyImage(picture, columns, rows, KittyPayload::Png), multiplexer_);
             break;
         case PixelProtocol::Iterm:
-            out_ += "\x1b[H" + passThrough(itermImage(picture, columns, rows), multiplexer_);
+            out_ += std::string("\x1b[H") +
+                    passThrough(itermImage(picture, columns, rows), multiplexer_);
             break;
         case PixelProtocol::Sixel: {
             const RgbImage* shown = &picture;
@@ -212,7 +217,7 @@ void TerminalHost::present(const RgbImage& picture) {
                 resizePicture(picture, w, h, &fitted_);
                 shown = &fitted_;
             }
-            out_ += "\x1b[H" + passThrough(sixelImage(*shown), multiplexer_);
+            out_ += std::string("\x1b[H") + passThrough(sixelImage(*shown), multiplexer_);
             break;
         }
     }
@@ -227,7 +232,7 @@ void TerminalHost::setTitle(const std::string& title) {
     std::string clean;
     for (char c : title)
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) clean += c;
-    tty_.write("\x1b]2;" + clean + "\a");
+    tty_.write(std::string("\x1b]2;") + clean + "\a");
 }
 
 void TerminalHost::leaveScreen() {

@@ -196,8 +196,10 @@ std::string kittyImage(const RgbImage& picture, int columns, int rows, KittyPayl
         if (at == 0) {
             // q=2: no answers, which would arrive as input. C=1: the cursor stays put.
             out += payload == KittyPayload::Png ? "a=T,f=100" : "a=T,f=24";
-            out += ",s=" + std::to_string(picture.width) + ",v=" + std::to_string(picture.height);
-            out += ",i=1,p=1,q=2,C=1,c=" + std::to_string(columns) + ",r=" + std::to_string(rows);
+            out += std::string(",s=") + std::to_string(picture.width) + std::string(",v=") +
+                   std::to_string(picture.height);
+            out += std::string(",i=1,p=1,q=2,C=1,c=") + std::to_string(columns) +
+                   std::string(",r=") + std::to_string(rows);
             out += ',';
         }
         out += more ? "m=1;" : "m=0;";
@@ -270,9 +272,9 @@ std::string sixelImage(const RgbImage& picture) {
 
 std::string itermImage(const RgbImage& picture, int columns, int rows) {
     const std::string png = pngBytes(picture);
-    std::string out = "\x1b]1337;File=inline=1;size=" + std::to_string(png.size()) +
-                      ";width=" + std::to_string(columns) + ";height=" + std::to_string(rows) +
-                      ";preserveAspectRatio=0:";
+    std::string out = std::string("\x1b]1337;File=inline=1;size=") + std::to_string(png.size()) +
+                      std::string(";width=") + std::to_string(columns) + std::string(";height=") +
+                      std::to_string(rows) + ";preserveAspectRatio=0:";
     out += base64(png);
     out += '\a';
     return out;
@@ -296,7 +298,7 @@ std::string passThrough(const std::string& sequence, Multiplexer multiplexer) {
             constexpr size_t kPiece = 760;
             std::string out;
             for (size_t at = 0; at < sequence.size(); at += kPiece)
-                out += "\x1bP" + sequence.substr(at, kPiece) + "\x1b\\";
+                out += std::string("\x1bP") + sequence.substr(at, kPiece) + "\x1b\\";
             return out;
         }
     }
