@@ -3,7 +3,8 @@
 # view and back; the pane then shows the same characters and colours as the headless
 # backend's dump in the same state. The terminal's settings (stty) are the same before and
 # after the run, after SIGINT, SIGTERM, SIGHUP and a crash signal, and while the program is
-# suspended; after SIGCONT the screen is drawn again. --terminal without a terminal is a
+# suspended; after SIGCONT the screen is drawn again. A smaller pane shows part of the
+# screen and says so, or asks for room. --terminal without a terminal is a
 # usage error. Needs QV_BINARY and QV_SOURCE_DIR; skipped without tmux.
 set -euo pipefail
 bin="${QV_BINARY:?}"
@@ -57,7 +58,13 @@ program_pid() {
 # One run of the program in the pane; the shell there notes the settings before and after.
 start_run() {
   rm -f "$work/before" "$work/after" "$work/status" "$work/stopped" "$work/resume"
+  # The last run's server gone before the next starts on the same socket.
   tmx kill-server 2>/dev/null || true
+  for _ in $(seq 50); do
+    tmx has-session 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 0.3
   # Job control, as in a user's shell: a stopped program hands the terminal back to the
   # shell, which notes its settings and continues the program once the test says so.
   cat >"$work/run.sh" <<RUN
@@ -84,6 +91,8 @@ RUN
   sleep 0.5
   tmx send-keys -t t Enter
   wait_for "f2:Textmode"
+  # The browser empties the keyboard once it has faded in, as the headless run waits for.
+  sleep 1.5
 }
 end_of_run() {
   for _ in $(seq 100); do
@@ -102,6 +111,15 @@ wait_for "█████▒█████▒▒██"
 sleep 0.5
 tmx capture-pane -e -N -p -t t >"$work/view.txt"
 python3 "$src/tests/support/terminal_pane_compare.py" "$work/view.txt" "$work/view.json"
+# Smaller than the screen: the part round the cursor and a note; smaller than 40x12: a
+# request for room; the whole screen again once there is room.
+tmx resize-window -t t -x 60 -y 20
+wait_for "part round the cursor shown"
+tmx resize-window -t t -x 30 -y 10
+wait_for "Quorvane needs a terminal"
+tmx resize-window -t t -x 100 -y 30
+wait_for "█████▒█████▒▒██"
+echo "resized: part shown, room asked for, whole again"
 # Esc goes back to the browser, and from there ends the program.
 tmx send-keys -t t Escape
 wait_for "f2:Textmode"

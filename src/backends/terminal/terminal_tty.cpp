@@ -14,10 +14,11 @@ namespace qv {
 
 namespace {
 
-// Alternate screen, cursor hidden, no line wrap, wheel reports as SGR mouse reports; and
-// what undoes each.
-constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1006h";
-constexpr char kLeaveScreen[] = "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// The window title saved, alternate screen, cursor hidden, no line wrap, wheel reports as
+// SGR mouse reports; and what undoes each.
+constexpr char kEnterScreen[] = "\x1b[22;0t\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1000h\x1b[?1006h";
+constexpr char kLeaveScreen[] =
+    "\x1b[?1006l\x1b[?1000l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
 // Read by the signal handlers: only plain data set before they are installed.
 struct termios savedSettings;
