@@ -2,7 +2,7 @@
 # The terminal backend in a tmux pane: keys sent with send-keys take the browser into a text
 # view and back; the pane then shows the same characters and colours as the headless
 # backend's dump in the same state. The terminal's settings (stty) are the same before and
-# after the run, after SIGINT, SIGTERM, SIGHUP and a crash signal, and while the program is
+# after the run, in the shell started from the browser, after SIGINT, SIGTERM, SIGHUP and a crash signal, and while the program is
 # suspended; after SIGCONT the screen is drawn again. A smaller pane shows part of the
 # screen and says so, or asks for room. --terminal without a terminal is a
 # usage error. Needs QV_BINARY and QV_SOURCE_DIR; skipped without tmux.
@@ -57,7 +57,8 @@ program_pid() {
 
 # One run of the program in the pane; the shell there notes the settings before and after.
 start_run() {
-  rm -f "$work/before" "$work/after" "$work/status" "$work/stopped" "$work/resume"
+  rm -f "$work/before" "$work/after" "$work/status" "$work/stopped" "$work/resume" \
+    "$work/in_shell"
   # The last run's server gone before the next starts on the same socket.
   tmx kill-server 2>/dev/null || true
   for _ in $(seq 50); do
@@ -73,7 +74,7 @@ set -m
 # the program would inherit).
 trap : INT
 stty -g >"$work/before"
-COLORTERM=truecolor "$bin" --terminal --settings "$work/S2" "$work/art/"
+SHELL=/bin/sh ENV= COLORTERM=truecolor "$bin" --terminal --settings "$work/S2" "$work/art/"
 status=\$?
 if [ \$status = 148 ]; then
   stty -g >"$work/stopped"
@@ -123,6 +124,17 @@ echo "resized: part shown, room asked for, whole again"
 # Esc goes back to the browser, and from there ends the program.
 tmx send-keys -t t Escape
 wait_for "f2:Textmode"
+# The shell (Alt+J) runs on the terminal as it was before the program; after it the screen
+# is drawn again.
+sleep 1
+tmx send-keys -t t M-j
+wait_for "[quorvane]"
+tmx send-keys -t t "stty -g >$work/in_shell; clear; exit" Enter
+wait_for "f2:Textmode"
+cmp -s "$work/before" "$work/in_shell" ||
+  { echo "shell: the terminal was not as before: $(cat "$work/in_shell")"; exit 1; }
+echo "shell: run on the terminal as it was, screen drawn again after"
+sleep 1
 tmx send-keys -t t Escape
 end_of_run "quit"
 [ "$(cat "$work/status")" = 0 ] || { echo "quit: status $(cat "$work/status")"; exit 1; }
