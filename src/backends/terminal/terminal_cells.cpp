@@ -124,7 +124,7 @@ void cropCells(const CellScreen& screen, const Viewport& view, CellScreen* out) 
             out->at(col, row) = screen.at(view.column + col, view.row + row);
 }
 
-void CellPainter::paint(const CellScreen& screen, std::string* out) {
+bool CellPainter::paint(const CellScreen& screen, std::string* out) {
     const bool full = shown_.columns != screen.columns || shown_.rows != screen.rows;
     if (full) {
         // Default colours, a cleared screen: the cells not covered show the terminal's own.
@@ -147,6 +147,7 @@ void CellPainter::paint(const CellScreen& screen, std::string* out) {
         }
     }
     shown_ = screen;
+    return full;
 }
 
 namespace {

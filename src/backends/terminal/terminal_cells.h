@@ -85,7 +85,9 @@ class CellPainter {
         cursorCol_ = cursorRow_ = -1;
         sgrKnown_ = false;
     }
-    void paint(const CellScreen& screen, std::string* out);
+    // True when it cleared the terminal first (the first paint, a new size, after
+    // invalidate()): whatever else was on it is gone.
+    bool paint(const CellScreen& screen, std::string* out);
 
   private:
     // The lines the grid moved up (positive) or down since the last paint, 0 for none.

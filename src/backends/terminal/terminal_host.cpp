@@ -156,10 +156,8 @@ void TerminalHost::presentCells(const Video& video, uint64_t frame) {
     const Viewport view = viewportFor(cells_.columns, cells_.rows, size_.columns, size_.rows,
                                       video.cursorColumn(), video.cursorRow());
     cropCells(cells_, view, &shown_);
-    const bool cleared = shown_.columns == 0 || shown_.rows == 0;
-    painter_.paint(shown_, &out_);
+    if (painter_.paint(shown_, &out_)) note_.clear();
     tty_.write(out_);
-    if (cleared) note_.clear();
     std::string note;
     if (view.partial)
         note = std::string(" ") + std::to_string(cells_.columns) + std::string("x") +
@@ -182,10 +180,11 @@ void TerminalHost::writeNote(const std::string& text) {
 void TerminalHost::present(const RgbImage& picture) {
     out_.clear();
     const double shape = cellShape();
+    // A line short of the terminal: a picture that reached its last line could scroll it.
     int columns = 0, rows = 0;
-    fitMonitorShape(size_.columns, size_.rows, shape, &columns, &rows);
-    if (!showingPixels_ || protocol_ == PixelProtocol::Blocks) {
-        if (protocol_ != PixelProtocol::Blocks) out_ += "\x1b[0m\x1b[2J";
+    fitMonitorShape(size_.columns, std::max(1, size_.rows - 1), shape, &columns, &rows);
+    if (!showingPixels_ && protocol_ != PixelProtocol::Blocks) {
+        out_ += "\x1b[0m\x1b[2J";
         note_.clear();
     }
     switch (protocol_) {
@@ -195,7 +194,7 @@ void TerminalHost::present(const RgbImage& picture) {
             fitMonitorShape(size_.columns, size_.rows * 2, shape / 2, &w, &h);
             resizePicture(picture, w, h & ~1, &fitted_);
             halfBlockCells(fitted_, &cells_);
-            painter_.paint(cells_, &out_);
+            if (painter_.paint(cells_, &out_)) note_.clear();
             break;
         }
         case PixelProtocol::Kitty:
