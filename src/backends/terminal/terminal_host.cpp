@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kLeastColumns = 40, kLeastRows = 12;
 constexpr int kProbeMs = 250;
+constexpr double kPictureIntervalMs = 100;
 constexpr uint8_t kCtrl = 0x1D, kShift = 0x2A;
 
 }  // namespace
@@ -141,8 +142,18 @@ void TerminalHost::presentScreen(const Video& video, uint64_t frame) {
         presentCells(video, frame);
         return;
     }
+    // A whole picture at every frame of a drawing (RIPscrip, a fade) would be megabytes a
+    // second: pictures of the image protocols go at most every kPictureIntervalMs, and the
+    // last state of the screen is always shown.
+    if (protocol_ != PixelProtocol::Blocks && nowMs() - lastPictureMs_ < kPictureIntervalMs) {
+        repaint();
+        return;
+    }
     renderScreen(video, frame, &picture_);
     present(picture_);
+    // Counted from the end, so that the program runs on between pictures however long one
+    // takes to make.
+    lastPictureMs_ = nowMs();
 }
 
 void TerminalHost::presentCells(const Video& video, uint64_t frame) {

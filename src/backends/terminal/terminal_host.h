@@ -55,7 +55,8 @@ class TerminalHost : public RealClockHost {
     Multiplexer multiplexer_ = Multiplexer::None;
     bool textAsPixels_ = false;
     bool showingPixels_ = false;  // a picture of a pixel protocol is on the terminal
-    std::string note_;            // the note line shown, empty when none
+    double lastPictureMs_ = -1e9;
+    std::string note_;  // the note line shown, empty when none
     RgbImage picture_, fitted_;
     CellScreen cells_, shown_;
     std::string out_;

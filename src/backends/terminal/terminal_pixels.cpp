@@ -40,21 +40,27 @@ void appendRun(std::string* out, char c, int count) {
 void paletteOf(const RgbImage& picture, std::vector<uint32_t>* palette,
                std::vector<uint8_t>* indices) {
     indices->resize(picture.pixels.size());
-    std::unordered_map<uint32_t, int> seen;
-    for (uint32_t p : picture.pixels) {
-        if (seen.size() > 256) break;
-        seen.emplace(p & 0xFFFFFF, 0);
-    }
     palette->clear();
-    if (seen.size() <= 256) {
-        for (auto& [color, index] : seen) {
-            index = static_cast<int>(palette->size());
-            palette->push_back(color);
+    // Pixels come in runs of one colour: the colour before is looked up only when it changes.
+    std::unordered_map<uint32_t, int> seen;
+    uint32_t last = ~0u;
+    int lastIndex = 0;
+    bool fits = true;
+    for (size_t i = 0; i < picture.pixels.size() && fits; ++i) {
+        const uint32_t p = picture.pixels[i] & 0xFFFFFF;
+        if (p != last) {
+            auto [at, added] = seen.emplace(p, static_cast<int>(palette->size()));
+            if (added) {
+                fits = palette->size() < 256;
+                palette->push_back(p);
+            }
+            last = p;
+            lastIndex = at->second;
         }
-        for (size_t i = 0; i < picture.pixels.size(); ++i)
-            (*indices)[i] = static_cast<uint8_t>(seen[picture.pixels[i] & 0xFFFFFF]);
-        return;
+        (*indices)[i] = static_cast<uint8_t>(lastIndex);
     }
+    if (fits) return;
+    palette->clear();
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 7; ++g)
             for (int b = 0; b < 6; ++b)
@@ -235,15 +241,15 @@ std::string sixelImage(const RgbImage& picture) {
         appendNumber(&out, percent(channel(palette[i], 0)));
     }
     std::vector<uint8_t> bits(palette.size() * static_cast<size_t>(w));
-    std::vector<bool> used(palette.size());
+    std::vector<uint8_t> used(palette.size());
     for (int band = 0; band < h; band += 6) {
         std::fill(bits.begin(), bits.end(), 0);
-        std::fill(used.begin(), used.end(), false);
+        std::fill(used.begin(), used.end(), 0);
         for (int dy = 0; dy < 6 && band + dy < h; ++dy) {
             const uint8_t* row = indices.data() + static_cast<size_t>(band + dy) * w;
             for (int x = 0; x < w; ++x) {
                 bits[static_cast<size_t>(row[x]) * w + x] |= static_cast<uint8_t>(1 << dy);
-                used[row[x]] = true;
+                used[row[x]] = 1;
             }
         }
         bool first = true;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -100,6 +101,32 @@ TEST(TerminalPixels, SixelDecodedByLibsixelIsTheScreen) {
         p = q;
     }
     expectSamePixels(expected, decoded);
+}
+
+// A picture of more colours than sixel's 256 (a 24-bit screen) comes out with each pixel the
+// nearest colour of the fixed palette: never more than half a step of it away.
+TEST(TerminalPixels, SixelOfMoreThan256Colours) {
+    if (std::system("command -v sixel2png >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "sixel2png (libsixel-bin) is not installed";
+    RgbImage picture{40, 30, {}};
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.pixels.push_back(static_cast<uint32_t>(x * 6 << 16 | y * 8 << 8 | (x + y) * 3));
+    test::Dir dir;
+    std::ofstream(dir / "wide.six", std::ios::binary) << sixelImage(picture);
+    const std::string command =
+        "sixel2png -i '" + (dir / "wide.six") + "' -o '" + (dir / "decoded.png") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    RgbImage decoded;
+    ASSERT_TRUE(readPng(dir / "decoded.png", &decoded));
+    ASSERT_EQ(decoded.width, 40);
+    ASSERT_EQ(decoded.height, 30);
+    int worst = 0;
+    for (size_t i = 0; i < picture.pixels.size(); ++i)
+        for (int shift : {16, 8, 0})
+            worst = std::max(worst, std::abs(static_cast<int>((picture.pixels[i] >> shift) & 255) -
+                                             static_cast<int>((decoded.pixels[i] >> shift) & 255)));
+    EXPECT_LE(worst, 27);  // half of the widest step (51), and a percent's rounding
 }
 
 TEST(TerminalPixels, KittyPayloadIsTheScreen) {
