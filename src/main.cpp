@@ -1,5 +1,6 @@
 // The entry point: takes the host options, picks a backend and hands over to the program.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,28 @@
 #include "app/session.h"
 #include "backends/headless/headless_host.h"
 #include "backends/host_options.h"
+#include "backends/terminal/terminal_run.h"
 #include "backends/virtual_clock_host.h"
 #include "dos/termination_cleanup.h"
 #ifdef QV_WINDOW
 #include "backends/sdl/sdl_run.h"
 #endif
+
+namespace {
+
+// A display the window backend can open: a window system named in the environment, or a
+// video driver the user chose for it.
+bool displayAvailable() {
+#ifdef QV_WINDOW
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+#endif
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     qv::installTerminationCleanup();
@@ -60,6 +78,15 @@ int main(int argc, char** argv) {
         qv::Pc pc(host, options.machine);
         return qv::runSession(pc, options);
     }
+    if (options.terminal && !qv::terminalAvailable()) {
+        std::fprintf(stderr,
+                     "quorvane: --terminal needs standard input and output to be a terminal\n%s",
+                     qv::hostOptionsHelp().c_str());
+        return 2;
+    }
+    if (options.terminal || (!displayAvailable() && qv::terminalAvailable()))
+        return qv::runTerminal(options,
+                               [&options](qv::Pc& pc) { return qv::runSession(pc, options); });
 #ifdef QV_WINDOW
     return qv::runWindow(options, [&options](qv::Pc& pc) { return qv::runSession(pc, options); });
 #else

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "backends/terminal/terminal_host.h"
 #include "dos/files.h"
 #include "formats/text/text_codes.h"
 
@@ -100,6 +101,15 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
                 return false;
             }
             out->ripIcons = args[++i];
+        } else if (a == "--terminal") {
+            out->terminal = true;
+        } else if (a == "--terminal-graphics") {
+            if (!takeValue(args, &i, &out->terminalGraphics, error)) return false;
+            if (!validTerminalGraphics(out->terminalGraphics)) {
+                *error = "bad --terminal-graphics value '" + out->terminalGraphics +
+                         "' (kitty, sixel, iterm, blocks or cells)";
+                return false;
+            }
         } else if (a == "--window-scale") {
             if (!takeValue(args, &i, &value, error)) return false;
             if (value.size() != 1 || value[0] < '1' || value[0] > '8') {
@@ -241,6 +251,10 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
         *error = "--timeout goes with --export, --export-dir or --thumbnail";
         return false;
     }
+    if (out->terminal && out->headless) {
+        *error = "--terminal and --headless do not go together";
+        return false;
+    }
     if (out->exportList.empty() && !out->query && out->listNulSeparated) {
         *error = "--null goes with --export-list or --query";
         return false;
@@ -269,6 +283,12 @@ std::string hostOptionsHelp() {
            "                     pipe (renegade, telegard, mystic), celerity, wwiv, wildcat\n"
            "  --machine LIST     comma list of no-vesa, no-ems, mono, no-vga\n"
            "  --window-scale N   window: N screen pixels for each pixel, no aspect correction\n"
+           "  --terminal         show the program on this terminal (chosen by itself when\n"
+           "                     there is no display and input and output are a terminal)\n"
+           "  --terminal-graphics kitty|sixel|iterm|blocks|cells\n"
+           "                     how the terminal shows pixels, instead of asking it: the\n"
+           "                     first four draw every screen as pixels, cells keeps text\n"
+           "                     as characters and draws pictures with half blocks\n"
            "  --export OUT.png FILE       write the picture of FILE as PNG, without a window\n"
            "  --export-dir DIR FILE...    a PNG for each FILE in DIR, named FILE.png; a\n"
            "                              directory gives its files, an archive its members\n"

@@ -43,16 +43,6 @@ struct TextLineSource {
     const ExtraGlyph* const* extra = nullptr;  // glyphs in place of the font's, or null
 };
 
-// A colour of a cell's own as the colour type shows it: as chosen, grey of the same
-// brightness, or plain (light grey letters on black, as text without colours).
-uint32_t ownColor(uint32_t c, OwnColorLook look, bool background) {
-    c &= 0xFFFFFF;
-    if (look == OwnColorLook::AsChosen) return c;
-    if (look == OwnColorLook::Plain) return background ? 0 : 0xAAAAAA;
-    const uint32_t y = (((c >> 16) & 255) * 77 + ((c >> 8) & 255) * 150 + (c & 255) * 29) >> 8;
-    return (y << 16) | (y << 8) | y;
-}
-
 // The foreground colour of an attribute: with a 512-character font bit 3 picks the glyph's
 // bank instead, so it leaves the eight colours of bits 0-2.
 int foregroundIndex(uint8_t attr, bool font512) {
@@ -185,6 +175,14 @@ void renderGraphics(const Video& v, const uint32_t* dac, RgbImage* out) {
 }
 
 }  // namespace
+
+uint32_t ownColor(uint32_t c, OwnColorLook look, bool background) {
+    c &= 0xFFFFFF;
+    if (look == OwnColorLook::AsChosen) return c;
+    if (look == OwnColorLook::Plain) return background ? 0 : 0xAAAAAA;
+    const uint32_t y = (((c >> 16) & 255) * 77 + ((c >> 8) & 255) * 150 + (c & 255) * 29) >> 8;
+    return (y << 16) | (y << 8) | y;
+}
 
 void textColors(const Video& video, uint32_t* out16) {
     uint32_t dac[256];

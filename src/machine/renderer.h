@@ -62,6 +62,9 @@ struct CellGrid {
 // Draws the grid as one picture, columns x cell width by rows x charHeight pixels, with the
 // same cell drawing as text screens.
 void renderCellGrid(const CellGrid& grid, RgbImage* out);
+// A colour of a cell's own (0x01RRGGBB) as the colour type shows it: as chosen, grey of the
+// same brightness, or plain (light grey letters on black, as text without colours).
+uint32_t ownColor(uint32_t c, OwnColorLook look, bool background);
 // The 16 text colours the screen shows now: the DAC entries the attribute palette selects.
 void textColors(const Video& video, uint32_t* out16);
 
