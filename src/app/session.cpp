@@ -26,6 +26,7 @@ int runSession(Pc& pc, const RunOptions& options) {
         options.settings.empty() ? defaultSettingsPath(pc.process()) : options.settings;
     program.ripIconsOption = options.ripIcons;
     program.textWidth = options.textWidth;
+    program.binWidth = static_cast<uint16_t>(options.binWidth);
     int code = 0;
     try {
         runQuorvane(program);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "dos/files.h"
+#include "formats/format_table.h"
 
 namespace qv {
 
@@ -22,9 +23,11 @@ bool takeValue(const std::vector<std::string>& args, size_t* i, std::string* val
 // The files the host options name keep naming the same files when the program changes
 // directory (the browser does, as it goes).
 void makePathsAbsolute(HostOptions* out) {
-    for (std::string* path : {&out->snapshot, &out->dump, &out->settings, &out->exportPath,
-                              &out->exportDir, &out->thumbnailInput})
+    for (std::string* path :
+         {&out->snapshot, &out->dump, &out->settings, &out->exportPath, &out->exportDir})
         *path = absoluteFromHere(*path);
+    // "-" is standard input, wherever the program goes.
+    if (out->thumbnailInput != "-") out->thumbnailInput = absoluteFromHere(out->thumbnailInput);
     if (out->exportList != "-") out->exportList = absoluteFromHere(out->exportList);
     if (out->ripIcons && !out->ripIcons->empty()) *out->ripIcons = absoluteFromHere(*out->ripIcons);
 }
@@ -132,12 +135,29 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
             if (!takeValue(args, &i, &value, error)) return false;
             char* end = nullptr;
             const long width = std::strtol(value.c_str(), &end, 10);
-            // The widths a SAUCE record gives text art, which the interpreter takes.
-            if (value.empty() || *end || width < 1 || width > 255) {
-                *error = "bad --width value '" + value + "' (1-255)";
+            // Any width a line of cells can have; the canvas holds lines this long.
+            if (value.empty() || *end || width < 1 || width > 65535) {
+                *error = "bad --width value '" + value + "' (1-65535)";
                 return false;
             }
             out->textWidth = static_cast<int>(width);
+        } else if (a == "--bin-width") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            char* end = nullptr;
+            const long width = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end || width < 1 || width > 65535) {
+                *error = "bad --bin-width value '" + value + "' (1-65535)";
+                return false;
+            }
+            out->binWidth = static_cast<int>(width);
+        } else if (a == "--format") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            const FileFormat* format = formatNamedLoosely(value);
+            if (format == nullptr || format->program) {
+                *error = "unknown --format '" + value + "' (" + artFormatNames() + ")";
+                return false;
+            }
+            out->formatName = format->name;
         } else if (a == "--jobs") {
             if (!takeValue(args, &i, &value, error)) return false;
             char* end = nullptr;
@@ -202,6 +222,10 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
         *error = "--timeout goes with --export, --export-dir or --thumbnail";
         return false;
     }
+    if (out->exportPath.empty() && out->exportDir.empty() && !out->formatName.empty()) {
+        *error = "--format goes with --export, --export-dir or --thumbnail";
+        return false;
+    }
     if (out->exportList.empty() && out->listNulSeparated) {
         *error = "--null goes with --export-list";
         return false;
@@ -224,7 +248,9 @@ std::string hostOptionsHelp() {
            "  --rip-icons DIR    where RIPscrip icons are looked for last; kept in the\n"
            "                     settings (\"\" forgets it)\n"
            "  --width N          canvas width of text art whose SAUCE record gives none\n"
-           "                     (ANSI, ASCII, PCBoard, Avatar; 1-255, default 80)\n"
+           "                     (ANSI, ASCII, PCBoard, Avatar; 1-65535, default 80)\n"
+           "  --bin-width N      width of BIN dumps whose SAUCE record gives none (1-65535;\n"
+           "                     default: guessed from the cells)\n"
            "  --machine LIST     comma list of no-vesa, no-ems, mono, no-vga\n"
            "  --window-scale N   window: N screen pixels for each pixel, no aspect correction\n"
            "  --export OUT.png FILE       write the picture of FILE as PNG, without a window\n"
@@ -241,6 +267,9 @@ std::string hostOptionsHelp() {
            "  --timeout SECONDS           end a file's export that takes longer, and go on\n"
            "  --quiet                     no progress line on the terminal\n"
            "  --thumbnail SIZE FILE OUT.png  a thumbnail of FILE, its longer side at most SIZE\n"
+           "  --format NAME               read the files to export as this format (ANSI, BIN,\n"
+           "                              XBin, PNG...), not by their names and contents\n"
+           "  FILE \"-\"                    --export, --thumbnail: the file from standard input\n"
            "  --help, --version\n";
 }
 

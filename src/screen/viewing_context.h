@@ -24,6 +24,8 @@ struct ViewingContext : MachineState {
     std::string ripIconDirectory;
     // The canvas width of text art whose SAUCE record gives none (--width), 0 for 80.
     int textWidth = 0;
+    // The width of BIN dumps whose SAUCE record gives none (--bin-width), 0 to guess it.
+    uint16_t binWidth = 0;
 };
 
 }  // namespace qv
