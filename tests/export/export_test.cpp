@@ -404,7 +404,7 @@ TEST(Export, PicturesAtTheirOwnSizeEqualAnIndependentDecoder) {
 
 TEST(Export, FilesThatCannotBeExportedGiveAMessage) {
     Dir d;
-    std::string cut(300, '\0');  // a BIN without a SAUCE record
+    std::string cut(300, '\0');  // a blank BIN without a SAUCE record: 160 wide
     test::writeFile(d / "nosauce.bin", cut);
     test::writeFile(d / "bad.gif", "GIF89a\x10");
     test::writeFile(d / "tool.exe", "MZ");
@@ -427,7 +427,7 @@ TEST(Export, FilesThatCannotBeExportedGiveAMessage) {
         {d / "missing.ans", "No such file or directory"},
         {d / "fifo.ans", "it is not a regular file"},
         {d / "huge.bin", "too large to export: larger than the 64 MB a cell picture may have"},
-        {d / "nosauce.bin", "width of the BIN dump is unknown"},
+        {d / "nosauce.bin", "less than one row of 160 cells"},
         {d / "bad.gif", "cannot be read"},
         {d / "wide.bmp", "cannot be read (damaged or cut short): a size of 65540 x 2 is more"},
         {d / "tool.exe", "a program, not a picture"},

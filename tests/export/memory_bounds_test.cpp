@@ -196,9 +196,10 @@ struct Case {
     // Words of the refusal of an export (and of a thumbnail, unless thumbnailWritten);
     // empty when the picture is written.
     std::string refusal;
-    bool thumbnailWritten;  // a thumbnail reads only the first screen
-    bool exported;          // false: the thumbnail and the viewer only
-    bool viewerRefuses;     // the viewer's notice names the same limit
+    bool thumbnailWritten;                  // a thumbnail reads only the first screen
+    bool exported;                          // false: the thumbnail and the viewer only
+    bool viewerRefuses;                     // the viewer's notice names the same limit
+    std::vector<std::string> options = {};  // given before every run's own
 };
 
 std::vector<Case> worstCases(const test::Dir& dir) {
@@ -223,6 +224,22 @@ std::vector<Case> worstCases(const test::Dir& dir) {
         {"huge.png", pngHeader(false), pixels, false, true, true},
         {"interlaced.png", pngHeader(true), pixels, false, true, true},
         {"frames.gif", gifFrames(3000), "", true, true, false},
+        // Text at the widest --width: three lines of 24-bit cells, and one cell every 256
+        // lines, each a new block of lines and colours.
+        {"widest.ans",
+         "\x1b[38;2;1;2;3m" + std::string(size_t{kWide} * 3, 'X'),
+         "",
+         true,
+         true,
+         false,
+         {"--width", "65535"}},
+        {"widest-spread.ans",
+         "\x1b[38;2;1;2;3m" + repeat("X\x1b[256B", 1000),
+         "256 MB of cells an export holds",
+         true,
+         true,
+         false,
+         {"--width", "65535"}},
     };
     const std::string huge = hugeJpeg(dir);
     if (!huge.empty()) cases.push_back({"huge.jpg", huge, pixels, false, true, true});
@@ -268,7 +285,9 @@ TEST_F(MemoryBounds, EveryWorstCaseFinishesOrNamesItsLimitWithin1GB) {
         for (const Run& run : runs) {
             if (!c.exported && run.args[0] != "--thumbnail" && !run.picture.empty()) continue;
             if (!run.picture.empty()) fs::remove(run.picture);
-            const test::RunResult r = test::runQuorvane(run.args, dir.path, "", kAddressSpace);
+            std::vector<std::string> args = c.options;
+            args.insert(args.end(), run.args.begin(), run.args.end());
+            const test::RunResult r = test::runQuorvane(args, dir.path, "", kAddressSpace);
             ASSERT_NE(r.exitCode, -1) << run.args[0] << " ended by a signal\n" << r.err;
             if (run.refusal.empty()) {
                 EXPECT_EQ(r.exitCode, 0) << run.args[0] << ": " << r.err;

@@ -69,8 +69,9 @@ TEST(TextSamples, BinFilesViewAtTheirRecordsWidthOrAGuessedOne) {
     std::vector<fs::path> files = filesUnder(samplesDir() / "bin");
     for (const fs::path& f : filesUnder(samplesDir() / "bad")) files.push_back(f);
     if (files.empty()) GTEST_SKIP() << "no samples";
-    Rig rig;
     for (const fs::path& file : files) {
+        // A machine for each: a refusal's notice leaves the keys meant for its view unread.
+        Rig rig;
         int result = -1;
         EXPECT_TRUE(viewWithKeys(rig, file, viewBinFile, &result)) << file;
         // A dump without a record is shown at a guessed width; one of less than a row is
