@@ -110,6 +110,20 @@ std::string colouredAnsi() {
     return "\x1b[38;2;1;2;3m" + std::string(size_t{255} * 2000, 'X') + sauceTail(f);
 }
 
+// Text at the widest --width: three lines of 24-bit cells.
+std::string widestAnsi() {
+    std::string text = "\x1b[38;2;1;2;3m";
+    text.append(size_t{kWide} * 3, 'X');
+    return text;
+}
+
+// The same with one cell every 256 lines, each a new block of lines and colours.
+std::string widestSpreadAnsi() {
+    std::string text = "\x1b[38;2;1;2;3m";
+    text += repeat("X\x1b[256B", 1000);
+    return text;
+}
+
 std::string bmpHeader() {
     return "BM" + le32(0) + le32(0) + le32(54) + le32(40) + le32(kWide) + le32(kWide) + le16(1) +
            le16(24) + std::string(24, '\0') + std::string(1000, '\0');
@@ -226,15 +240,9 @@ std::vector<Case> worstCases(const test::Dir& dir) {
         {"frames.gif", gifFrames(3000), "", true, true, false},
         // Text at the widest --width: three lines of 24-bit cells, and one cell every 256
         // lines, each a new block of lines and colours.
-        {"widest.ans",
-         "\x1b[38;2;1;2;3m" + std::string(size_t{kWide} * 3, 'X'),
-         "",
-         true,
-         true,
-         false,
-         {"--width", "65535"}},
+        {"widest.ans", widestAnsi(), "", true, true, false, {"--width", "65535"}},
         {"widest-spread.ans",
-         "\x1b[38;2;1;2;3m" + repeat("X\x1b[256B", 1000),
+         widestSpreadAnsi(),
          "256 MB of cells an export holds",
          true,
          true,

@@ -119,12 +119,12 @@ TEST(FormatTable, ContentAloneFindsTextRecordsAndSignatures) {
         {"", "ANSI"},
         {"XBIN\x1a\x50\0\x19\0\x10\0", "XBin"},
         {std::string("\x89PNG\r\n\x1a\n", 8) + std::string(24, '\0'), "PNG"},
-        {"GIF89a" + std::string(20, '\0'), "GIF"},
+        {std::string("GIF89a") + std::string(20, '\0'), "GIF"},
         // A record of type BinaryText makes a dump; one of PCBoard text, PCBoard.
         {std::string(160, 'x') + "\x1aSAUCE00" + std::string(87, ' ') + "\x05" +
              std::string(33, '\0'),
          "BIN"},
-        {"@X0F" + std::string("\x1aSAUCE00", 8) + std::string(87, ' ') + "\x01\x04" +
+        {std::string("@X0F") + std::string("\x1aSAUCE00", 8) + std::string(87, ' ') + "\x01\x04" +
              std::string(32, '\0'),
          "PCBoard"},
     };

@@ -152,8 +152,10 @@ TEST(BinViewer, AGuessedWidthIsSaidInTheTitleAndTheSauceBox) {
         Rig rig;
         // A record without a width (FileType and TInfo1 0) keeps its other fields. One byte
         // more than the cells makes a size no width fits.
-        std::string file = binFile(80, 50, 0, 0, record);
-        file.insert(80 * 50 * 2, "X");
+        const std::string dump = binFile(80, 50, 0, 0, record);
+        std::string file = dump.substr(0, 80 * 50 * 2);
+        file += 'X';
+        file += dump.substr(80 * 50 * 2);
         rig.write("guess.bin", file);
         std::vector<std::string> box;
         rig.host.onFrame = [&](Pc&) {
