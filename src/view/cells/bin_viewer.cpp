@@ -81,12 +81,19 @@ void showRecord(ViewingContext& p, const BinPan& pan) {
     Video& video = p.pc.video();
     std::vector<uint8_t> picture(video.textMemory(), video.textMemory() + kPictureBytes);
     std::fill_n(video.textMemory(), kPictureBytes, uint8_t{0});
+    // Colours of the cells' own (two words a cell), kept too: the box clears them under it.
+    std::vector<uint32_t> colors;
+    if (video.cellColorsOrNull() != nullptr) {
+        colors.assign(video.cellColors(), video.cellColors() + kPictureBytes);
+        std::fill_n(video.cellColors(), kPictureBytes, uint32_t{0});
+    }
     video.setLineOffset(80);
     video.setStartAddress(0);
     video.setPixelPan(0);
     video.setPresetRowScan(0);
     showSauceBox(p, pan.record->sauce, pan.record->fileLength, pan.record->widthNote);
     std::copy(picture.begin(), picture.end(), video.textMemory());
+    if (!colors.empty()) std::copy(colors.begin(), colors.end(), video.cellColors());
     prepareScreen(p, pan);
 }
 
