@@ -15,7 +15,9 @@
 #include "dos/replacing_file.h"
 #include "export/export_file.h"
 #include "export/export_progress.h"
+#include "export/standard_input.h"
 #include "export/worker_pool.h"
+#include "formats/format_table.h"
 #include "formats/view_result.h"
 #include "png/png_stream.h"
 #include "screen/machine_setup.h"
@@ -177,6 +179,16 @@ class JobPlanner {
         jobs_.push_back({file, dir_ + stem + ".png", "", true, ""});
     }
 
+  public:
+    // A name from the command line: standard input goes to one picture only.
+    void addNamed(const std::string& file) {
+        if (isStandardInputName(file))
+            refuse(file, "standard input (\"-\") goes with --export or --thumbnail");
+        else
+            addArgument(file);
+    }
+
+  private:
     void refuse(const std::string& file, const std::string& reason) {
         jobs_.push_back({file, "", "", false, reason});
     }
@@ -251,7 +263,7 @@ bool planJobs(Pc& pc, const RunOptions& options, const std::vector<std::string>&
         return false;
     }
     JobPlanner planner(pc, options.exportDir, jobs);
-    for (const std::string& file : files) planner.addArgument(file);
+    for (const std::string& file : files) planner.addNamed(file);
     for (const std::string& file : listed) planner.addMirrored(file);
     return true;
 }
@@ -284,8 +296,20 @@ bool prepareProgram(Program& p, const std::vector<std::string>& programArgs, boo
 }
 
 // Exports one file; the outcome's message is the line for standard error.
-JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style) {
-    std::string reason = job.refusal.empty() ? fileProblem(job.file) : job.refusal;
+// The picture of one file, or of what standard input gives for "-".
+Result exportJobFile(Program& p, const Job& job, const ExportStyle& style,
+                     const FileFormat* format) {
+    if (!isStandardInputName(job.file)) return exportFile(p, job.file, job.out, style, format);
+    std::vector<uint8_t> bytes;
+    const Result read = readStandardInput(&bytes);
+    if (read != kViewOk) return read;
+    return exportBytes(p, bytes, job.out, style, format);
+}
+
+JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style,
+                     const FileFormat* format) {
+    std::string reason = job.refusal;
+    if (reason.empty() && !isStandardInputName(job.file)) reason = fileProblem(job.file);
     if (reason.empty() && !job.repeats.empty()) {
         reason = job.out + " was already written for " + job.repeats;
     } else if (reason.empty()) {
@@ -293,7 +317,7 @@ JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style) {
         if (job.makeFolders && !p.pc.dos().isDirectory(folder)) p.pc.dos().makeDirectories(folder);
         Result result = kViewOk;
         try {
-            result = exportFile(p, job.file, job.out, style);
+            result = exportJobFile(p, job, style, format);
         } catch (const ProcessExit& e) {
             // A fatal error of the program logic: this file fails, the others go on.
             return {e.code != 0 ? e.code : 1, "", false};
@@ -349,6 +373,7 @@ int runExport(Pc& pc, const RunOptions& options) {
     program.ripIconsOption = options.ripIcons;
     program.textWidth = options.textWidth;
     program.textCodes = options.textCodes;
+    program.binWidth = static_cast<uint16_t>(options.binWidth);
     try {
         if (!prepareProgram(program, programArgs, options.thumbnailSize == 0)) return 2;
     } catch (const ProcessExit& e) {
@@ -374,8 +399,11 @@ int runExport(Pc& pc, const RunOptions& options) {
     if (many) setSyncEachReplace(false);
     const std::vector<size_t> order = workOrder(jobs, workers);
     const PoolLimits limits{workers, options.timeoutSeconds, kWorkerMemoryBytes};
+    const FileFormat* format =
+        options.formatName.empty() ? nullptr : formatNamed(options.formatName);
     runJobs(
-        jobs.size(), limits, [&](size_t k) { return exportOne(program, jobs[order[k]], style); },
+        jobs.size(), limits,
+        [&](size_t k) { return exportOne(program, jobs[order[k]], style, format); },
         [&](size_t k, JobOutcome outcome) {
             const size_t i = order[k];
             if (outcome.stopped)

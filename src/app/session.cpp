@@ -29,6 +29,7 @@ int runSession(Pc& pc, const RunOptions& options) {
     program.ripIconsOption = options.ripIcons;
     program.textWidth = options.textWidth;
     program.textCodes = options.textCodes;
+    program.binWidth = static_cast<uint16_t>(options.binWidth);
     int code = 0;
     try {
         runQuorvane(program);

@@ -5,6 +5,7 @@
 
 #include "backends/terminal/terminal_host.h"
 #include "dos/files.h"
+#include "formats/format_table.h"
 #include "formats/text/text_codes.h"
 
 namespace qv {
@@ -25,8 +26,10 @@ bool takeValue(const std::vector<std::string>& args, size_t* i, std::string* val
 // directory (the browser does, as it goes).
 void makePathsAbsolute(HostOptions* out) {
     for (std::string* path : {&out->snapshot, &out->dump, &out->settings, &out->exportPath,
-                              &out->exportDir, &out->thumbnailInput, &out->indexFile})
+                              &out->exportDir, &out->indexFile})
         *path = absoluteFromHere(*path);
+    // "-" is standard input, wherever the program goes.
+    if (out->thumbnailInput != "-") out->thumbnailInput = absoluteFromHere(out->thumbnailInput);
     if (out->exportList != "-") out->exportList = absoluteFromHere(out->exportList);
     if (out->ripIcons && !out->ripIcons->empty()) *out->ripIcons = absoluteFromHere(*out->ripIcons);
 }
@@ -143,9 +146,9 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
             if (!takeValue(args, &i, &value, error)) return false;
             char* end = nullptr;
             const long width = std::strtol(value.c_str(), &end, 10);
-            // The widths a SAUCE record gives text art, which the interpreter takes.
-            if (value.empty() || *end || width < 1 || width > 255) {
-                *error = "bad --width value '" + value + "' (1-255)";
+            // Any width a line of cells can have; the canvas holds lines this long.
+            if (value.empty() || *end || width < 1 || width > 65535) {
+                *error = "bad --width value '" + value + "' (1-65535)";
                 return false;
             }
             out->textWidth = static_cast<int>(width);
@@ -156,6 +159,23 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
                 *error = "bad --codes value '" + value + "' (" + textCodesNames() + ")";
                 return false;
             }
+        } else if (a == "--bin-width") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            char* end = nullptr;
+            const long width = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end || width < 1 || width > 65535) {
+                *error = "bad --bin-width value '" + value + "' (1-65535)";
+                return false;
+            }
+            out->binWidth = static_cast<int>(width);
+        } else if (a == "--format") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            const FileFormat* format = formatNamedLoosely(value);
+            if (format == nullptr || format->program) {
+                *error = "unknown --format '" + value + "' (" + artFormatNames() + ")";
+                return false;
+            }
+            out->formatName = format->name;
         } else if (a == "--jobs") {
             if (!takeValue(args, &i, &value, error)) return false;
             char* end = nullptr;
@@ -255,6 +275,10 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
         *error = "--terminal and --headless do not go together";
         return false;
     }
+    if (out->exportPath.empty() && out->exportDir.empty() && !out->formatName.empty()) {
+        *error = "--format goes with --export, --export-dir or --thumbnail";
+        return false;
+    }
     if (out->exportList.empty() && !out->query && out->listNulSeparated) {
         *error = "--null goes with --export-list or --query";
         return false;
@@ -277,10 +301,12 @@ std::string hostOptionsHelp() {
            "  --rip-icons DIR    where RIPscrip icons are looked for last; kept in the\n"
            "                     settings (\"\" forgets it)\n"
            "  --width N          canvas width of text art whose SAUCE record gives none\n"
-           "                     (ANSI, ASCII, PCBoard, Avatar; 1-255, default 80)\n"
+           "                     (ANSI, ASCII, PCBoard, Avatar; 1-65535, default 80)\n"
            "  --codes NAME       codes text art is read with beside ANSI's, whatever its\n"
            "                     name, record or content says: ansi, pcboard, avatar,\n"
            "                     pipe (renegade, telegard, mystic), celerity, wwiv, wildcat\n"
+           "  --bin-width N      width of BIN dumps whose SAUCE record gives none (1-65535;\n"
+           "                     default: guessed from the cells)\n"
            "  --machine LIST     comma list of no-vesa, no-ems, mono, no-vga\n"
            "  --window-scale N   window: N screen pixels for each pixel, no aspect correction\n"
            "  --terminal         show the program on this terminal (chosen by itself when\n"
@@ -312,6 +338,9 @@ std::string hostOptionsHelp() {
            "                              title: author: group: year: format: font: width:\n"
            "  --limit N                   --query: at most N files\n"
            "  --null                      --query: names end with NUL, not a line end\n"
+           "  --format NAME               read the files to export as this format (ANSI, BIN,\n"
+           "                              XBin, PNG...), not by their names and contents\n"
+           "  FILE \"-\"                    --export, --thumbnail: the file from standard input\n"
            "  --help, --version\n";
 }
 

@@ -104,6 +104,12 @@ void RealClockHost::showingFile(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     shownName_ = slash == std::string::npos ? path : path.substr(slash + 1);
     shownScale_ = 1;
+    shownNote_.clear();
+    updateTitle();
+}
+
+void RealClockHost::showingNote(const std::string& note) {
+    shownNote_ = note;
     updateTitle();
 }
 
@@ -112,10 +118,12 @@ void RealClockHost::showingScale(int scale) {
     updateTitle();
 }
 
-// "x.gif 1:3 - Quorvane" while a picture is shown reduced, "Quorvane" at the browser.
+// "x.gif 1:3 - Quorvane" while a picture is shown reduced, "x.bin (width guessed: 160) -
+// Quorvane" with a note about the file, "Quorvane" at the browser.
 void RealClockHost::updateTitle() {
     std::string title = shownName_;
     if (shownScale_ > 1) title += " 1:" + std::to_string(shownScale_);
+    if (!shownNote_.empty() && !title.empty()) title += " (" + shownNote_ + ")";
     setTitle(title.empty() ? "Quorvane" : title + " - Quorvane");
 }
 

@@ -35,6 +35,7 @@ class RealClockHost : public Host {
     int runChild(Pc& pc, const std::string& commandLine) override;
     void showingFile(const std::string& path) override;
     void showingScale(int scale) override;
+    void showingNote(const std::string& note) override;
 
   protected:
     // Handles every event of the backend that is waiting; when none is, waits at most waitMs
@@ -76,6 +77,7 @@ class RealClockHost : public Host {
     std::vector<uint8_t> lastText_;
     std::string shownName_;
     int shownScale_ = 1;
+    std::string shownNote_;
 };
 
 }  // namespace qv

@@ -152,7 +152,7 @@ Result exportCells(ViewingContext& p, const FileFormat& format, ByteStream& in,
     CellPicture pic;
     const uint32_t maxRows = style.thumbnailSize != 0 ? kFirstScreenRows : UINT32_MAX;
     if (result == kViewOk)
-        result = decodeCellFile(format, bytes.data(), bytes.size(), &pic, maxRows);
+        result = decodeCellFile(format, bytes.data(), bytes.size(), &pic, maxRows, p.binWidth);
     bytes = {};
     // A BIN dump's refusal has no words: its own code says it.
     if (result == kViewOutOfMemory)
@@ -215,22 +215,39 @@ Result exportPicture(ViewingContext& p, const FileFormat& format, ByteStream& in
     return written(writeImage(picture, outPath, style));
 }
 
+// The stream's picture, read by the format's decoder from the stream's start.
+Result exportStream(ViewingContext& p, ByteStream& in, const FileFormat& format,
+                    const std::string& outPath, const ExportStyle& style) {
+    if (format.decodeCells != nullptr) return exportCells(p, format, in, outPath, style);
+    if (format.decodePicture != nullptr) return exportPicture(p, format, in, outPath, style);
+    if (format.readsText) return exportText(p, in, format.codes, outPath, style);
+    return kExportNotAPicture;
+}
+
 }  // namespace
 
 Result exportFile(ViewingContext& p, const std::string& path, const std::string& outPath,
-                  const ExportStyle& style) {
+                  const ExportStyle& style, const FileFormat* format) {
     // One open file: the table looks at its start and record, then the row's decoder reads
     // it, text and pictures streamed in blocks (a thumbnail reads no further than its first
     // screen), cells whole.
     ByteStream in;
     if (!in.open(path)) return kViewOpenFailed;
-    const FileFormat& format = formatOfStream(path, in);
-    if (format.decodeCells != nullptr) return exportCells(p, format, in, outPath, style);
-    if (format.decodePicture != nullptr) return exportPicture(p, format, in, outPath, style);
+    const FileFormat& read = format != nullptr ? *format : formatOfStream(path, in);
     // The drawing reads its file itself: it looks for its icons beside it.
-    if (format.ripDrawing) return exportRip(p, path, outPath, style);
-    if (format.readsText) return exportText(p, in, format.codes, outPath, style);
-    return kExportNotAPicture;
+    if (read.ripDrawing) return exportRip(p, path, outPath, style);
+    return exportStream(p, in, read, outPath, style);
+}
+
+Result exportBytes(ViewingContext& p, const std::vector<uint8_t>& bytes, const std::string& outPath,
+                   const ExportStyle& style, const FileFormat* format) {
+    const FileFormat& read =
+        format != nullptr ? *format : formatOfContent(bytes.data(), bytes.size());
+    if (read.ripDrawing)
+        return {kViewOpenFailed, "a RIPscrip drawing is read from a file, beside its icons"};
+    ByteStream in;
+    in.openMemory(bytes.data(), bytes.size());
+    return exportStream(p, in, read, outPath, style);
 }
 
 std::string exportResultText(int result) {

@@ -3,8 +3,11 @@
 // file as its finished screen, a picture at its own size.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "formats/format_table.h"
 #include "formats/view_result.h"
 #include "screen/viewing_context.h"
 
@@ -36,10 +39,15 @@ struct ExportStyle {
 };
 
 // Reads the file at path (as given, not joined to currentDirectory) and writes its picture
-// to outPath. Returns kViewOk, or the code of why it could not with the decoder's words
-// where it has them.
+// to outPath, the file read as format when one is given, else as its name and content say.
+// Returns kViewOk, or the code of why it could not with the decoder's words where it has
+// them.
 Result exportFile(ViewingContext& p, const std::string& path, const std::string& outPath,
-                  const ExportStyle& style);
+                  const ExportStyle& style, const FileFormat* format = nullptr);
+// The same for a file's bytes that come without a name (standard input): read as format when
+// one is given, else as their content says.
+Result exportBytes(ViewingContext& p, const std::vector<uint8_t>& bytes, const std::string& outPath,
+                   const ExportStyle& style, const FileFormat* format = nullptr);
 
 // What a result means, for the message on standard error.
 std::string exportResultText(int result);

@@ -156,6 +156,33 @@ const FileFormat* formatNamed(const std::string& name) {
     return nullptr;
 }
 
+const FileFormat* formatNamedLoosely(const std::string& name) {
+    auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (const FileFormat& f : kFormats)
+        if (lower(name) == lower(f.name)) return &f;
+    return nullptr;
+}
+
+std::string artFormatNames() {
+    std::string names;
+    for (const FileFormat& f : kFormats)
+        if (!f.program) names += (names.empty() ? "" : ", ") + std::string(f.name);
+    return names;
+}
+
+const FileFormat& formatOfContent(const uint8_t* bytes, size_t size) {
+    ByteStream in;
+    in.openMemory(bytes, size);
+    const SauceRecord sauce = readSauce(in);
+    const size_t count = std::min(size, kHeadBytes);
+    for (const FileFormat& f : kFormats)
+        if (claimedBySauce(f, sauce) || carries(f, bytes, count)) return f;
+    return kFormats[0];
+}
+
 std::string upperExtension(const std::string& fileName) {
     std::string ext = splitPath(fileName).extension;
     for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -213,12 +240,14 @@ Result readCellFile(ByteStream& in, std::vector<uint8_t>* bytes) {
 }
 
 Result decodeCellFile(const FileFormat& format, const uint8_t* bytes, size_t size, CellPicture* out,
-                      uint32_t maxRows) {
+                      uint32_t maxRows, uint16_t binWidth) {
     ByteStream in;
     in.openMemory(bytes, size);
     const SauceRecord sauce = readSauce(in);
     const int64_t end =
         sauce.present ? std::clamp<int64_t>(sauce.dataEnd, 0, int64_t(size)) : int64_t(size);
+    if (binWidth != 0 && format.decodeCells == decodeBin)
+        return decodeBinAtWidth(bytes, static_cast<size_t>(end), sauce, binWidth, out, maxRows);
     return format.decodeCells(bytes, static_cast<size_t>(end), sauce, out, maxRows);
 }
 

@@ -58,6 +58,13 @@ struct FileFormat {
 const FileFormat* formatTable(size_t* count);
 // The row of that name; null when there is none.
 const FileFormat* formatNamed(const std::string& name);
+// The same whatever the case of the name ("xbin", "png"); null when there is none.
+const FileFormat* formatNamedLoosely(const std::string& name);
+// The names of the formats that are art, comma separated, for a message.
+std::string artFormatNames();
+// The format of bytes that come without a name (standard input): the row a SAUCE record's
+// type or a signature claims (an XBin, a picture), else text.
+const FileFormat& formatOfContent(const uint8_t* bytes, size_t size);
 // The format of a file by its name alone: the row its extension names, else ANSI.
 const FileFormat& formatOfName(const std::string& fileName);
 // The format of a file by its name and its bytes (the whole file, or at least its start and
@@ -77,9 +84,10 @@ const FileFormat* pictureOfSignature(const uint8_t* head, size_t count);
 // limit in the reason, for a file larger than kMaxCellFileBytes, kViewReadFailed when it
 // cannot be read.
 Result readCellFile(ByteStream& in, std::vector<uint8_t>* bytes);
-// Reads a whole file's bytes into a cell picture with the row's decoder.
+// Reads a whole file's bytes into a cell picture with the row's decoder; a BIN dump whose
+// record gives no width is read binWidth wide when that is not 0.
 Result decodeCellFile(const FileFormat& format, const uint8_t* bytes, size_t size, CellPicture* out,
-                      uint32_t maxRows = UINT32_MAX);
+                      uint32_t maxRows = UINT32_MAX, uint16_t binWidth = 0);
 // The extension of a file name in capitals, with its dot (".GIF"); empty when it has none.
 std::string upperExtension(const std::string& fileName);
 

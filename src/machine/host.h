@@ -48,6 +48,8 @@ class Host {
     virtual void showingFile(const std::string& path) {}
     // The picture shown is reduced to 1:scale to fit the screen: the title says so too.
     virtual void showingScale(int scale) {}
+    // What the title adds about the file shown ("width guessed: 160"), empty for nothing.
+    virtual void showingNote(const std::string& note) {}
     // A file dropped on the window (or by a key script's drop:). The window backend sends
     // it through its own event queue, as a real drop comes.
     virtual void scriptedDrop(Pc& pc, const std::string& path) { dropFile(path); }

@@ -29,6 +29,8 @@ struct ViewingContext : MachineState {
     // The codes text art is read with beside ANSI's (--codes), whatever its name, record or
     // content says; none to let those choose.
     std::optional<TextCodes> textCodes;
+    // The width of BIN dumps whose SAUCE record gives none (--bin-width), 0 to guess it.
+    uint16_t binWidth = 0;
 };
 
 }  // namespace qv

@@ -44,8 +44,10 @@ bool closingKeyDown(const ViewerKeys& k) {
 
 }  // namespace
 
-std::vector<std::string> sauceBoxLines(const SauceRecord& r, int64_t fileLength) {
-    if (!r.present) return {"This file has no SAUCE record."};
+std::vector<std::string> sauceBoxLines(const SauceRecord& r, int64_t fileLength,
+                                       const std::string& widthNote) {
+    if (!r.present && widthNote.empty()) return {"This file has no SAUCE record."};
+    if (!r.present) return {"This file has no SAUCE record.", "Width:   " + widthNote};
     std::vector<std::string> lines = {
         "Title:   " + r.title,
         "Author:  " + r.author,
@@ -54,7 +56,7 @@ std::vector<std::string> sauceBoxLines(const SauceRecord& r, int64_t fileLength)
         "Size:    " + std::to_string(r.fileSize) + " bytes (file " + std::to_string(fileLength) +
             ")",
         "Type:    " + sauceTypeName(r),
-        "Width:   " + widthText(r),
+        "Width:   " + widthText(r) + (widthNote.empty() ? "" : " (" + widthNote + ")"),
         "Flags:   " + sauceFlagsText(r),
         "Font:    " + (r.font.empty() ? std::string("(none: IBM VGA)") : r.font),
     };
@@ -65,9 +67,10 @@ std::vector<std::string> sauceBoxLines(const SauceRecord& r, int64_t fileLength)
     return lines;
 }
 
-void showSauceBox(ViewingContext& p, const SauceRecord& record, int64_t fileLength) {
+void showSauceBox(ViewingContext& p, const SauceRecord& record, int64_t fileLength,
+                  const std::string& widthNote) {
     Video& video = p.pc.video();
-    std::vector<std::string> lines = sauceBoxLines(record, fileLength);
+    std::vector<std::string> lines = sauceBoxLines(record, fileLength, widthNote);
     const int rows = video.textRows();
     // Comments that do not fit end with a line that says how many are left out.
     const int room = std::max(rows - 4, 1);

@@ -310,7 +310,8 @@ TEST(MalformedFiles, EmptyFilesOfEveryKind) {
     for (const char* ext :
          {".ans", ".ice", ".txt", ".bin", ".rip", ".gif", ".bmp", ".pcx", ".jpg", ".png"}) {
         const std::string ext_s = ext;
-        Case c{"empty" + ext_s, "", ext_s == ".bin" ? "Could not identify bin width." : ""};
+        // An empty dump holds no row at any width: a passing notice says so.
+        Case c{"empty" + ext_s, "", ""};
         writeFile(dir + "/" + c.name, c.bytes);
         expectSurvived(openHeadless(dir, c.name), c);
     }

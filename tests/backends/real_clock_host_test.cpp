@@ -167,6 +167,12 @@ TEST(RealClockHost, TheTitleNamesTheFileShownAndItsScale) {
     EXPECT_EQ(host.title, "tower.gif - Quorvane");
     host.showingScale(3);
     EXPECT_EQ(host.title, "tower.gif 1:3 - Quorvane");
+    host.showingFile("/art/dumps/menu.bin");
+    host.showingNote("width guessed: 160");
+    EXPECT_EQ(host.title, "menu.bin (width guessed: 160) - Quorvane");
+    // The note belongs to that file only.
+    host.showingFile("/art/dumps/other.bin");
+    EXPECT_EQ(host.title, "other.bin - Quorvane");
     host.showingFile("");
     EXPECT_EQ(host.title, "Quorvane");
 }

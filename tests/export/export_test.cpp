@@ -165,6 +165,8 @@ TEST(Export, WidthGivesTextWithoutARecordItsCanvas) {
         {{"plain.ans"}, 80 * 8, 3 * 16},
         {{"--width", "132", "plain.ans"}, 132 * 8, 2 * 16},
         {{"--width", "132", "recorded.ans"}, 100 * 8, 3 * 16},
+        // Wider than any record gives: the canvas is as wide, and the line one row.
+        {{"--width", "300", "plain.ans"}, 300 * 8, 2 * 16},
     };
     for (Case& c : cases) {
         std::vector<std::string> args = {"--export", d / "out.png", "--export-cells", "8"};
@@ -176,7 +178,7 @@ TEST(Export, WidthGivesTextWithoutARecordItsCanvas) {
         EXPECT_EQ(image.width, c.width) << c.args.back();
         EXPECT_EQ(image.height, c.height) << c.args.back();
     }
-    for (const char* bad : {"0", "256", "wide", ""}) {
+    for (const char* bad : {"0", "65536", "99999999999999999999", "wide", ""}) {
         const test::RunResult r =
             exportTo(d, {"--width", bad, "--export", d / "out.png", d / "plain.ans"});
         EXPECT_EQ(r.exitCode, 2) << bad;
@@ -200,12 +202,28 @@ TEST(Export, CodesChooseTheColourCodesOfText) {
         std::vector<std::string> args;
         uint32_t first, second;  // the colours at the centres of the first two cells
     } cases[] = {
-        {{"menu.ans"}, kYellow, kLightRed},
-        {{"--codes", "pipe", "one.ans"}, kYellow, 0},
+        {{"menu.ans"}, kYellow, kLightRed}, {{"--codes", "pipe", "one.ans"}, kYellow, 0},
         {{"--codes", "wwiv", "wwiv.msg"}, kWhite, kLightBlue},
         // '|' and '1' in light grey: no pixel of either stands at the cell's centre row
         // and column both, so look along the row for the glyph's colour instead.
         {{"--codes", "ansi", "menu.ans"}, 0, 0},
+        // A dump without a record: at the width guessed from its cells, or at --bin-width; a
+        // record's width stands. Cells of one glyph per column 0-79 and one colour per row: lined
+        // up at 80.
+        TEST(Export, BinWithoutARecordIsGuessedOrTakesTheWidthAskedFor){Dir d;
+    std::string cells;
+    for (int r = 0; r < 60; ++r)
+        for (int c = 0; c < 80; ++c)
+            cells += std::string{static_cast<char>(0x41 + (c * 7) % 26),
+                                 static_cast<char>(1 + (r / 4 + c / 9) % 15)};
+    test::writeFile(d / "plain.bin", cells);
+    struct Case {
+        std::vector<std::string> args;
+        int width;
+    } cases[] = {
+        {{"plain.bin"}, 80 * 8},
+        {{"--bin-width", "100", "plain.bin"}, 100 * 8},
+        {{"--bin-width", "100", example("wide_hills.bin")}, 160 * 8},
     };
     for (Case& c : cases) {
         std::vector<std::string> args = {"--export", d / "out.png", "--export-cells", "8"};
@@ -230,6 +248,78 @@ TEST(Export, CodesChooseTheColourCodesOfText) {
         exportTo(d, {"--codes", "teletext", "--export", d / "out.png", d / "menu.ans"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("--codes"), std::string::npos) << r.err;
+    if (args.back()[0] != '/') args.back() = d / args.back();
+    const test::RunResult r = exportTo(d, args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(loadPng(d / "out.png").width, c.width) << c.args[0];
+}
+for (const char* bad : {"0", "65536", "x"}) {
+    const test::RunResult r =
+        exportTo(d, {"--bin-width", bad, "--export", d / "out.png", d / "plain.bin"});
+    EXPECT_EQ(r.exitCode, 2) << bad;
+    EXPECT_NE(r.err.find("--bin-width"), std::string::npos) << r.err;
+}
+}
+
+// "-" reads the file from standard input: its picture and thumbnail are those of the file
+// itself, the format found from the content (a SAUCE record, a signature) or --format.
+TEST(Export, StandardInputGivesThePictureOfTheFileItCarries) {
+    Dir d;
+    // A BIN dump's record makes it one whatever its name; a dump without a record is text
+    // to the content, a dump when --format says so.
+    std::string dump;
+    for (int i = 0; i < 80 * 30; ++i) dump += std::string{static_cast<char>('a' + i % 26), 0x1e};
+    test::writeFile(d / "dump.bin", dump);
+    struct Case {
+        std::string file;
+        std::vector<std::string> options;
+    } cases[] = {
+        {example("night_tower.ans"), {}},      {example("wide_hills.bin"), {}},
+        {example("pic-plasma.gif"), {}},       {example("pic-rings-24bit.bmp"), {}},
+        {d / "dump.bin", {"--format", "bin"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool thumbnail : {false, true}) {
+            std::vector<std::string> fromFile = c.options, piped = c.options;
+            auto add = [&](std::vector<std::string>& args, const std::string& in,
+                           const std::string& out) {
+                if (thumbnail)
+                    args.insert(args.end(), {"--thumbnail", "200", in, out});
+                else
+                    args.insert(args.end(), {"--export", out, in});
+            };
+            add(fromFile, c.file, d / "file.png");
+            add(piped, "-", d / "piped.png");
+            test::RunResult r = exportTo(d, fromFile);
+            ASSERT_EQ(r.exitCode, 0) << c.file << r.err;
+            r = test::runQuorvane(
+                [&] {
+                    std::vector<std::string> args = {"--settings", d / "settings.dat"};
+                    args.insert(args.end(), piped.begin(), piped.end());
+                    return args;
+                }(),
+                d.path, c.file);
+            ASSERT_EQ(r.exitCode, 0) << c.file << r.err;
+            EXPECT_EQ(test::readFile(d / "piped.png"), test::readFile(d / "file.png"))
+                << c.file << (thumbnail ? " thumbnail" : "");
+        }
+    }
+    // Without --format the dump is text, not the same picture.
+    test::RunResult r = exportTo(d, {"--format", "BIN", "--export", d / "bin.png", d / "dump.bin"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = test::runQuorvane({"--settings", d / "settings.dat", "--export", d / "text.png", "-"},
+                          d.path, d / "dump.bin");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(test::readFile(d / "text.png"), test::readFile(d / "bin.png"));
+    // Standard input is one file: not one of a folder's; and a format must exist.
+    r = exportTo(d, {"--export-dir", d / "all", "-"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("standard input (\"-\") goes with --export or --thumbnail"),
+              std::string::npos)
+        << r.err;
+    r = exportTo(d, {"--format", "LBM", "--export", d / "x.png", "-"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("unknown --format 'LBM'"), std::string::npos) << r.err;
 }
 
 TEST(Export, BinIsWholeAtItsSauceWidthAsTheViewerShowsIt) {
@@ -354,7 +444,7 @@ TEST(Export, PicturesAtTheirOwnSizeEqualAnIndependentDecoder) {
 
 TEST(Export, FilesThatCannotBeExportedGiveAMessage) {
     Dir d;
-    std::string cut(300, '\0');  // a BIN without a SAUCE record
+    std::string cut(300, '\0');  // a blank BIN without a SAUCE record: 160 wide
     test::writeFile(d / "nosauce.bin", cut);
     test::writeFile(d / "bad.gif", "GIF89a\x10");
     test::writeFile(d / "tool.exe", "MZ");
@@ -377,7 +467,7 @@ TEST(Export, FilesThatCannotBeExportedGiveAMessage) {
         {d / "missing.ans", "No such file or directory"},
         {d / "fifo.ans", "it is not a regular file"},
         {d / "huge.bin", "too large to export: larger than the 64 MB a cell picture may have"},
-        {d / "nosauce.bin", "width of the BIN dump is unknown"},
+        {d / "nosauce.bin", "less than one row of 160 cells"},
         {d / "bad.gif", "cannot be read"},
         {d / "wide.bmp", "cannot be read (damaged or cut short): a size of 65540 x 2 is more"},
         {d / "tool.exe", "a program, not a picture"},

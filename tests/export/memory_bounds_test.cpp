@@ -110,6 +110,20 @@ std::string colouredAnsi() {
     return "\x1b[38;2;1;2;3m" + std::string(size_t{255} * 2000, 'X') + sauceTail(f);
 }
 
+// Text at the widest --width: three lines of 24-bit cells.
+std::string widestAnsi() {
+    std::string text = "\x1b[38;2;1;2;3m";
+    text.append(size_t{kWide} * 3, 'X');
+    return text;
+}
+
+// The same with one cell every 256 lines, each a new block of lines and colours.
+std::string widestSpreadAnsi() {
+    std::string text = "\x1b[38;2;1;2;3m";
+    text += repeat("X\x1b[256B", 1000);
+    return text;
+}
+
 std::string bmpHeader() {
     return "BM" + le32(0) + le32(0) + le32(54) + le32(40) + le32(kWide) + le32(kWide) + le16(1) +
            le16(24) + std::string(24, '\0') + std::string(1000, '\0');
@@ -196,9 +210,10 @@ struct Case {
     // Words of the refusal of an export (and of a thumbnail, unless thumbnailWritten);
     // empty when the picture is written.
     std::string refusal;
-    bool thumbnailWritten;  // a thumbnail reads only the first screen
-    bool exported;          // false: the thumbnail and the viewer only
-    bool viewerRefuses;     // the viewer's notice names the same limit
+    bool thumbnailWritten;                  // a thumbnail reads only the first screen
+    bool exported;                          // false: the thumbnail and the viewer only
+    bool viewerRefuses;                     // the viewer's notice names the same limit
+    std::vector<std::string> options = {};  // given before every run's own
 };
 
 std::vector<Case> worstCases(const test::Dir& dir) {
@@ -223,6 +238,16 @@ std::vector<Case> worstCases(const test::Dir& dir) {
         {"huge.png", pngHeader(false), pixels, false, true, true},
         {"interlaced.png", pngHeader(true), pixels, false, true, true},
         {"frames.gif", gifFrames(3000), "", true, true, false},
+        // Text at the widest --width: three lines of 24-bit cells, and one cell every 256
+        // lines, each a new block of lines and colours.
+        {"widest.ans", widestAnsi(), "", true, true, false, {"--width", "65535"}},
+        {"widest-spread.ans",
+         widestSpreadAnsi(),
+         "256 MB of cells an export holds",
+         true,
+         true,
+         false,
+         {"--width", "65535"}},
     };
     const std::string huge = hugeJpeg(dir);
     if (!huge.empty()) cases.push_back({"huge.jpg", huge, pixels, false, true, true});
@@ -268,7 +293,9 @@ TEST_F(MemoryBounds, EveryWorstCaseFinishesOrNamesItsLimitWithin1GB) {
         for (const Run& run : runs) {
             if (!c.exported && run.args[0] != "--thumbnail" && !run.picture.empty()) continue;
             if (!run.picture.empty()) fs::remove(run.picture);
-            const test::RunResult r = test::runQuorvane(run.args, dir.path, "", kAddressSpace);
+            std::vector<std::string> args = c.options;
+            args.insert(args.end(), run.args.begin(), run.args.end());
+            const test::RunResult r = test::runQuorvane(args, dir.path, "", kAddressSpace);
             ASSERT_NE(r.exitCode, -1) << run.args[0] << " ended by a signal\n" << r.err;
             if (run.refusal.empty()) {
                 EXPECT_EQ(r.exitCode, 0) << run.args[0] << ": " << r.err;

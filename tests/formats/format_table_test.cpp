@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -83,6 +84,54 @@ TEST(FormatTable, FuzzLinesNameRowsOfTheTable) {
         ++rows;
     }
     EXPECT_GT(rows, 0);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Bytes without a name (standard input) are text unless a record or signature claims them:
+// no text sample is taken for a picture or a dump, and a record or signature is followed.
+TEST(FormatTable, ContentAloneFindsTextRecordsAndSignatures) {
+    const std::filesystem::path samples = std::string(QV_SOURCE_DIR) + "/../shared/samples/ans";
+    if (std::filesystem::exists(samples)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(samples)) {
+            if (!entry.is_regular_file() || entry.path().extension() == ".png") continue;
+            const std::string bytes = bytesOf(entry.path());
+            const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+            EXPECT_TRUE(formatOfContent(data, bytes.size()).readsText) << entry.path();
+        }
+    }
+    struct Case {
+        std::string bytes;
+        const char* format;
+    } cases[] = {
+        {"plain text\r\n", "ANSI"},
+        {"", "ANSI"},
+        {"XBIN\x1a\x50\0\x19\0\x10\0", "XBin"},
+        {std::string("\x89PNG\r\n\x1a\n", 8) + std::string(24, '\0'), "PNG"},
+        {std::string("GIF89a") + std::string(20, '\0'), "GIF"},
+        // A record of type BinaryText makes a dump; one of PCBoard text, PCBoard.
+        {std::string(160, 'x') + "\x1aSAUCE00" + std::string(87, ' ') + "\x05" +
+             std::string(33, '\0'),
+         "BIN"},
+        {std::string("@X0F") + std::string("\x1aSAUCE00", 8) + std::string(87, ' ') + "\x01\x04" +
+             std::string(32, '\0'),
+         "PCBoard"},
+    };
+    for (const Case& c : cases) {
+        const auto* data = reinterpret_cast<const uint8_t*>(c.bytes.data());
+        EXPECT_STREQ(formatOfContent(data, c.bytes.size()).name, c.format) << c.format;
+    }
 }
 
 }  // namespace

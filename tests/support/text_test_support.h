@@ -59,6 +59,7 @@ class FrameHost : public VirtualClockHost {
     double frameTime(long frame) const { return frame * kFrameMs - 0.5; }
 
     std::function<void(Pc&)> onFrame;
+    std::string note;  // what the title would add about the file shown
     long frames = 0;
     long maxFrames = 20000;  // a viewer that never returns fails instead of hanging
 
@@ -67,6 +68,8 @@ class FrameHost : public VirtualClockHost {
         if (++frames > maxFrames) throw std::runtime_error("viewer did not return");
         if (onFrame) onFrame(pc);
     }
+
+    void showingNote(const std::string& text) override { note = text; }
 
   protected:
     void timePassed(Pc& pc, double) override {

@@ -104,11 +104,11 @@ template <class Target>
 class AnsiInterpreter {
   public:
     // The reader must not have been read from: the file's line ends are looked at first.
-    // width is the canvas width, 1 to 255 cells a line.
+    // width is the canvas width, 1 to 65,535 cells a line (80 for any other).
     AnsiInterpreter(ByteReader& reader, Target& target, int width = 80,
                     TextCodes codes = TextCodes::Ansi)
         : in_(reader), t_(target), codes_(codes) {
-        s_.width = static_cast<uint16_t>(width >= 1 && width <= 255 ? width : 80);
+        s_.width = static_cast<uint16_t>(width >= 1 && width <= 65535 ? width : 80);
         const LineEnds ends = lineEndsOf(reader.source());
         lfReturns_ = ends == LineEnds::LfNewLine;
         crFeeds_ = ends == LineEnds::CrNewLine;

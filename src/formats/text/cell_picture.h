@@ -17,6 +17,7 @@ namespace qv {
 struct CellPicture {
     uint16_t width = 80;          // columns
     uint32_t rows = 0;            // rows read
+    bool widthGuessed = false;    // a BIN dump's width, guessed: no record gives one
     std::vector<uint8_t> cells;   // character and attribute bytes, row after row
     bool iceColors = false;       // attribute bit 7 is a bright background, not blink
     bool eightPixelCells = true;  // 8-pixel cells; false for the text mode's 9-pixel ones

@@ -10,6 +10,7 @@
 #include "screen/toolkit.h"
 #include "screen/video_modes.h"
 #include "view/glide.h"
+#include "view/sauce_box.h"
 
 namespace qv {
 
@@ -18,6 +19,13 @@ namespace {
 constexpr int kBinTopSpeed = 20;  // pixels or scan lines per frame
 constexpr uint32_t kPictureBytes = Video::kTextMemoryBytes;
 
+// What the SAUCE box (F2) shows of the file.
+struct CellRecord {
+    SauceRecord sauce;
+    int64_t fileLength = 0;
+    std::string widthNote;  // "width guessed: N" when no record gives the width
+};
+
 struct BinPan {
     uint16_t width;
     bool wide, tall;
@@ -25,6 +33,9 @@ struct BinPan {
     GlideAxis x, y;
     int tick = 0;
     int cellHeight = 16;  // scan lines a row
+    // The record F2 shows; null for a picture with a font of its own, which would draw
+    // the box in its glyphs.
+    const CellRecord* record = nullptr;
 };
 
 void prepareScreen(ViewingContext& p, const BinPan& pan) {
@@ -63,11 +74,35 @@ void showFrame(ViewingContext& p, const BinPan& pan) {
     p.pc.waitRetrace();
 }
 
+// F2: the file's SAUCE box, over a blank 80-column screen, then the picture where it was.
+void showRecord(ViewingContext& p, const BinPan& pan) {
+    ViewerKeys& k = p.viewerKeys;
+    waitKeyUp(p, k.f2);
+    Video& video = p.pc.video();
+    std::vector<uint8_t> picture(video.textMemory(), video.textMemory() + kPictureBytes);
+    std::fill_n(video.textMemory(), kPictureBytes, uint8_t{0});
+    // Colours of the cells' own (two words a cell), kept too: the box clears them under it.
+    std::vector<uint32_t> colors;
+    if (video.cellColorsOrNull() != nullptr) {
+        colors.assign(video.cellColors(), video.cellColors() + kPictureBytes);
+        std::fill_n(video.cellColors(), kPictureBytes, uint32_t{0});
+    }
+    video.setLineOffset(80);
+    video.setStartAddress(0);
+    video.setPixelPan(0);
+    video.setPresetRowScan(0);
+    showSauceBox(p, pan.record->sauce, pan.record->fileLength, pan.record->widthNote);
+    std::copy(picture.begin(), picture.end(), video.textMemory());
+    if (!colors.empty()) std::copy(colors.begin(), colors.end(), video.cellColors());
+    prepareScreen(p, pan);
+}
+
 void panLoop(ViewingContext& p, BinPan& pan) {
     ViewerKeyboardHook hook(p.pc, p.viewerKeys);
     p.viewerKeys.arrowUsed = 0;
     prepareScreen(p, pan);
     for (;;) {
+        if (pan.record != nullptr && p.viewerKeys.f2) showRecord(p, pan);
         glideFrame(p, pan);
         showFrame(p, pan);
         if (endKeyDown(p.viewerKeys)) break;
@@ -90,9 +125,16 @@ Result viewCells(ViewingContext& p, const std::string& path, const FileFormat& f
     Result result = readCellFile(in, &bytes);
     in.close();
     CellPicture pic;
+    CellRecord record;
+    record.fileLength = static_cast<int64_t>(bytes.size());
     // One row past the most the picture area holds tells that the picture goes on.
-    if (result == kViewOk)
-        result = decodeCellFile(format, bytes.data(), bytes.size(), &pic, kPictureBytes / 2 + 1);
+    if (result == kViewOk) {
+        ByteStream memory;
+        memory.openMemory(bytes.data(), bytes.size());
+        record.sauce = readSauce(memory);
+        result = decodeCellFile(format, bytes.data(), bytes.size(), &pic, kPictureBytes / 2 + 1,
+                                p.binWidth);
+    }
     bytes = {};
     if (result != kViewOk && !result.reason.empty()) {
         showCenteredNotice(p, "Cannot show " + splitPath(path).name + splitPath(path).extension +
@@ -100,6 +142,10 @@ Result viewCells(ViewingContext& p, const std::string& path, const FileFormat& f
         return kViewOk;
     }
     if (result != kViewOk) return result;
+    if (pic.widthGuessed) {
+        record.widthNote = "width guessed: " + std::to_string(pic.width);
+        p.pc.host().showingNote(record.widthNote);
+    }
     setVideoMode(p, 3);
     Video& video = p.pc.video();
     // Rows past the picture area are not loaded: the view stops at its end, and says so,
@@ -115,13 +161,20 @@ Result viewCells(ViewingContext& p, const std::string& path, const FileFormat& f
     std::copy_n(pic.cells.data(), size_t{rows} * pic.width * 2, video.textMemory());
     if (!pic.colors.empty()) pic.colors.copyLines(0, rows, video.cellColors());
     const int visibleRows = video.textRows();
-    if (pic.width == 80 && rows == 25 && visibleRows == 25) {
+    // A guessed width goes the viewer's way, where F2 tells it.
+    if (pic.width == 80 && rows == 25 && visibleRows == 25 && !pic.widthGuessed) {
         waitForEsc(p);
         return kViewOk;
     }
-    BinPan pan{
-        pic.width, pic.width > 80,    rows > uint32_t(visibleRows), pic.eightPixelCells, {}, {},
-        0,         video.charHeight()};
+    BinPan pan{pic.width,
+               pic.width > 80,
+               rows > uint32_t(visibleRows),
+               pic.eightPixelCells,
+               {},
+               {},
+               0,
+               video.charHeight(),
+               pic.fontHeight == 0 ? &record : nullptr};
     pan.x.maxPosition = (int32_t{pic.width} - 80) * 8 - 1;
     pan.y.maxPosition = (static_cast<int32_t>(rows) - visibleRows) * pan.cellHeight - 1;
     panLoop(p, pan);

@@ -1,12 +1,13 @@
 #include "view/text/scrollback_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 namespace qv {
 
 bool ScrollbackBuffer::create(ViewingContext& p, int width) {
-    width_ = static_cast<uint32_t>(width >= 1 && width <= 255 ? width : 80);
+    width_ = static_cast<uint32_t>(width >= 1 && width <= 65535 ? width : 80);
     colors_ = CellColors(static_cast<int>(width_));
     if (p.ems.present && p.ems.allocatedPages > 0) {
         ems_ = &p.pc.ems();
@@ -23,17 +24,20 @@ bool ScrollbackBuffer::create(ViewingContext& p, int width) {
         pairMapped_ = pages_ > 1;
         frame_ = ems_->physicalPage(0);
     } else {
-        block_.reset(new (std::nothrow) uint8_t[kConventionalBytes]);
+        // Lines wider than a 64,000-byte block holds a screen of take a block of their own
+        // size: at most 50 lines of 65,535 cells, 6.5 MB.
+        blockBytes_ = std::max(kConventionalBytes, lineBytes() * kWideBlockLines);
+        block_.reset(new (std::nothrow) uint8_t[blockBytes_]);
         if (!block_) return false;
-        std::memset(block_.get(), 0, kConventionalBytes);
-        lineLimit_ = kConventionalBytes / lineBytes();
+        std::memset(block_.get(), 0, blockBytes_);
+        lineLimit_ = blockBytes_ / lineBytes();
     }
     limitCells_ = lineLimit_ * width_;
     return true;
 }
 
 uint32_t ScrollbackBuffer::storeBytes() const {
-    return ems_ ? uint32_t{pages_} * EmsStore::kPageBytes : kConventionalBytes;
+    return ems_ ? uint32_t{pages_} * EmsStore::kPageBytes : blockBytes_;
 }
 
 void ScrollbackBuffer::clearThrough(uint32_t page) {

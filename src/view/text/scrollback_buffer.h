@@ -1,6 +1,7 @@
 // The scroll-back buffer: lines of width cells (80, 160 bytes, unless the file's SAUCE record
 // sets another width) one after the other, held either in the expanded-memory pages the
-// program took at start-up or in one 64,000-byte block of ordinary memory. Cell (row,
+// program took at start-up or in one 64,000-byte block of ordinary memory (more for very wide
+// lines, so that a screen of them fits). Cell (row,
 // column) lies at byte (row * width + column) * 2.
 //
 // Colours of their own (24-bit art) are kept beside it in ordinary memory, only for files
@@ -24,10 +25,12 @@ class ScrollbackBuffer {
     static constexpr uint32_t kConventionalBytes = 64000;
     static constexpr uint32_t kConventionalLines = 400;
     static constexpr uint32_t kLinesPerPage = 102;
+    static constexpr uint32_t kWideBlockLines = 50;
 
     // Chooses the store: the program's expanded memory when it has some, else a block of
-    // 64,000 zero bytes, for lines of width cells (1-255). False when that block cannot be
-    // had.
+    // 64,000 zero bytes (larger for lines so wide that it would hold fewer than
+    // kWideBlockLines of them), for lines of width cells (1-65,535). False when that block
+    // cannot be had.
     bool create(ViewingContext& p, int width = 80);
     bool inExpandedMemory() const { return ems_ != nullptr; }
     uint32_t lineLimit() const { return lineLimit_; }
@@ -75,6 +78,7 @@ class ScrollbackBuffer {
     bool pairMapped_ = false;      // physical page 1 holds phys0_ + 1
     uint8_t* frame_ = nullptr;
     std::unique_ptr<uint8_t[]> block_;
+    uint32_t blockBytes_ = kConventionalBytes;
     uint32_t lineLimit_ = 0;
     uint32_t limitCells_ = 0;
     uint32_t width_ = 80;

@@ -119,12 +119,12 @@ struct Interpreted {
     uint32_t lines = 0;
 };
 
-void interpret(Rig& rig, const std::string& bytes, Interpreted* out) {
+void interpret(Rig& rig, const std::string& bytes, Interpreted* out, int widthWithoutRecord = 0) {
     rig.write("w.ans", bytes);
     ByteStream file;
     ASSERT_TRUE(file.open((rig.dir / "w.ans").string()));
     ByteReader reader(file);
-    const TextArt art = prepareTextArt(reader);
+    const TextArt art = prepareTextArt(reader, TextCodes::Ansi, widthWithoutRecord);
     ASSERT_TRUE(out->buffer.create(rig.p, art.width));
     ScrollbackTarget target(out->buffer, rig.p.viewerKeys, rig.pc, 0);
     AnsiInterpreter<ScrollbackTarget> interpreter(reader, target, art.width);
@@ -171,6 +171,28 @@ TEST(SauceLines, PictureReachesTheRecordsLineCount) {
         f.tInfo2 = c.lines;
         interpret(rig, "a\r\nb\r\nc\r\n" + sauceTail(f), &r);
         EXPECT_EQ(r.lines, c.expected) << int(c.fileType) << " " << c.lines;
+    }
+}
+
+// A width no record gives (--width, up to 65,535) wraps the same way, and the scroll-back
+// holds at least a screen of such lines in expanded memory and without it.
+TEST(CanvasWidth, WidthsPastAnyRecordsWrapAndFitAScreen) {
+    for (const int width : {1000, 65535}) {
+        for (const bool ems : {true, false}) {
+            MachineConfig machine;
+            machine.ems = ems;
+            Rig rig(machine);
+            Interpreted r;
+            interpret(rig, std::string(size_t(width) + 5, 'a') + "\r\nb", &r, width);
+            SCOPED_TRACE(std::to_string(width) + (ems ? " in expanded memory" : " in a block"));
+            EXPECT_EQ(r.buffer.width(), width);
+            EXPECT_EQ(r.buffer.cellAt(0, uint32_t(width) - 1) & 0xFF, 'a');
+            EXPECT_EQ(r.buffer.cellAt(1, 4) & 0xFF, 'a');
+            EXPECT_EQ(r.buffer.cellAt(1, 5) & 0xFF, 0);
+            EXPECT_EQ(r.buffer.cellAt(2, 0) & 0xFF, 'b');
+            EXPECT_EQ(r.lines, 3u);
+            EXPECT_GE(r.buffer.lineLimit(), 25u);
+        }
     }
 }
 

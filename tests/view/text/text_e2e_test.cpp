@@ -153,13 +153,17 @@ TEST(TextEndToEnd, LivePlaybackAt300Baud) {
     EXPECT_EQ(e.dump("done.json").textAt(1, 1, 30), std::string(30, 'x'));
 }
 
-TEST(TextEndToEnd, BinWithoutSauceShowsTheWidthBox) {
+// A dump without a record is shown at a guessed width (nothing stands out in one of equal
+// cells: 160), which the SAUCE box says.
+TEST(TextEndToEnd, BinWithoutSauceSaysItsGuessedWidthInTheSauceBox) {
     E2e e;
     e.settings(false);
     test::writeFile(e.path("plain.bin"), std::string(8000, '\x07'));
-    e.run("plain.bin", "wait:300 dump:" + e.path("box.json") + " Esc", {});
+    e.run("plain.bin", "wait:300 F2 wait:300 dump:" + e.path("box.json") + " Esc wait:300 Esc", {});
     ScreenDump d = e.dump("box.json");
-    EXPECT_EQ(d.textAt(28, 14, 29), "Could not identify bin width.");
+    bool said = false;
+    for (const std::string& row : d.text) said = said || row.find("width guessed: 160") != row.npos;
+    EXPECT_TRUE(said);
 }
 
 TEST(TextEndToEnd, WideBinPansToItsRightEdge) {

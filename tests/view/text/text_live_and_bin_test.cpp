@@ -142,11 +142,57 @@ TEST(BinSauce, WidthAndHeight) {
 TEST(BinViewer, ResultCodes) {
     Rig rig;
     EXPECT_EQ(viewBinFile(rig.p, "missing.bin"), kViewOpenFailed);
-    rig.write("nosauce.bin", binFile(160, 50, 80, 0, false));
-    EXPECT_EQ(viewBinFile(rig.p, "nosauce.bin"), kViewBinWidthUnknown);
-    rig.write("zero.bin", binFile(80, 25, 0, 0));
-    EXPECT_EQ(viewBinFile(rig.p, "zero.bin"), kViewBinWidthUnknown);
     EXPECT_FALSE(rig.pc.keyboard().hookInstalled());
+}
+
+// Without a width in a record (here the size fits no width: the default), the width is
+// guessed, and the title and the SAUCE box (F2) say so; the picture is back after the box.
+TEST(BinViewer, AGuessedWidthIsSaidInTheTitleAndTheSauceBox) {
+    for (const bool record : {false, true}) {
+        Rig rig;
+        // A record without a width (FileType and TInfo1 0) keeps its other fields. One byte
+        // more than the cells makes a size no width fits.
+        const std::string dump = binFile(80, 50, 0, 0, record);
+        std::string file = dump.substr(0, 80 * 50 * 2);
+        file += 'X';
+        file += dump.substr(80 * 50 * 2);
+        rig.write("guess.bin", file);
+        std::vector<std::string> box;
+        rig.host.onFrame = [&](Pc&) {
+            if (rig.host.frames == 20)
+                for (int r = 0; r < 25; ++r) box.push_back(rig.rowText(r));
+        };
+        rig.host.tap(rig.host.frameTime(10), kScF2);
+        rig.host.tap(rig.host.frameTime(30), kScEsc);
+        rig.host.tap(rig.host.frameTime(40), kScEsc);
+        EXPECT_EQ(viewBinFile(rig.p, "guess.bin"), kViewOk);
+        EXPECT_EQ(rig.host.note, "width guessed: 160");
+        std::string screen;
+        for (const std::string& row : box) screen += row;
+        EXPECT_NE(screen.find(record ? "Width:   0 (width guessed: 160)" : "width guessed: 160"),
+                  std::string::npos)
+            << screen;
+        EXPECT_EQ(rig.video().lineOffset(), 160);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(rig.video().textMemory()), 3),
+                  std::string("0\x07"
+                              "1",
+                              3));
+    }
+}
+
+// --bin-width: the width of a dump whose record gives none; a record's width stands.
+TEST(BinViewer, AWidthAskedForIsTakenWhereNoRecordGivesOne) {
+    Rig rig;
+    rig.p.binWidth = 100;
+    rig.write("plain.bin", binFile(80, 50, 0, 0, false));
+    rig.write("recorded.bin", binFile(80, 50, 40, 0));
+    rig.host.tap(rig.host.frameTime(10), kScEsc);
+    rig.host.tap(rig.host.frameTime(30), kScEsc);
+    EXPECT_EQ(viewBinFile(rig.p, "plain.bin"), kViewOk);
+    EXPECT_EQ(rig.video().lineOffset(), 100);
+    EXPECT_EQ(rig.host.note, "");
+    EXPECT_EQ(viewBinFile(rig.p, "recorded.bin"), kViewOk);
+    EXPECT_EQ(rig.video().lineOffset(), 80);
 }
 
 TEST(BinViewer, ScreenSizedPictureWaitsForEsc) {

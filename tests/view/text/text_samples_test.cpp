@@ -65,18 +65,20 @@ TEST(TextSamples, EveryTextFileViewsOnBothTargets) {
     }
 }
 
-TEST(TextSamples, BinFilesViewOrReportTheirWidth) {
+TEST(TextSamples, BinFilesViewAtTheirRecordsWidthOrAGuessedOne) {
     std::vector<fs::path> files = filesUnder(samplesDir() / "bin");
     for (const fs::path& f : filesUnder(samplesDir() / "bad")) files.push_back(f);
     if (files.empty()) GTEST_SKIP() << "no samples";
-    Rig rig;
     for (const fs::path& file : files) {
+        // A machine for each: a refusal's notice leaves the keys meant for its view unread.
+        Rig rig;
         int result = -1;
         EXPECT_TRUE(viewWithKeys(rig, file, viewBinFile, &result)) << file;
-        EXPECT_TRUE(result == kViewOk || result == kViewBinWidthUnknown) << file;
-        // Anything without a SAUCE record is refused, whatever its size.
-        if (file.filename() == "dy-reviv.bin" || file.filename() == "test1.bin") {
-            EXPECT_EQ(result, kViewBinWidthUnknown);
+        // A dump without a record is shown at a guessed width; one of less than a row is
+        // refused in a notice.
+        EXPECT_EQ(result, kViewOk) << file;
+        if (file.filename() == "dy-reviv.bin") {
+            EXPECT_EQ(rig.video().lineOffset(), 160);
         }
         if (file.filename() == "HU-ERMAG.BIN") {
             EXPECT_EQ(result, kViewOk);
