@@ -202,28 +202,12 @@ TEST(Export, CodesChooseTheColourCodesOfText) {
         std::vector<std::string> args;
         uint32_t first, second;  // the colours at the centres of the first two cells
     } cases[] = {
-        {{"menu.ans"}, kYellow, kLightRed}, {{"--codes", "pipe", "one.ans"}, kYellow, 0},
+        {{"menu.ans"}, kYellow, kLightRed},
+        {{"--codes", "pipe", "one.ans"}, kYellow, 0},
         {{"--codes", "wwiv", "wwiv.msg"}, kWhite, kLightBlue},
         // '|' and '1' in light grey: no pixel of either stands at the cell's centre row
         // and column both, so look along the row for the glyph's colour instead.
         {{"--codes", "ansi", "menu.ans"}, 0, 0},
-        // A dump without a record: at the width guessed from its cells, or at --bin-width; a
-        // record's width stands. Cells of one glyph per column 0-79 and one colour per row: lined
-        // up at 80.
-        TEST(Export, BinWithoutARecordIsGuessedOrTakesTheWidthAskedFor){Dir d;
-    std::string cells;
-    for (int r = 0; r < 60; ++r)
-        for (int c = 0; c < 80; ++c)
-            cells += std::string{static_cast<char>(0x41 + (c * 7) % 26),
-                                 static_cast<char>(1 + (r / 4 + c / 9) % 15)};
-    test::writeFile(d / "plain.bin", cells);
-    struct Case {
-        std::vector<std::string> args;
-        int width;
-    } cases[] = {
-        {{"plain.bin"}, 80 * 8},
-        {{"--bin-width", "100", "plain.bin"}, 100 * 8},
-        {{"--bin-width", "100", example("wide_hills.bin")}, 160 * 8},
     };
     for (Case& c : cases) {
         std::vector<std::string> args = {"--export", d / "out.png", "--export-cells", "8"};
@@ -248,17 +232,41 @@ TEST(Export, CodesChooseTheColourCodesOfText) {
         exportTo(d, {"--codes", "teletext", "--export", d / "out.png", d / "menu.ans"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("--codes"), std::string::npos) << r.err;
-    if (args.back()[0] != '/') args.back() = d / args.back();
-    const test::RunResult r = exportTo(d, args);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(loadPng(d / "out.png").width, c.width) << c.args[0];
 }
-for (const char* bad : {"0", "65536", "x"}) {
-    const test::RunResult r =
-        exportTo(d, {"--bin-width", bad, "--export", d / "out.png", d / "plain.bin"});
-    EXPECT_EQ(r.exitCode, 2) << bad;
-    EXPECT_NE(r.err.find("--bin-width"), std::string::npos) << r.err;
-}
+
+// A dump without a record: at the width guessed from its cells, or at --bin-width; a
+// record's width stands. Cells of one glyph per column 0-79 and one colour per row: lined
+// up at 80.
+TEST(Export, BinWithoutARecordIsGuessedOrTakesTheWidthAskedFor) {
+    Dir d;
+    std::string cells;
+    for (int r = 0; r < 60; ++r)
+        for (int c = 0; c < 80; ++c)
+            cells += std::string{static_cast<char>(0x41 + (c * 7) % 26),
+                                 static_cast<char>(1 + (r / 4 + c / 9) % 15)};
+    test::writeFile(d / "plain.bin", cells);
+    struct Case {
+        std::vector<std::string> args;
+        int width;
+    } cases[] = {
+        {{"plain.bin"}, 80 * 8},
+        {{"--bin-width", "100", "plain.bin"}, 100 * 8},
+        {{"--bin-width", "100", example("wide_hills.bin")}, 160 * 8},
+    };
+    for (Case& c : cases) {
+        std::vector<std::string> args = {"--export", d / "out.png", "--export-cells", "8"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        if (args.back()[0] != '/') args.back() = d / args.back();
+        const test::RunResult r = exportTo(d, args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(loadPng(d / "out.png").width, c.width) << c.args[0];
+    }
+    for (const char* bad : {"0", "65536", "x"}) {
+        const test::RunResult r =
+            exportTo(d, {"--bin-width", bad, "--export", d / "out.png", d / "plain.bin"});
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.err.find("--bin-width"), std::string::npos) << r.err;
+    }
 }
 
 // "-" reads the file from standard input: its picture and thumbnail are those of the file
