@@ -20,9 +20,10 @@ namespace {
 
 using test::Dir;
 
-void writeSettings(const Dir& d) {
+// animation: the live display, else the scroll-back viewer.
+void writeSettings(const Dir& d, bool animation) {
     Settings s;
-    s.setAnimation(false);
+    s.setAnimation(animation);
     test::writeFile(d / "settings.dat",
                     std::string(reinterpret_cast<const char*>(s.bytes().data()), Settings::kBytes));
 }
@@ -54,9 +55,11 @@ const char* const kUtf8[] = {"\u2501", "\u256D", "\u259E", "\u0394", "\u03BB", "
     return ::testing::AssertionSuccess();
 }
 
-TEST(BeyondCellsViewed, DimAndBrightCellsShowUnifontGlyphs) {
+class BeyondCellsViewed : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BeyondCellsViewed, DimAndBrightCellsShowUnifontGlyphs) {
     Dir d;
-    writeSettings(d);
+    writeSettings(d, GetParam());
     std::string text;
     for (const char* colors : {"\x1b[0;37;44m", "\x1b[1;37;44m"}) {
         text += colors;
@@ -85,9 +88,9 @@ TEST(BeyondCellsViewed, DimAndBrightCellsShowUnifontGlyphs) {
     }
 }
 
-TEST(BeyondCellsViewed, MoreThanFitIsSaidOnce) {
+TEST_P(BeyondCellsViewed, MoreThanFitIsSaidOnce) {
     Dir d;
-    writeSettings(d);
+    writeSettings(d, GetParam());
     // 400 different Cyrillic, Greek and other letters in dim cells: more than a bank's free
     // codes.
     std::string text = "\x1b[0;37;40m";
@@ -124,6 +127,9 @@ TEST(BeyondCellsViewed, MoreThanFitIsSaidOnce) {
     EXPECT_NE(gone, shown.end());
     EXPECT_EQ(std::find(gone, shown.end(), true), shown.end());
 }
+
+INSTANTIATE_TEST_SUITE_P(Viewers, BeyondCellsViewed, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "live" : "scrollback"; });
 
 }  // namespace
 }  // namespace qv
