@@ -55,6 +55,10 @@ BeyondBanks::BeyondBanks(const BeyondNeeds& needs) {
             int chosen = -1;
             for (int code = 1; code < 256 && chosen < 0; ++code)
                 if (!taken[static_cast<size_t>(code)] && fits(code, c, rows)) chosen = code;
+            // A line or block with no such code left still beats a '?': it shows, only
+            // without joining its right neighbour in 9-pixel cells.
+            for (int code = 1; code < 256 && chosen < 0 && joinsNinth(c); ++code)
+                if (!taken[static_cast<size_t>(code)]) chosen = code;
             if (chosen < 0) {
                 overflowed_ = true;
                 continue;

@@ -39,7 +39,9 @@ class BeyondBanks {
   public:
     BeyondBanks() = default;
     // Gives each needed character that Unifont draws a free code of its bank, the most used
-    // characters first, until the bank has no free code left.
+    // characters first, until the bank has no free code left. Lines and blocks take the
+    // codes C0h-DFh, whose ninth pixel the VGA repeats, where they can; other glyphs never
+    // take those unless their eighth column is empty.
     explicit BeyondBanks(const BeyondNeeds& needs);
 
     bool empty() const { return codes_[0].empty() && codes_[1].empty(); }

@@ -73,6 +73,12 @@ TEST(BeyondBanks, LinesAndBlocksTakeTheCodesWhoseNinthColumnRepeats) {
     const uint8_t code = banks.codeOf(letterEmpty, kDim);
     EXPECT_TRUE(code >= 0xC0 && code <= 0xDF) << int(code);
     EXPECT_TRUE(banks.overflowed());
+
+    // With C0h-DFh all taken, a line still shows, from another code.
+    BeyondNeeds full;
+    for (int code = 0xC0; code <= 0xDF; ++code) full.shows(static_cast<uint8_t>(code), kDim);
+    full.needs(0x2501, kDim);
+    EXPECT_NE(BeyondBanks(full).codeOf(0x2501, kDim), '?');
 }
 
 TEST(BeyondBanks, MostUsedCharactersFirstWhenTheyDoNotAllFit) {
