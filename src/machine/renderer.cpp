@@ -195,7 +195,7 @@ void renderCellGrid(const CellGrid& grid, RgbImage* out) {
                                 UINT32_MAX,
                                 grid.font,
                                 grid.secondFont,
-                                grid.colorPlaneEnable,
+                                static_cast<uint8_t>(grid.colorPlaneEnable & 15),
                                 grid.nineDotCells,
                                 grid.blinkMode,
                                 grid.blinkHidden,
