@@ -1,6 +1,6 @@
 #include "view/text/beyond_cells.h"
 
-#include <map>
+#include <vector>
 
 namespace qv {
 
@@ -8,27 +8,34 @@ PlacedBeyond placeBeyond437(ScrollbackBuffer& buffer, uint32_t lines) {
     PlacedBeyond placed;
     if (buffer.beyond437().empty()) return placed;
     const uint32_t width = static_cast<uint32_t>(buffer.width());
-    const uint64_t endCell = uint64_t{lines} * width;
-    // Every shown cell, so that no code a cell shows is taken by an extra glyph of its bank.
+    // Every shown cell, so that no code a cell shows is taken by an extra glyph of its bank;
+    // a line at a time, the characters of the line picking up their cells' attributes.
     BeyondNeeds needs;
-    for (uint32_t row = 0; row < lines; ++row)
-        for (uint32_t column = 0; column < width; ++column) {
-            const uint16_t cell = buffer.cellAt(row, column);
-            needs.shows(static_cast<uint8_t>(cell), static_cast<uint8_t>(cell >> 8));
+    struct Held {
+        uint64_t index;
+        char32_t c;
+        uint8_t attr;
+    };
+    std::vector<Held> cells;
+    std::vector<uint8_t> line(buffer.lineBytes());
+    auto beyond = buffer.beyond437().begin();
+    const auto beyondEnd = buffer.beyond437().end();
+    for (uint32_t row = 0; row < lines; ++row) {
+        buffer.copyOut(row * buffer.lineBytes(), buffer.lineBytes(), line.data());
+        for (uint32_t column = 0; column < width; ++column)
+            needs.shows(line[column * 2], line[column * 2 + 1]);
+        const uint64_t rowEnd = uint64_t{row + 1} * width;
+        for (; beyond != beyondEnd && beyond->first < rowEnd; ++beyond) {
+            const uint8_t attr = line[(beyond->first % width) * 2 + 1];
+            needs.needs(beyond->second, attr);
+            cells.push_back({beyond->first, beyond->second, attr});
         }
-    std::map<uint64_t, std::pair<char32_t, uint8_t>> cells;  // character and attribute
-    for (const auto& [index, c] : buffer.beyond437()) {
-        if (index >= endCell) break;
-        const auto row = static_cast<uint32_t>(index / width);
-        const auto column = static_cast<uint32_t>(index % width);
-        const auto attr = static_cast<uint8_t>(buffer.cellAt(row, column) >> 8);
-        needs.needs(c, attr);
-        cells.emplace(index, std::make_pair(c, attr));
     }
     placed.banks = BeyondBanks(needs);
     placed.overflowed = placed.banks.overflowed() || buffer.beyond437Dropped();
-    for (const auto& [index, held] : cells)
-        buffer.put(index, placed.banks.codeOf(held.first, held.second), held.second);
+    buffer.forgetBeyond437();
+    for (const Held& held : cells)
+        buffer.put(held.index, placed.banks.codeOf(held.c, held.attr), held.attr);
     return placed;
 }
 

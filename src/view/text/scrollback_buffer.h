@@ -10,6 +10,7 @@
 // time a viewing touches them: every cell reads as zero until it is written.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -51,18 +52,22 @@ class ScrollbackBuffer {
         }
         cell[0] = ch;
         cell[1] = attr;
-        if (!beyond437_.empty()) beyond437_.erase(cellIndex);
+        if (cellIndex <= lastBeyond_ && !beyond437_.empty()) beyond437_.erase(cellIndex);
     }
     // The character of UTF-8 text code page 437 lacks that the cell just put ('?') stands
     // for; a later put of the cell forgets it.
     // At most kBeyondCells of them are kept; the cells past that keep their '?'.
     void putBeyond437(uint64_t cellIndex, char32_t c) {
         if (cellIndex >= limitCells_) return;
-        if (beyond437_.size() < kBeyondCells || beyond437_.count(cellIndex) != 0)
+        if (beyond437_.size() < kBeyondCells || beyond437_.count(cellIndex) != 0) {
             beyond437_[cellIndex] = c;
-        else
+            lastBeyond_ = std::max(lastBeyond_, cellIndex);
+        } else {
             beyondDropped_ = true;
+        }
     }
+    // Drops them, once their cells hold the codes they are shown by.
+    void forgetBeyond437() { beyond437_.clear(); }
     bool beyond437Dropped() const { return beyondDropped_; }
     // Those characters by cell index, for the cells that still hold them.
     const std::map<uint64_t, char32_t>& beyond437() const { return beyond437_; }
@@ -97,6 +102,7 @@ class ScrollbackBuffer {
     uint32_t width_ = 80;
     CellColors colors_;
     std::map<uint64_t, char32_t> beyond437_;
+    uint64_t lastBeyond_ = 0;  // no cell past this one has an entry: its put looks for none
     bool beyondDropped_ = false;
 };
 

@@ -66,6 +66,8 @@ TEST_P(BeyondCellsViewed, DimAndBrightCellsShowUnifontGlyphs) {
         for (const char* c : kUtf8) text += c;
         text += "?\x1b[0m\r\n";  // and a '?' of the text's own
     }
+    // A plain character written over one of them shows as itself.
+    text += "\u03BB\u0394\x1b[3;1HA\r\n";
     test::writeFile(d / "art.ans", text);
     view(d, "wait:400 shot:" + d / "shot.png" + " dump:" + d / "dump.json" + " Esc");
     RgbImage shot;
@@ -86,6 +88,8 @@ TEST_P(BeyondCellsViewed, DimAndBrightCellsShowUnifontGlyphs) {
         }
         EXPECT_EQ(dump.textAt(static_cast<int>(std::size(kChars)) + 1, row + 1, 1), "?");
     }
+    EXPECT_EQ(dump.textAt(1, 3, 1), "A");
+    EXPECT_NE(dump.textAt(2, 3, 1), "?");
 }
 
 TEST_P(BeyondCellsViewed, MoreThanFitIsSaidOnce) {
