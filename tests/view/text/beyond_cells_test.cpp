@@ -69,7 +69,8 @@ TEST_P(BeyondCellsViewed, DimAndBrightCellsShowUnifontGlyphs) {
     // A plain character written over one of them shows as itself.
     text += "\u03BB\u0394\x1b[3;1HA\r\n";
     test::writeFile(d / "art.ans", text);
-    view(d, "wait:400 shot:" + d / "shot.png" + " dump:" + d / "dump.json" + " Esc");
+    const std::string shotPath = d / "shot.png", dumpPath = d / "dump.json";
+    view(d, "wait:400 shot:" + shotPath + " dump:" + dumpPath + " Esc");
     RgbImage shot;
     ASSERT_TRUE(readPng(d / "shot.png", &shot));
     ASSERT_EQ(shot.width, 720);
@@ -114,8 +115,12 @@ TEST_P(BeyondCellsViewed, MoreThanFitIsSaidOnce) {
     // Dumps while the notice may show and after the viewer took over, then after another
     // text size, which loads the banks again without a word.
     std::string keys;
-    for (int i = 0; i < 8; ++i) keys += "wait:200 dump:" + d / (std::to_string(i) + ".json") + " ";
-    keys += "F3 wait:400 dump:" + d / "8.json" + " Esc";
+    for (int i = 0; i < 8; ++i) {
+        const std::string dumpPath = d / (std::to_string(i) + ".json");
+        keys += "wait:200 dump:" + dumpPath + " ";
+    }
+    const std::string lastPath = d / "8.json";
+    keys += "F3 wait:400 dump:" + lastPath + " Esc";
     view(d, keys);
     std::vector<bool> shown;
     for (int i = 0; i <= 8; ++i) {
