@@ -22,9 +22,6 @@ struct RunOptions {
     int exportCells = 0;    // --export-cells: 8 or 9, 0 for the text size's own
     int textWidth = 0;      // --width: the canvas width of text art without a SAUCE width
     std::optional<TextCodes> textCodes;  // --codes: the codes text is read with beside ANSI's
-    std::string exportDir;   // --export-dir: a PNG for each file named, in this directory
-    int exportCells = 0;     // --export-cells: 8 or 9, 0 for the text size's own
-    int textWidth = 0;       // --width: the canvas width of text art without a SAUCE width
     int binWidth = 0;        // --bin-width: the width of BIN dumps without one, 0 to guess it
     std::string formatName;  // --format: the format files to export are read as, "" to find it
     ExportAspect exportAspect = ExportAspect::FromFile;  // --export-aspect legacy or square

@@ -18,8 +18,8 @@ void storeBig32(uint8_t* out, uint32_t v) {
 
 CellIndexPainter::CellIndexPainter(const CellGrid& grid)
     : charHeight_(grid.charHeight), nine_(grid.nineDotCells) {
-    // With a 512-character font, attribute bit 3 picks the second bank's glyph and leaves
-    // the foreground the eight colours of bits 0-2.
+    // With a 512-character font, attribute bit 3 picks the second bank's glyph; the
+    // foreground takes the colour planes the grid enables.
     const bool font512 = grid.secondFont != nullptr;
     glyphs_.resize(static_cast<size_t>(charHeight_) * kGlyphs);
     for (int line = 0; line < charHeight_; ++line) {
@@ -34,7 +34,7 @@ CellIndexPainter::CellIndexPainter(const CellGrid& grid)
     }
     for (int attr = 0; attr < 256; ++attr) {
         const int bg = grid.blinkMode ? (attr >> 4) & 7 : attr >> 4;
-        int fg = attr & (font512 ? 7 : 15);
+        int fg = attr & grid.colorPlaneEnable & 15;
         bank_[attr] = static_cast<uint16_t>(font512 && (attr & 8) ? 256 : 0);
         if (grid.blinkMode && (attr & 0x80) && grid.blinkHidden) fg = bg;
         background_[attr] = static_cast<uint64_t>(bg) * kEveryNibble;

@@ -17,8 +17,8 @@ namespace qv {
 // line-drawing character repeats its eighth pixel), leftmost pixel highest.
 class CellIndexPainter {
   public:
-    // grid.font, secondFont, charHeight, nineDotCells, blinkMode and blinkHidden are read;
-    // grid.colors and cellColors are not (the picture's palette is the 16 text colours).
+    // grid.font, secondFont, colorPlaneEnable, charHeight, nineDotCells, blinkMode and blinkHidden
+    // are read; grid.colors and cellColors are not (the picture's palette is the 16 text colours).
     explicit CellIndexPainter(const CellGrid& grid);
 
     // Bytes of one packed pixel row of a grid this many columns wide.

@@ -167,6 +167,7 @@ Result exportCells(ViewingContext& p, const FileFormat& format, ByteStream& in,
     textColors(video, colors);
     CellGrid grid = screenGrid(video, style, colors);
     grid.secondFont = video.secondFont();
+    grid.colorPlaneEnable = video.colorPlaneEnable();
     grid.cells = pic.cells.data();
     grid.columns = pic.width;
     grid.rows = static_cast<int>(pic.rows);

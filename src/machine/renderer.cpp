@@ -34,6 +34,7 @@ struct TextLineSource {
     uint32_t wrapMask;          // cell addresses wrap with this mask (text memory) or not at all
     const uint8_t* font;        // 32 bytes a glyph
     const uint8_t* secondFont;  // the glyphs of cells with bit 3 set, or null
+    uint8_t foregroundMask;     // the colour plane enable
     bool nine;                  // 9-pixel cells
     bool blinkMode;             // attribute bit 7 blinks instead of brightening the background
     bool blinkHidden;           // blinking characters are in their hidden phase
@@ -43,12 +44,6 @@ struct TextLineSource {
     const ExtraGlyph* const* extra = nullptr;  // glyphs in place of the font's, or null
 };
 
-// The foreground colour of an attribute: with a 512-character font bit 3 picks the glyph's
-// bank instead, so it leaves the eight colours of bits 0-2.
-int foregroundIndex(uint8_t attr, bool font512) {
-    return font512 ? attr & 7 : attr & 15;
-}
-
 // Writes the cells of one scan line. The ninth pixel of a 9-pixel cell is the background,
 // except for the line-drawing characters C0h-DFh, which repeat their eighth pixel so that
 // horizontal lines join.
@@ -57,15 +52,14 @@ void renderTextLine(const TextLineSource& s, uint32_t rowCell, int glyphLine, in
     const uint8_t* mem = s.cells;
     const uint32_t* colors = s.colors;
     const bool font512 = s.secondFont != nullptr;
-    // Chosen once a line, so that a cell takes its colour and glyph without a branch.
-    const uint8_t foregroundMask = font512 ? 7 : 15;
+    // Chosen once a line, so that a cell takes its glyph without a branch.
     const uint8_t* const fonts[2] = {s.font, font512 ? s.secondFont : s.font};
     for (int col = 0; col < cells; ++col) {
         uint32_t cell = (rowCell + static_cast<uint32_t>(col)) & s.wrapMask;
         uint8_t ch = mem[cell * 2];
         uint8_t attr = mem[cell * 2 + 1];
         uint32_t bg = colors[s.blinkMode ? (attr >> 4) & 7 : attr >> 4];
-        uint32_t fg = colors[attr & foregroundMask];
+        uint32_t fg = colors[attr & s.foregroundMask];
         if (s.own != nullptr) {
             const uint32_t ownFg = s.own[cell * 2], ownBg = s.own[cell * 2 + 1];
             if (ownFg != 0) fg = ownColor(ownFg, s.look, false);
@@ -95,9 +89,10 @@ void renderText(const Video& v, uint64_t frame, RgbImage* out) {
     uint32_t colors[16];
     textColors(v, colors);
     const bool blinkHidden = (frame / 16) & 1;
-    const TextLineSource source{v.textMemory(),       kTextCells - 1,  v.font(),    v.secondFont(),
-                                v.cellWidth() == 9,   v.blink(),       blinkHidden, colors,
-                                v.cellColorsOrNull(), v.ownColorLook()};
+    const TextLineSource source{
+        v.textMemory(),     kTextCells - 1, v.font(),    v.secondFont(), v.colorPlaneEnable(),
+        v.cellWidth() == 9, v.blink(),      blinkHidden, colors,         v.cellColorsOrNull(),
+        v.ownColorLook()};
     const int cw = v.cellWidth(), chh = v.charHeight(), cols = v.textColumns();
     const int w = out->width;
     std::vector<uint32_t> line(static_cast<size_t>((cols + 2) * cw));
@@ -119,8 +114,7 @@ void renderText(const Video& v, uint64_t frame, RgbImage* out) {
         v.cursorRow() * chh < out->height) {
         uint32_t cell =
             (v.startAddress() + v.cursorRow() * v.lineOffset() + v.cursorColumn()) % kTextCells;
-        uint32_t fg =
-            colors[foregroundIndex(v.textMemory()[cell * 2 + 1], v.secondFont() != nullptr)];
+        uint32_t fg = colors[v.textMemory()[cell * 2 + 1] & v.colorPlaneEnable() & 15];
         for (int gl = chh - 3; gl <= chh - 2; ++gl) {
             int y = v.cursorRow() * chh + gl - v.presetRowScan();
             if (y < 0 || y >= out->height) continue;
@@ -195,10 +189,18 @@ void renderCellGrid(const CellGrid& grid, RgbImage* out) {
     out->width = grid.columns * cw;
     out->height = grid.rows * grid.charHeight;
     out->pixels.resize(static_cast<size_t>(out->width) * out->height);
-    const TextLineSource source{grid.cells,        UINT32_MAX,        grid.font,
-                                grid.secondFont,   grid.nineDotCells, grid.blinkMode,
-                                grid.blinkHidden,  grid.colors,       grid.cellColors,
-                                grid.ownColorLook, grid.extraGlyphs};
+    const TextLineSource source{grid.cells,
+                                UINT32_MAX,
+                                grid.font,
+                                grid.secondFont,
+                                static_cast<uint8_t>(grid.colorPlaneEnable & 15),
+                                grid.nineDotCells,
+                                grid.blinkMode,
+                                grid.blinkHidden,
+                                grid.colors,
+                                grid.cellColors,
+                                grid.ownColorLook,
+                                grid.extraGlyphs};
     for (int y = 0; y < out->height; ++y) {
         uint32_t rowCell = static_cast<uint32_t>(y / grid.charHeight * grid.columns);
         renderTextLine(source, rowCell, y % grid.charHeight, grid.columns,

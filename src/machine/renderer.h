@@ -45,8 +45,10 @@ struct CellGrid {
     int rows = 0;
     const uint8_t* font = nullptr;  // 32 bytes a glyph, charHeight of them used
     // The glyphs of cells with attribute bit 3 set in a 512-character font, as
-    // Video::secondFont(); null for 256 characters, where bit 3 brightens the foreground.
+    // Video::secondFont(); null for 256 characters.
     const uint8_t* secondFont = nullptr;
+    // The colour planes of the foreground, as Video::colorPlaneEnable().
+    uint8_t colorPlaneEnable = 0x0F;
     int charHeight = 16;
     bool nineDotCells = true;
     const uint32_t* colors = nullptr;  // the 16 text colours as 0x00RRGGBB

@@ -38,6 +38,7 @@ void Video::resetDisplayState() {
     windowBase_ = 0;
     cellColorsOn_ = false;
     fontBankBit3Clear_ = fontBankBit3Set_ = 0;
+    colorPlaneEnable_ = 0x0F;
 }
 
 uint32_t* Video::cellColors() {

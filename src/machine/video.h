@@ -69,8 +69,8 @@ class Video {
     void biosLoadUserFont(const uint8_t* glyphs, int heightPixels, int bank = 0);
     // BIOS function 1103h, the character map select: the font bank that cells with attribute
     // bit 3 clear and those with it set draw from. Two different banks make a 512-character
-    // font: bit 3 then picks the glyph's bank and no longer brightens the foreground, which
-    // keeps the eight colours of bits 0-2. A mode set selects bank 0 for both.
+    // font: bit 3 then picks the glyph's bank, and still brightens the foreground unless the
+    // colour plane enable leaves plane 3 out. A mode set selects bank 0 for both.
     void biosSelectCharacterMaps(int bankBit3Clear, int bankBit3Set);
     // BIOS function 1003h: true makes attribute bit 7 blink, false gives bright backgrounds.
     void biosSetBlink(bool on) {
@@ -111,6 +111,12 @@ class Video {
     void setPresetRowScan(uint8_t lines) { presetRowScan_ = lines & 31, ++changes_; }  // CRTC 08h
     void setPixelPan(uint8_t pixels) { pixelPan_ = pixels & 15, ++changes_; }  // attribute 13h
     void setEightPixelCells(bool on) { eightPixelCells_ = on, ++changes_; }    // sequencer 1 bit 0
+    // Attribute register 12h: the colour planes a text foreground takes its colour from,
+    // 0Fh after a mode set. Programs showing a 512-character font set 07h, so that the bit
+    // that picks the bank leaves the eight colours of bits 0-2. Backgrounds keep all their
+    // planes here, as the art made for such fonts expects.
+    void setColorPlaneEnable(uint8_t planes) { colorPlaneEnable_ = planes & 15, ++changes_; }
+    uint8_t colorPlaneEnable() const { return colorPlaneEnable_; }
 
     // --- memory -----------------------------------------------------------------------------
     // Text screen cell buffer (B800h / B000h); cells are character, attribute.
@@ -190,6 +196,7 @@ class Video {
     static constexpr size_t kFontBankBytes = 256 * 32;
     std::array<uint8_t, 2 * kFontBankBytes> fonts_{};  // two banks of 256 glyphs
     int fontBankBit3Clear_ = 0, fontBankBit3Set_ = 0;
+    uint8_t colorPlaneEnable_ = 0x0F;
     std::array<uint8_t, kTextMemoryBytes> textMemory_{};
     ZeroedBytes graphicsMemory_;
     // Bytes below this offset may be non-zero; a mode set clears only those.

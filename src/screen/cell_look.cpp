@@ -8,10 +8,12 @@ void applyCellLook(Video& video, const CellPicture& pic) {
     if (pic.fontHeight >= 1 && pic.fontHeight <= 32 && pic.font.size() >= bankBytes) {
         video.biosLoadUserFont(pic.font.data(), pic.fontHeight, 0);
         // A 512-character font: its second half into the second bank, which cells with
-        // attribute bit 3 set then draw from.
+        // attribute bit 3 set then draw from; the foreground keeps the eight colours of
+        // bits 0-2, as such files are drawn.
         if (pic.fontChars == 512 && pic.font.size() >= bankBytes * 2) {
             video.biosLoadUserFont(pic.font.data() + bankBytes, pic.fontHeight, 1);
             video.biosSelectCharacterMaps(0, 1);
+            video.setColorPlaneEnable(0x07);
         }
     }
     if (pic.hasPalette) {

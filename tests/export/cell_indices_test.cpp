@@ -21,6 +21,7 @@ struct PainterCase {
     bool blinkMode;
     bool blinkHidden;
     bool font512 = false;  // a second bank of glyphs, picked by attribute bit 3
+    uint8_t colorPlanes = 0x07;
 };
 
 class CellIndices : public ::testing::TestWithParam<PainterCase> {};
@@ -52,7 +53,10 @@ TEST_P(CellIndices, EqualTheRenderersPixels) {
     grid.colors = identity;  // the renderer's colours are then the palette indices
     grid.blinkMode = c.blinkMode;
     grid.blinkHidden = c.blinkHidden;
-    if (c.font512) grid.secondFont = font.data() + 256 * 32;
+    if (c.font512) {
+        grid.secondFont = font.data() + 256 * 32;
+        grid.colorPlaneEnable = c.colorPlanes;
+    }
     RgbImage expected;
     renderCellGrid(grid, &expected);
 
@@ -81,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PainterCase{"eight_dots", false, 80, 2, true, false},
                       PainterCase{"eight_dots_blink_hidden", false, 7, 2, true, true},
                       PainterCase{"nine_512_characters", true, 80, 3, true, false, true},
-                      PainterCase{"eight_512_characters", false, 81, 2, false, false, true}),
+                      PainterCase{"eight_512_characters", false, 81, 2, false, false, true},
+                      PainterCase{"nine_512_characters_bright", true, 80, 3, false, false, true,
+                                  0x0F}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

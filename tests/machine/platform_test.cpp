@@ -62,9 +62,9 @@ TEST(Renderer, BlinkHidesForegroundHalfTheTimeAndBrightBackgroundsWithoutBlink) 
     EXPECT_EQ(off.at(3, 3), textColor(v, 9));
 }
 
-// With two font banks selected, attribute bit 3 picks the bank of the glyph and the
-// foreground keeps bits 0-2; with one bank, bit 3 brightens it. The cell grid the export
-// draws shows the same pixels as the screen.
+// With two font banks selected, attribute bit 3 picks the bank of the glyph; it brightens
+// the foreground until the colour plane enable leaves plane 3 out, and then the foreground
+// keeps bits 0-2. The cell grid the export draws shows the same pixels as the screen.
 TEST(Renderer, AttributeBit3PicksTheFontBankOfA512CharacterFont) {
     Video v;
     v.setEightPixelCells(true);
@@ -83,6 +83,10 @@ TEST(Renderer, AttributeBit3PicksTheFontBankOfA512CharacterFont) {
     v.biosSelectCharacterMaps(0, 1);
     ASSERT_NE(v.secondFont(), nullptr);
     renderScreen(v, 0, &img);
+    EXPECT_EQ(img.at(7, 5), textColor(v, 12));  // the second bank, still bright red
+    EXPECT_EQ(img.at(8, 5), textColor(v, 4));   // the first bank
+    v.setColorPlaneEnable(0x07);
+    renderScreen(v, 0, &img);
     EXPECT_EQ(img.at(0, 5), textColor(v, 0));  // the second bank: right half, in red
     EXPECT_EQ(img.at(7, 5), textColor(v, 4));
     EXPECT_EQ(img.at(8, 5), textColor(v, 4));  // the first bank: left half
@@ -96,14 +100,16 @@ TEST(Renderer, AttributeBit3PicksTheFontBankOfA512CharacterFont) {
     grid.rows = 25;
     grid.font = v.font();
     grid.secondFont = v.secondFont();
+    grid.colorPlaneEnable = v.colorPlaneEnable();
     grid.nineDotCells = false;
     grid.colors = colors;
     RgbImage drawn;
     renderCellGrid(grid, &drawn);
     EXPECT_EQ(drawn.pixels, img.pixels);
 
-    v.biosSetMode(3);  // a mode set goes back to one bank
+    v.biosSetMode(3);  // a mode set goes back to one bank and every plane
     EXPECT_EQ(v.secondFont(), nullptr);
+    EXPECT_EQ(v.colorPlaneEnable(), 0x0F);
 }
 
 TEST(Renderer, StartAddressRowScanAndPanMoveThePicture) {

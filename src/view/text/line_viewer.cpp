@@ -154,15 +154,16 @@ void enterViewingScreen(TextViewing& v, bool firstScreen) {
     ViewingContext& p = v.p;
     v.screen = setViewerTextMode(p, v.pals, p.settings.resolution(), p.settings.fontIndex());
     Video& video = p.pc.video();
-    if (v.art == nullptr || !video.isText()) return;
-    applyTextArtLook(video, *v.art, firstScreen);
+    if (!video.isText()) return;
+    if (v.art != nullptr) applyTextArtLook(video, *v.art, firstScreen);
+    if (v.beyond != nullptr) v.beyond->load(video);
     // A font of another height gives the screen another number of rows.
-    v.screen.rows = video.textRows();
+    if (v.art != nullptr) v.screen.rows = video.textRows();
 }
 
 void runLineViewer(ViewingContext& p, ScrollbackBuffer& buffer, const ViewerPalettes& pals,
-                   uint32_t lines, const TextArt* art) {
-    TextViewing v{p, buffer, pals, lines, {}, false, {}, 0, art};
+                   uint32_t lines, const TextArt* art, const BeyondBanks* beyond) {
+    TextViewing v{p, buffer, pals, lines, {}, false, {}, 0, art, beyond};
     enterViewingScreen(v, true);
     v.autoscroll = p.settings.autoScroll();
     if (p.settings.smoothScroll() && movable(v) && v.screen.rows == 25 && v.screen.columns == 80) {

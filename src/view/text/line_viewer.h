@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "formats/text/text_art.h"
+#include "screen/beyond_banks.h"
 #include "screen/text_modes.h"
 #include "screen/viewing_context.h"
 #include "view/glide.h"
@@ -26,6 +27,8 @@ struct TextViewing {
     GlideAxis pan;  // pixels, eight a column, for a canvas wider than the screen
     int panTick = 0;
     const TextArt* art = nullptr;  // what the file's SAUCE record says, when known
+    // Glyphs of characters code page 437 lacks, loaded with every text size, or none.
+    const BeyondBanks* beyond = nullptr;
 };
 
 constexpr int kPanTopSpeed = 16;  // pixels a frame: two columns
@@ -37,10 +40,11 @@ void panByKeys(TextViewing& v);
 
 // Returns when Esc, Space or Enter has been pressed and released.
 void runLineViewer(ViewingContext& p, ScrollbackBuffer& buffer, const ViewerPalettes& pals,
-                   uint32_t lines, const TextArt* art = nullptr);
+                   uint32_t lines, const TextArt* art = nullptr,
+                   const BeyondBanks* beyond = nullptr);
 
 // Sets the viewing screen in the text size of the settings, with the file's font and letter
-// spacing.
+// spacing and the glyphs of its characters code page 437 lacks.
 // The font named by the record is loaded at its own height on the first screen, at the
 // size's height after F3.
 void enterViewingScreen(TextViewing& v, bool firstScreen);

@@ -9,6 +9,7 @@
 
 #include "dos/files.h"
 #include "formats/text/ansi_interpreter.h"
+#include "screen/beyond_banks.h"
 #include "screen/text_modes.h"
 #include "screen/viewing_context.h"
 
@@ -16,19 +17,22 @@ namespace qv {
 
 class ScreenTarget {
   public:
-    ScreenTarget(ViewingContext& p, ScreenSize screen);
+    // beyond: where the characters code page 437 lacks are in the font banks, or null.
+    ScreenTarget(ViewingContext& p, ScreenSize screen, const BeyondBanks* beyond = nullptr);
 
     bool stopRequested() const { return endKeyDown(keys_); }
 
-    bool store(AnsiState& s, uint8_t ch) {
+    // A character code page 437 lacks (beyond, ch its '?') shows through the code the font
+    // banks hold it at, when they hold it.
+    bool store(AnsiState& s, uint8_t ch, char32_t beyond = 0) {
         // Cells that fall outside the screen (rows past the bottom through ESC [ H, columns
         // of a canvas wider than the screen) are dropped.
         const int margin = marginFor(s);
         int64_t cell = int64_t{s.row} * columns_ + margin + s.column;
         if (cell >= 0 && cell < cells_ && margin + s.column < std::max(columns_, 80)) {
             uint8_t* q = screen_ + cell * 2;
-            q[0] = ch;
             q[1] = ascii_ ? 0x07 : s.attribute;
+            q[0] = beyond != 0 && beyond_ != nullptr ? beyond_->codeOf(beyond, q[1]) : ch;
             if ((s.foregroundRgb | s.backgroundRgb) != 0 || ownColors_) putColors(s, cell);
         }
         if (++s.column >= s.width) {
@@ -73,10 +77,12 @@ class ScreenTarget {
     bool ascii_;
     bool ownColors_ = false;  // the layer of colours of the cells' own is in use
     int delayMs_;
+    const BeyondBanks* beyond_;
 };
 
 // Plays the open file onto the screen, then waits for Esc, Space or Enter and their
-// release. The keyboard hook must be installed.
+// release. The keyboard hook must be installed. UTF-8 text is read once beforehand, to
+// place its characters code page 437 lacks in the font banks.
 void playLive(ViewingContext& p, ByteStream& file, const ViewerPalettes& pals,
               TextCodes codes = TextCodes::Ansi);
 

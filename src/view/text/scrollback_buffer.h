@@ -5,13 +5,16 @@
 // column) lies at byte (row * width + column) * 2.
 //
 // Colours of their own (24-bit art) are kept beside it in ordinary memory, only for files
-// that choose them.
+// that choose them, and so are the characters of UTF-8 text that code page 437 lacks.
 //
 // Expanded memory is reused from one viewing to the next, so pages are cleared the first
 // time a viewing touches them: every cell reads as zero until it is written.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "formats/text/cell_colors.h"
@@ -26,6 +29,7 @@ class ScrollbackBuffer {
     static constexpr uint32_t kConventionalLines = 400;
     static constexpr uint32_t kLinesPerPage = 102;
     static constexpr uint32_t kWideBlockLines = 50;
+    static constexpr size_t kBeyondCells = 1 << 18;  // a few MB of map entries at most
 
     // Chooses the store: the program's expanded memory when it has some, else a block of
     // 64,000 zero bytes (larger for lines so wide that it would hold fewer than
@@ -51,7 +55,25 @@ class ScrollbackBuffer {
         }
         cell[0] = ch;
         cell[1] = attr;
+        if (cellIndex <= lastBeyond_ && !beyond437_.empty()) beyond437_.erase(cellIndex);
     }
+    // The character of UTF-8 text code page 437 lacks that the cell just put ('?') stands
+    // for; a later put of the cell forgets it.
+    // At most kBeyondCells of them are kept; the cells past that keep their '?'.
+    void putBeyond437(uint64_t cellIndex, char32_t c) {
+        if (cellIndex >= limitCells_) return;
+        if (beyond437_.size() < kBeyondCells || beyond437_.count(cellIndex) != 0) {
+            beyond437_[cellIndex] = c;
+            lastBeyond_ = std::max(lastBeyond_, cellIndex);
+        } else {
+            beyondDropped_ = true;
+        }
+    }
+    // Drops them, once their cells hold the codes they are shown by.
+    void forgetBeyond437() { beyond437_.clear(); }
+    bool beyond437Dropped() const { return beyondDropped_; }
+    // Those characters by cell index, for the cells that still hold them.
+    const std::map<uint64_t, char32_t>& beyond437() const { return beyond437_; }
     void putColors(uint64_t cellIndex, uint32_t foreground, uint32_t background) {
         if (cellIndex < limitCells_) colors_.put(cellIndex, foreground, background);
     }
@@ -83,6 +105,9 @@ class ScrollbackBuffer {
     uint32_t limitCells_ = 0;
     uint32_t width_ = 80;
     CellColors colors_;
+    std::map<uint64_t, char32_t> beyond437_;
+    uint64_t lastBeyond_ = 0;  // no cell past this one has an entry: its put looks for none
+    bool beyondDropped_ = false;
 };
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include "formats/text/text_art.h"
 #include "screen/message_box.h"
 #include "screen/toolkit.h"
+#include "view/text/beyond_cells.h"
 #include "view/text/line_viewer.h"
 #include "view/text/live_display.h"
 #include "view/text/scrollback_target.h"
@@ -52,8 +53,10 @@ Result viewText(ViewingContext& p, const std::string& path, const FileFormat& fo
     const uint32_t lines = target.lineCount(art.lines);
     if (target.cutShort())
         showCenteredNotice(p, "The text goes on past line " + std::to_string(lines));
+    const PlacedBeyond beyond = placeBeyond437(buffer, lines);
+    if (beyond.overflowed) showCenteredNotice(p, kBeyondOverflowNotice);
     FileIceScope ice(p, fileIceOf(art, target.fileIce()));
-    runLineViewer(p, buffer, pals, lines, &art);
+    runLineViewer(p, buffer, pals, lines, &art, &beyond.banks);
     return kViewOk;
 }
 
