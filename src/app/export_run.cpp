@@ -5,6 +5,7 @@
 #include <new>
 #include <numeric>
 
+#include "app/animation_run.h"
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/settings_file.h"
@@ -13,6 +14,7 @@
 #include "dos/files.h"
 #include "dos/process.h"
 #include "dos/replacing_file.h"
+#include "export/animation_encoder.h"
 #include "export/export_file.h"
 #include "export/export_progress.h"
 #include "export/worker_pool.h"
@@ -48,8 +50,10 @@ void complain(Pc& pc, const std::string& text) {
 
 // The program's own switches ("-C:AI", "-F:2"...) go to its command line; every other
 // argument names a file to export, and so does every argument after "--".
-void splitArguments(const RunOptions& options, std::vector<std::string>* programArgs,
-                    std::vector<std::string>* files) {
+}  // namespace
+
+void splitExportArguments(const RunOptions& options, std::vector<std::string>* programArgs,
+                          std::vector<std::string>* files) {
     const std::vector<std::string>& args = options.programArguments;
     if (!args.empty()) programArgs->push_back(args[0]);
     bool namesOnly = false;
@@ -63,6 +67,8 @@ void splitArguments(const RunOptions& options, std::vector<std::string>* program
     }
     if (!options.thumbnailInput.empty()) files->push_back(options.thumbnailInput);
 }
+
+namespace {
 
 // A picture written over one of the files to export would destroy it.
 bool overwritesAnInput(Pc& pc, const std::vector<Job>& jobs) {
@@ -137,8 +143,10 @@ bool readNameList(Pc& pc, const RunOptions& options, std::vector<std::string>* n
 // archive among those its own members, and so on, each picture under the export directory.
 class JobPlanner {
   public:
-    JobPlanner(Pc& pc, const std::string& exportDir, std::vector<Job>* jobs)
+    JobPlanner(Pc& pc, const std::string& exportDir, const std::string& extension,
+               std::vector<Job>* jobs)
         : pc_(pc),
+          extension_(extension),
           dir_(exportDir.back() == '/' ? exportDir : exportDir + "/"),
           exportDirIdentity_(fileIdentity(exportDir)),
           jobs_(*jobs) {}
@@ -151,7 +159,7 @@ class JobPlanner {
         else if (isArchive(file))
             addArchive(file, "");
         else
-            jobs_.push_back({file, dir_ + baseName(file) + ".png", "", false, ""});
+            jobs_.push_back({file, dir_ + baseName(file) + extension_, "", false, ""});
     }
 
     // A name from a list or a folder: its picture mirrors its whole path.
@@ -174,7 +182,7 @@ class JobPlanner {
     }
 
     void addFile(const std::string& file, const std::string& stem) {
-        jobs_.push_back({file, dir_ + stem + ".png", "", true, ""});
+        jobs_.push_back({file, dir_ + stem + extension_, "", true, ""});
     }
 
     void refuse(const std::string& file, const std::string& reason) {
@@ -223,6 +231,7 @@ class JobPlanner {
     }
 
     Pc& pc_;
+    const std::string extension_;  // of the pictures, with its dot
     const std::string dir_;
     const std::string exportDirIdentity_;
     std::vector<Job>& jobs_;
@@ -250,7 +259,8 @@ bool planJobs(Pc& pc, const RunOptions& options, const std::vector<std::string>&
         complain(pc, "cannot make the directory " + options.exportDir);
         return false;
     }
-    JobPlanner planner(pc, options.exportDir, jobs);
+    JobPlanner planner(pc, options.exportDir,
+                       options.animateAs.empty() ? ".png" : "." + options.animateAs, jobs);
     for (const std::string& file : files) planner.addArgument(file);
     for (const std::string& file : listed) planner.addMirrored(file);
     return true;
@@ -259,7 +269,10 @@ bool planJobs(Pc& pc, const RunOptions& options, const std::vector<std::string>&
 // Settings, switches, video class, expanded memory and VESA, as start-up finds them, without
 // the screens and exit hooks of an interactive run. False with a message on a bad switch
 // or a machine the program does not run on.
-bool prepareProgram(Program& p, const std::vector<std::string>& programArgs, bool userSettings) {
+}  // namespace
+
+bool prepareExportProgram(Program& p, const std::vector<std::string>& programArgs,
+                          bool userSettings) {
     Process& process = p.pc.process();
     process.setArguments(programArgs);
     // A thumbnail looks the same for every user, and a file manager's thumbnailer neither
@@ -283,8 +296,11 @@ bool prepareProgram(Program& p, const std::vector<std::string>& programArgs, boo
     return true;
 }
 
+namespace {
+
 // Exports one file; the outcome's message is the line for standard error.
-JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style) {
+JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style,
+                     const RunOptions& options) {
     std::string reason = job.refusal.empty() ? fileProblem(job.file) : job.refusal;
     if (reason.empty() && !job.repeats.empty()) {
         reason = job.out + " was already written for " + job.repeats;
@@ -293,7 +309,8 @@ JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style) {
         if (job.makeFolders && !p.pc.dos().isDirectory(folder)) p.pc.dos().makeDirectories(folder);
         Result result = kViewOk;
         try {
-            result = exportFile(p, job.file, job.out, style);
+            result = options.animateAs.empty() ? exportFile(p, job.file, job.out, style)
+                                               : animateFile(p, job.file, job.out, options, false);
         } catch (const ProcessExit& e) {
             // A fatal error of the program logic: this file fails, the others go on.
             return {e.code != 0 ? e.code : 1, "", false};
@@ -303,10 +320,10 @@ JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style) {
             return {1, "quorvane: cannot export " + job.file + ": " + reason + "\n", false};
         }
         if (result == kViewOk) return {};
-        reason = exportResultText(result.code);
+        reason = result.code == kAnimationFormatRefused ? "" : exportResultText(result.code);
         if (result == kExportWriteFailed)
             reason = "cannot write " + job.out + ": " + lastReplaceErrorText();
-        if (!result.reason.empty()) reason += ": " + result.reason;
+        if (!result.reason.empty()) reason += (reason.empty() ? "" : ": ") + result.reason;
     }
     return {1, "quorvane: cannot export " + job.file + ": " + reason + "\n", false};
 }
@@ -338,7 +355,7 @@ void markRepeatedOutputs(std::vector<Job>* jobs) {
 
 int runExport(Pc& pc, const RunOptions& options) {
     std::vector<std::string> programArgs, files, listed;
-    splitArguments(options, &programArgs, &files);
+    splitExportArguments(options, &programArgs, &files);
     if (!options.exportList.empty() && !readNameList(pc, options, &listed)) return 2;
     std::vector<Job> jobs;
     if (!planJobs(pc, options, files, listed, &jobs) || overwritesAnInput(pc, jobs)) return 2;
@@ -349,7 +366,8 @@ int runExport(Pc& pc, const RunOptions& options) {
     program.ripIconsOption = options.ripIcons;
     program.textWidth = options.textWidth;
     try {
-        if (!prepareProgram(program, programArgs, options.thumbnailSize == 0)) return 2;
+        if (!prepareExportProgram(program, programArgs, options.thumbnailSize == 0)) return 2;
+        applyAnimationSettings(program, options);
     } catch (const ProcessExit& e) {
         return e.code != 0 ? e.code : 1;  // a fatal error of the program logic
     }
@@ -374,7 +392,8 @@ int runExport(Pc& pc, const RunOptions& options) {
     const std::vector<size_t> order = workOrder(jobs, workers);
     const PoolLimits limits{workers, options.timeoutSeconds, kWorkerMemoryBytes};
     runJobs(
-        jobs.size(), limits, [&](size_t k) { return exportOne(program, jobs[order[k]], style); },
+        jobs.size(), limits,
+        [&](size_t k) { return exportOne(program, jobs[order[k]], style, options); },
         [&](size_t k, JobOutcome outcome) {
             const size_t i = order[k];
             if (outcome.stopped)

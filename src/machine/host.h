@@ -27,6 +27,24 @@ inline double nextFrameMs(double ms) {
     return static_cast<double>(frameAtMs(ms) + 1) * kFrameMs;
 }
 
+// Watches a viewing frame by frame without changing it: the animated export. A virtual
+// clock tells it of every frame boundary it passes, and the viewers tell it how far they
+// have come, so that it knows when the file has been shown whole.
+class ViewObserver {
+  public:
+    virtual ~ViewObserver() = default;
+    // The clock has reached the start of frame: the screen as it is now is what that frame
+    // shows. Called from within the clock, so it must not let time pass itself.
+    virtual void frameStarts(Pc& pc, uint64_t frame) = 0;
+    // The file is shown whole and the viewer now waits for the user.
+    virtual void shownWhole(Pc& pc) = 0;
+    // A RIPscrip scene is finished and would wait for a key before the next. True when the
+    // observer held it itself and the drawing goes on without a key.
+    virtual bool sceneShown(Pc& pc) = 0;
+    // An animation has played through once and is about to start again.
+    virtual void playEnded(Pc& pc) = 0;
+};
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -61,8 +79,21 @@ class Host {
         return true;
     }
 
+    // The observer of the viewing (null for none); only a virtual clock reports frames to it.
+    void observeView(ViewObserver* observer) { observer_ = observer; }
+    ViewObserver* viewObserver() const { return observer_; }
+    // What the viewers report; nothing happens without an observer.
+    void viewShownWhole(Pc& pc) {
+        if (observer_ != nullptr) observer_->shownWhole(pc);
+    }
+    bool viewSceneHeld(Pc& pc) { return observer_ != nullptr && observer_->sceneShown(pc); }
+    void viewPlayEnded(Pc& pc) {
+        if (observer_ != nullptr) observer_->playEnded(pc);
+    }
+
   private:
     std::deque<std::string> drops_;
+    ViewObserver* observer_ = nullptr;
 };
 
 }  // namespace qv

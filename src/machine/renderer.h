@@ -58,5 +58,8 @@ void textColors(const Video& video, uint32_t* out16);
 // frameCount drives the blink phase of text (characters blink every 32 frames, the cursor
 // every 16).
 void renderScreen(const Video& video, uint64_t frameCount, RgbImage* out);
+// The same for a text screen, drawing only the pixel rows firstY to endY (exclusive) of
+// out, which is sized for the screen; the other rows are left as they were.
+void renderTextRows(const Video& video, uint64_t frameCount, int firstY, int endY, RgbImage* out);
 
 }  // namespace qv

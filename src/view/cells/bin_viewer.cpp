@@ -70,6 +70,7 @@ void panLoop(ViewingContext& p, BinPan& pan) {
     for (;;) {
         glideFrame(p, pan);
         showFrame(p, pan);
+        p.pc.host().viewShownWhole(p.pc);
         if (endKeyDown(p.viewerKeys)) break;
     }
     waitEndKeysUp(p);
@@ -77,6 +78,7 @@ void panLoop(ViewingContext& p, BinPan& pan) {
 
 // An 80x25 picture is shown still, and only Esc ends it.
 void waitForEsc(ViewingContext& p) {
+    p.pc.host().viewShownWhole(p.pc);
     while (p.pc.biosWaitKey() != kKeyEsc) {
     }
 }
