@@ -86,7 +86,7 @@ void applyAnimationSettings(Program& p, const RunOptions& options) {
 }
 
 Result animateFile(Program& p, const std::string& file, const std::string& out,
-                   const RunOptions& options, bool progress) {
+                   const RunOptions& options, bool progress, AnimationStats* stats) {
     AnimationWriter writer([out] { return encoderForName(out); }, out);
     FrameCapture capture(writer, {options.holdMs, options.plays});
     std::unique_ptr<AnimationProgress> line;
@@ -111,6 +111,7 @@ Result animateFile(Program& p, const std::string& file, const std::string& out,
         }
     }
     host.observeView(nullptr);
+    if (stats != nullptr) *stats = {capture.frames(), capture.startMs(), capture.capturedMs()};
     if (capture.done()) return kViewOk;
     writer.discard();
     if (!capture.result().ok()) return capture.result();

@@ -25,14 +25,14 @@ int64_t AnimationWriter::unitsAt(double ms) const {
     return std::llround((ms - startMs_) / encoder_->unitMs());
 }
 
-void AnimationWriter::holdPending(const RgbImage& canvas, const FrameRect& rect, int64_t start) {
-    pendingRect_ = rect;
-    pendingStart_ = start;
-    pending_.resize(static_cast<size_t>(rect.width) * rect.height);
-    for (int y = 0; y < rect.height; ++y)
-        std::memcpy(&pending_[static_cast<size_t>(y) * rect.width],
-                    &canvas.pixels[static_cast<size_t>(rect.y + y) * canvas.width + rect.x],
-                    static_cast<size_t>(rect.width) * 4);
+void AnimationWriter::Held::take(const RgbImage& canvas, const FrameRect& area, int64_t from) {
+    rect = area;
+    start = from;
+    pixels.resize(static_cast<size_t>(area.width) * area.height);
+    for (int y = 0; y < area.height; ++y)
+        std::memcpy(&pixels[static_cast<size_t>(y) * area.width],
+                    &canvas.pixels[static_cast<size_t>(area.y + y) * canvas.width + area.x],
+                    static_cast<size_t>(area.width) * 4);
 }
 
 Result AnimationWriter::writeError() {
@@ -44,17 +44,24 @@ Result AnimationWriter::writeError() {
 Result AnimationWriter::emitPending(int64_t units) {
     units = std::max<int64_t>(units, encoder_->minUnits());
     const int most = encoder_->maxUnits();
-    const uint32_t* pixels = pending_.data();
-    FrameRect rect = pendingRect_;
+    FrameRect rect = pending_.rect;
     while (units > 0) {
         const int now = static_cast<int>(std::min<int64_t>(units, most));
-        Result result = encoder_->addFrame(pixels, rect, now);
+        Result result = encoder_->addFrame(pending_.pixels.data(), rect, now);
         if (!result.ok()) return result;
         ++framesWritten_;
         units -= now;
-        rect = {pendingRect_.x, pendingRect_.y, 1, 1};
+        rect = {pending_.rect.x, pending_.rect.y, 1, 1};
     }
     return kViewOk;
+}
+
+// The carried frame, once it may start, follows the pending one.
+Result AnimationWriter::emitPendingBeforeCarried() {
+    Result result = emitPending(carried_.start - pending_.start);
+    std::swap(pending_, carried_);
+    carried_.rect = {};
+    return result;
 }
 
 Result AnimationWriter::frame(const RgbImage& canvas, const FrameRect& changed, double ms) {
@@ -66,42 +73,51 @@ Result AnimationWriter::frame(const RgbImage& canvas, const FrameRect& changed, 
         started_ = true;
         Result result = encoder_->begin(file_, width_, height_);
         if (!result.ok()) return result;
-        holdPending(canvas, {0, 0, width_, height_}, 0);
+        pending_.take(canvas, {0, 0, width_, height_}, 0);
         return kViewOk;
     }
     if (canvas.width != width_ || canvas.height != height_)
         return {kExportTooLarge, "the screen changed its size during the animation"};
     if (changed.empty()) return kViewOk;
     const int64_t start = unitsAt(ms);
-    // A frame that would last less than the format lets one last shows no more: its
-    // changes go with the next frame.
-    if (start - pendingStart_ < encoder_->minUnits()) {
-        carried_ = unite(carried_, changed);
+    const int64_t least = encoder_->minUnits();
+    if (!carried_.rect.empty()) {
+        // A change within the carried frame's shortest time joins it (shown a little
+        // early); a later one lets the carried frame be written.
+        if (start - carried_.start < least) {
+            carried_.take(canvas, unite(carried_.rect, changed), carried_.start);
+            return kViewOk;
+        }
+        Result result = emitPendingBeforeCarried();
+        if (!result.ok()) return result;
+    }
+    // A change sooner than the pending frame may end is carried: it shows once the
+    // pending frame has lasted the shortest time a frame may.
+    if (start - pending_.start < least) {
+        carried_.take(canvas, changed, pending_.start + least);
         return kViewOk;
     }
-    Result result = emitPending(start - pendingStart_);
+    Result result = emitPending(start - pending_.start);
     if (!result.ok()) return result;
-    holdPending(canvas, unite(changed, carried_), start);
-    carried_ = {};
+    pending_.take(canvas, changed, start);
     return kViewOk;
 }
 
 Result AnimationWriter::finish(const RgbImage& canvas, double endMs) {
     if (!started_) return {kExportWriteFailed, "no frame was shown"};
     const int64_t least = encoder_->minUnits();
-    int64_t end = std::max(unitsAt(endMs), pendingStart_ + least);
+    const int64_t end = std::max(unitsAt(endMs), pending_.start + least);
     Result result = kViewOk;
-    // The last changes, when carried, are shown: after the pending frame when there is
-    // time for both, else in its place.
-    if (!carried_.empty() && end - pendingStart_ >= 2 * least) {
-        result = emitPending(end - least - pendingStart_);
+    // A carried frame is shown when there is time for it, else its changes go into the
+    // pending frame.
+    if (!carried_.rect.empty() && end - carried_.start >= least) {
+        result = emitPendingBeforeCarried();
         if (!result.ok()) return result;
-        holdPending(canvas, carried_, end - least);
-    } else if (!carried_.empty()) {
-        holdPending(canvas, unite(pendingRect_, carried_), pendingStart_);
+    } else if (!carried_.rect.empty()) {
+        pending_.take(canvas, unite(pending_.rect, carried_.rect), pending_.start);
+        carried_.rect = {};
     }
-    carried_ = {};
-    result = emitPending(end - pendingStart_);
+    result = emitPending(std::max(end, pending_.start + least) - pending_.start);
     if (!result.ok()) return result;
     result = encoder_->finish();
     if (!result.ok()) return result;
@@ -118,7 +134,7 @@ void AnimationWriter::restart() {
     discard();
     encoder_ = makeEncoder_();
     started_ = false;
-    carried_ = {};
+    carried_.rect = {};
     framesWritten_ = 0;
 }
 

@@ -3,7 +3,8 @@
 // nothing only makes the one before it last longer. Durations come from the frames' times
 // rounded to the format's unit: each frame's start is rounded on its own, so the rounding
 // error never adds up beyond one unit however long the animation runs. A frame is written
-// once the next one says how long it lasts, so only that one frame's rectangle is held.
+// once the next one says how long it lasts, so only that one frame's rectangle is held (and
+// a change that came too soon after it for the format, shown once it may be).
 #pragma once
 
 #include <cstdint>
@@ -39,9 +40,17 @@ class AnimationWriter {
     const std::string& path() const { return path_; }
 
   private:
+    // A frame not written yet: its rectangle of the canvas and when it starts, in units.
+    struct Held {
+        FrameRect rect;
+        std::vector<uint32_t> pixels;
+        int64_t start = 0;
+        void take(const RgbImage& canvas, const FrameRect& area, int64_t from);
+    };
+
     int64_t unitsAt(double ms) const;
-    void holdPending(const RgbImage& canvas, const FrameRect& rect, int64_t start);
     Result emitPending(int64_t units);
+    Result emitPendingBeforeCarried();
     Result writeError();
 
     EncoderMaker makeEncoder_;
@@ -51,10 +60,8 @@ class AnimationWriter {
     bool started_ = false;
     int width_ = 0, height_ = 0;
     double startMs_ = 0;
-    std::vector<uint32_t> pending_;  // the rectangle of the frame not written yet
-    FrameRect pendingRect_;
-    int64_t pendingStart_ = 0;  // in units
-    FrameRect carried_;         // changes of frames too short to be written on their own
+    Held pending_;  // the frame shown now, written once the next says how long it lasts
+    Held carried_;  // a change too soon after the pending frame's start, shown after it
     uint64_t framesWritten_ = 0;
 };
 

@@ -35,8 +35,9 @@ class FrameCapture : public ViewObserver {
     bool done() const { return done_; }
     const Result& result() const { return result_; }
     uint64_t frames() const { return frames_; }
-    // Virtual milliseconds captured so far.
+    // Virtual milliseconds captured so far, from the first frame's start.
     double capturedMs() const { return lastMs_ - firstMs_; }
+    double startMs() const { return firstMs_; }
     // Called after each frame taken (the progress line).
     std::function<void(const FrameCapture&)> onFrame;
 
