@@ -12,9 +12,11 @@ namespace qv {
 
 class Pc;
 
-// The VGA's vertical retrace comes 70 times a second: the one frame period of every backend,
-// host and test clock.
-inline constexpr double kFrameMs = 1000.0 / 70.0;
+// The VGA's vertical retrace in its 400-line text and graphics modes: a 25.175 MHz dot
+// clock over 800 dots a line and 449 lines a frame, about 70.086 frames a second. The one
+// frame period of every backend, host and test clock; the character blink turns every 16
+// frames of it (about 228 ms) and the cursor every 8.
+inline constexpr double kFrameMs = 800.0 * 449.0 / 25175.0;
 
 // The frame a moment falls in, counted from the start of the run. A moment a virtual clock
 // set to the start of a frame (n * kFrameMs) falls in that frame, not the one before.
@@ -52,7 +54,7 @@ class Host {
     virtual double nowMs() const = 0;
     // Lets ms milliseconds pass. Keys that arrive meanwhile go to pc.keyboard().
     virtual void pause(Pc& pc, double ms) = 0;
-    // Returns at the start of the next vertical retrace (70 frames a second).
+    // Returns at the start of the next vertical retrace (about 70 frames a second).
     virtual void waitRetrace(Pc& pc) = 0;
     // The program has nothing to do until a key arrives: wait a little (at most one frame),
     // delivering keys and keeping the picture up to date, without spinning a core.
