@@ -38,10 +38,17 @@ class AnimationProgress {
         const double now = process_.elapsedSeconds();
         if (drawnAt_ >= 0 && now - drawnAt_ < 0.2) return;
         drawnAt_ = now;
-        std::string line = "\r" + std::to_string(capture.frames()) + " frames, " +
-                           minutesAndSeconds(capture.capturedMs()) + " played";
-        if (expectedMs_ > 0) line += " of about " + minutesAndSeconds(expectedMs_);
-        process_.writeError(line + "\x1b[K");
+        std::string line = "\r";
+        line += std::to_string(capture.frames());
+        line += " frames, ";
+        line += minutesAndSeconds(capture.capturedMs());
+        line += " played";
+        if (expectedMs_ > 0) {
+            line += " of about ";
+            line += minutesAndSeconds(expectedMs_);
+        }
+        line += "\x1b[K";
+        process_.writeError(line);
         shown_ = true;
     }
     ~AnimationProgress() {
