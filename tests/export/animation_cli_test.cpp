@@ -2,6 +2,8 @@
 // requests refused before any work, damaged files and GIFs of true colour refused with the
 // reason and status 1, and nothing written for any of them.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -72,8 +74,26 @@ TEST(AnimationCommandLine, FilesThatCannotBeAnimatedLeaveNothing) {
         EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(d / c.out)) << c.out;
     }
+    // Nor a temporary file beside them.
     for (const auto& e : fs::directory_iterator(d.path))
-        EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+}
+
+// Ended by a signal while frames are being written: neither the animation nor a part of it
+// is left.
+TEST(AnimationCommandLine, ASignalLeavesNoPartialFile) {
+    Dir d;
+    std::string art;
+    while (art.size() < 200000) art += "\x1b[1;3" + std::to_string(art.size() % 7) + "mline\r\n";
+    test::writeFile(d / "long.ans", art);
+    const pid_t pid = test::startQuorvane({"--settings", d / "settings.dat", "--export-animation",
+                                           "long.gif", "--baud", "300", d / "long.ans"},
+                                          d.path);
+    ::usleep(400 * 1000);
+    ::kill(pid, SIGTERM);
+    EXPECT_NE(test::waitForQuorvane(pid, 20000), 0);
+    for (const auto& e : fs::directory_iterator(d.path))
+        EXPECT_EQ(e.path().filename().string().find("long.gif"), std::string::npos) << e.path();
 }
 
 TEST(AnimationCommandLine, BatchWritesOneAnimationPerFile) {
