@@ -10,6 +10,10 @@ namespace qv {
 namespace {
 
 constexpr uint32_t kTextCells = Video::kTextMemoryBytes / 2;  // addresses wrap at this
+// A viewing whose screen stays the same this long, outside a hold, waits for a key that
+// never comes in an export (a box the viewers show on a failure): it is ended, not run for
+// ever. No playback pauses this long: a GIF's longest delay is under 11 minutes.
+constexpr double kLongestStillMs = 15 * 60 * 1000;
 
 // Whether the cells a text row shows (one more than the columns, for a pixel pan) differ.
 bool rowDiffers(const Video& video, const std::vector<uint8_t>& last, int row) {
@@ -34,6 +38,11 @@ FrameRect FrameCapture::changedRows(const Video& video, uint64_t frame) {
     const int width = video.pixelWidth(), height = video.pixelHeight();
     const uint64_t blinkPhase = video.isText() && video.blink() ? (frame / 16) & 1 : 0;
     const uint64_t cursorPhase = video.isText() && video.cursorVisible() ? (frame / 8) & 1 : 0;
+    // Whether the program changed the screen, beyond what blinking changes by itself.
+    active_ = video.changeCount() != lastChanges_ ||
+              (video.isText() &&
+               (lastText_.size() != Video::kTextMemoryBytes ||
+                std::memcmp(lastText_.data(), video.textMemory(), Video::kTextMemoryBytes) != 0));
     const bool whole = !video.isText() || canvas_.width != width || canvas_.height != height ||
                        video.changeCount() != lastChanges_ || blinkPhase != lastBlinkPhase_ ||
                        lastText_.size() != Video::kTextMemoryBytes;
@@ -99,6 +108,9 @@ void FrameCapture::frameStarts(Pc& pc, uint64_t frame) {
     const Result result = writer_.frame(canvas_, changed, ms);
     if (!result.ok()) return stop(pc, result);
     if (!changed.empty() || frames_ == 0) ++frames_;
+    if (active_ || frames_ == 1) lastChangeMs_ = ms;
+    if (!holding_ && ms - lastChangeMs_ > kLongestStillMs)
+        return stop(pc, {kViewReadFailed, "the viewer stopped before showing the whole file"});
     if (onFrame) onFrame(*this);
 }
 
@@ -124,13 +136,17 @@ void FrameCapture::end(Pc& pc) {
 void FrameCapture::shownWhole(Pc& pc) {
     if (!started_ || ending_) return;
     ending_ = true;
+    holding_ = true;
     pc.pauseMs(timing_.holdMs);
     end(pc);
 }
 
 bool FrameCapture::sceneShown(Pc& pc) {
     if (!started_ || ending_) return false;
+    holding_ = true;
     pc.pauseMs(timing_.holdMs);
+    holding_ = false;
+    lastChangeMs_ = pc.nowMs();
     return true;
 }
 

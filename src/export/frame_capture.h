@@ -52,6 +52,9 @@ class FrameCapture : public ViewObserver {
     bool started_ = false;
     bool done_ = false;
     bool ending_ = false;
+    bool holding_ = false;     // a finished screen or scene is being held
+    double lastChangeMs_ = 0;  // when the program last changed the screen
+    bool active_ = false;      // it did since the frame before
     Result result_;
     int playsSeen_ = 0;
     uint64_t frames_ = 0;

@@ -14,6 +14,7 @@
 #include "app/dispatch.h"
 #include "app/export_run.h"
 #include "dos/process.h"
+#include "export/frame_capture.h"
 #include "machine/renderer.h"
 #include "screen/screen_capture.h"
 #include "support/machine.h"
@@ -218,6 +219,24 @@ TEST(Animation, HeldBlinkingTextChangesEverySixteenFrames) {
     for (size_t i = durations.size() - 7; i + 1 < durations.size(); ++i)
         EXPECT_NEAR(durations[i], phaseMs, 1) << i;
     EXPECT_NEAR(view.totalMs, stats.lengthMs, kFrameMs);
+}
+
+// A viewer that waits for a key it never gets (a failure box) would run the virtual clock
+// for ever: a screen still for a quarter of an hour outside a hold ends the export.
+TEST(Animation, AViewingThatWaitsForEverIsEnded) {
+    Dir d;
+    test::TestMachine m;
+    AnimationWriter writer([] { return makeGifEncoder(); }, d / "wait.gif");
+    FrameCapture capture(writer, {});
+    m.pc.video().setCursorVisible(true);  // a blinking cursor is no sign of progress
+    m.host.observeView(&capture);
+    capture.start();
+    EXPECT_THROW(m.pc.pauseMs(60 * 60 * 1000), ProcessExit);
+    m.host.observeView(nullptr);
+    EXPECT_FALSE(capture.done());
+    EXPECT_NE(capture.result().reason.find("stopped before showing"), std::string::npos);
+    EXPECT_LT(m.pc.nowMs(), 16 * 60 * 1000);
+    EXPECT_FALSE(std::filesystem::exists(d / "wait.gif"));
 }
 
 }  // namespace
