@@ -3,8 +3,8 @@
 # the build folder's layers/) where the folders below it are links to the sources and every
 # header above it is a stub whose #error names the rule, so an include from above does not
 # build. view and export stand side by side: neither sees the other, and the export draws
-# from the decoders alone.
-set(QV_LAYERS data dos machine png bgi formats screen view export app backends)
+# from the decoders alone. The search index reads files as the export does, over it.
+set(QV_LAYERS data dos machine png bgi formats screen view export index app backends)
 set(QV_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
 
 # The decoders read bytes: of the emulated machine they see only the character set they
@@ -56,6 +56,7 @@ function(qv_layer_include_tree layer)
       set(allowed TRUE)
     endif()
     if((layer STREQUAL "export" AND folder STREQUAL "view") OR
+       (layer STREQUAL "index" AND folder STREQUAL "view") OR
        (layer STREQUAL "view" AND folder STREQUAL "export"))
       set(allowed FALSE)
     endif()
@@ -98,7 +99,8 @@ set(QV_LAYER_BELOW_formats bgi)
 set(QV_LAYER_BELOW_screen formats)
 set(QV_LAYER_BELOW_view screen)
 set(QV_LAYER_BELOW_export screen)
-set(QV_LAYER_BELOW_app "view;export")
+set(QV_LAYER_BELOW_index export)
+set(QV_LAYER_BELOW_app "view;index")
 set(QV_LAYER_BELOW_backends app)
 
 foreach(layer ${QV_LAYERS})

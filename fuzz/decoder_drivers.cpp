@@ -138,13 +138,15 @@ int fuzzPcxRows(const uint8_t* data, size_t size) {
 }
 
 // The text interpreter from memory onto a canvas of the file's width, with the set of
-// codes the input's first byte picks (ANSI, PCBoard, Avatar), as the export reads a file.
+// codes the input's first byte picks (as --codes would), as the export reads a file.
 int fuzzTextCanvas(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     ByteStream in;
     in.openMemory(data + 1, size - 1);
     ByteReader reader(in);
-    const TextArt art = prepareTextArt(reader, static_cast<TextCodes>(data[0] % 3));
+    // The first byte chooses the set of codes read beside ANSI's, as --codes would.
+    const TextArt art = prepareTextArt(reader, TextCodes::Ansi, 0,
+                                       static_cast<TextCodes>(data[0] % kTextCodesCount));
     TextCanvas canvas(art.width);
     BufferTarget<TextCanvas> target(canvas);
     AnsiInterpreter<BufferTarget<TextCanvas>> interpreter(reader, target, art.width, art.codes);

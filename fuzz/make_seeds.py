@@ -39,6 +39,9 @@ def ansi_seeds():
         "narrow": (b"n" * 50) + b"\r\n\x1a" + sauce(width=7, flags=1),
         "utf8": "\ufeff\u2588\u2591\u2554\u00e9\u20ac\u4e2d\x1b[31m\u2592".encode() + b"\xe2",
         "font": b"font\r\n\x1a" + sauce()[:106] + b"IBM EGA43 866".ljust(22, b"\0"),
+        "pipe": b"|07Menu |14[|15Q|14]|03uit |23|00on grey|| |3|99\r\n" + e + b"31m|12x|",
+        "wwiv": b"\x034W\x036W\x039W\x03x\x03" + e + b"1mA\x03",
+        "wildcat": b"@1F@a@8e@b@CLS@@0F@c@X1F@@@1Z@d@",
         "comments": b"c\x1aCOMNT" + b"comment".ljust(64, b" ") + sauce()[:104] + bytes([1]) + sauce()[105:],
     }
 

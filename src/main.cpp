@@ -1,18 +1,37 @@
 // The entry point: takes the host options, picks a backend and hands over to the program.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/animation_run.h"
 #include "app/export_run.h"
+#include "app/index_run.h"
 #include "app/session.h"
 #include "backends/headless/headless_host.h"
 #include "backends/host_options.h"
+#include "backends/terminal/terminal_run.h"
 #include "backends/virtual_clock_host.h"
 #include "dos/termination_cleanup.h"
 #ifdef QV_WINDOW
 #include "backends/sdl/sdl_run.h"
 #endif
+
+namespace {
+
+// A display the window backend can open: a window system named in the environment, or a
+// video driver the user chose for it.
+bool displayAvailable() {
+#ifdef QV_WINDOW
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+#endif
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     qv::installTerminationCleanup();
@@ -50,6 +69,11 @@ int main(int argc, char** argv) {
         qv::Pc pc(host, options.machine);
         return qv::runExport(pc, options);
     }
+    if (options.searching()) {
+        qv::VirtualClockHost host;
+        qv::Pc pc(host, options.machine);
+        return qv::runIndex(pc.process(), options);
+    }
     if (options.headless) {
         qv::HeadlessHost host;
         host.setLingerMs(options.lingerMs);
@@ -60,6 +84,15 @@ int main(int argc, char** argv) {
         qv::Pc pc(host, options.machine);
         return qv::runSession(pc, options);
     }
+    if (options.terminal && !qv::terminalAvailable()) {
+        std::fprintf(stderr,
+                     "quorvane: --terminal needs standard input and output to be a terminal\n%s",
+                     qv::hostOptionsHelp().c_str());
+        return 2;
+    }
+    if (options.terminal || (!displayAvailable() && qv::terminalAvailable()))
+        return qv::runTerminal(options,
+                               [&options](qv::Pc& pc) { return qv::runSession(pc, options); });
 #ifdef QV_WINDOW
     return qv::runWindow(options, [&options](qv::Pc& pc) { return qv::runSession(pc, options); });
 #else

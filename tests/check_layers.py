@@ -12,8 +12,8 @@ SRC = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "src")
 
 # Bottom to top; view and export stand side by side. Files directly under src/ (main.cpp and
 # the header forced into the program logic) are above every layer.
-ORDER = ["data", "dos", "machine", "png", "bgi", "formats", "screen", ("view", "export"), "app",
-         "backends"]
+ORDER = ["data", "dos", "machine", "png", "bgi", "formats", "screen", ("view", "export"), "index",
+         "app", "backends"]
 RANK = {}
 for rank, entry in enumerate(ORDER):
     for name in entry if isinstance(entry, tuple) else (entry,):
@@ -38,6 +38,8 @@ def broken_rule(own: str, included: str) -> str:
         return f"the {mine} layer includes {theirs}/, a layer above it"
     if mine == "export" and theirs == "view":
         return "the export includes a viewer; it draws from the decoders alone"
+    if mine == "index" and theirs == "view":
+        return "the index includes a viewer; it reads files as the export does"
     if mine == "formats" and theirs == "machine" and included not in FORMATS_FROM_MACHINE:
         return "a decoder includes the emulated machine; decoders read bytes, not the screen"
     return ""

@@ -3,6 +3,7 @@
 #include "app/browser_keys.h"
 #include "app/browser_list.h"
 #include "app/browser_panel.h"
+#include "app/browser_search.h"
 #include "app/file_list.h"
 #include "data/crunch.h"
 #include "data/screens.h"
@@ -76,6 +77,10 @@ void runBrowser(Program& p) {
         }
         if (!keyWaiting(p)) continue;
         const uint16_t key = waitKey(p);
+        if (key == kKeyEsc && p.searchResults) {
+            leaveSearchResults(p);
+            continue;
+        }
         if (key == kKeyEsc) return;
         handleBrowserKey(p, key);
         highlightRow(p, p.files.cursorRow);

@@ -3,6 +3,7 @@
 #include "app/browser.h"
 #include "app/browser_list.h"
 #include "app/browser_panel.h"
+#include "app/browser_search.h"
 #include "app/browser_words.h"
 #include "app/dispatch.h"
 #include "app/external_programs.h"
@@ -104,6 +105,7 @@ void toggleTag(Program& p) {
 // Reads a new directory into the list and shows it from its first row.
 void changeList(Program& p) {
     FileList& l = list(p);
+    p.searchResults = false;
     l.entries.clear();
     l.dirCount = 0;
     unhighlightRow(p, l.cursorRow);
@@ -306,6 +308,9 @@ void handleBrowserKey(Program& p, uint16_t key) {
             return;
         case kKeyLeft:
             parentDirectory(p);
+            return;
+        case kKeyF9:
+            searchIndex(p);
             return;
         case kKeyF1:
             runOptionsScreen(p);

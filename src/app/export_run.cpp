@@ -365,6 +365,7 @@ int runExport(Pc& pc, const RunOptions& options) {
         options.settings.empty() ? defaultSettingsPath(pc.process()) : options.settings;
     program.ripIconsOption = options.ripIcons;
     program.textWidth = options.textWidth;
+    program.textCodes = options.textCodes;
     try {
         if (!prepareExportProgram(program, programArgs, options.thumbnailSize == 0)) return 2;
         applyAnimationSettings(program, options);

@@ -68,6 +68,10 @@ struct Program : ViewingContext {
     // The browser.
     FileList files;
     bool browserShown = false;
+    // The list holds the matches of a search of the index (F9), not a directory: Esc goes
+    // back to the directory.
+    bool searchResults = false;
+    std::string indexPath;  // the search index the browser searches and builds
 
     // The include mask of a slot as the file list uses it: the full command-line name
     // when one was given for the slot, else the settings slot.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/export_file.h"
+#include "formats/text/text_codes.h"
 
 namespace qv {
 
@@ -20,6 +21,7 @@ struct RunOptions {
     std::string exportDir;  // --export-dir: a PNG for each file named, in this directory
     int exportCells = 0;    // --export-cells: 8 or 9, 0 for the text size's own
     int textWidth = 0;      // --width: the canvas width of text art without a SAUCE width
+    std::optional<TextCodes> textCodes;  // --codes: the codes text is read with beside ANSI's
     ExportAspect exportAspect = ExportAspect::FromFile;  // --export-aspect legacy or square
     int exportJobs = 0;      // --jobs: worker processes of --export-dir, 0 for every core
     std::string exportList;  // --export-list: a file of names to export ("-": standard input)
@@ -36,6 +38,11 @@ struct RunOptions {
     bool exporting() const {
         return !exportPath.empty() || !exportDir.empty() || !animationPath.empty();
     }
+    bool index = false;                // --index: build or update the search index of the names
+    std::string indexFile;             // --index-file: the index ("" for the default place)
+    std::optional<std::string> query;  // --query: the words to search the index for
+    size_t queryLimit = 0;             // --limit: at most this many matches, 0 for all
+    bool searching() const { return index || query.has_value(); }
     std::vector<std::string> programArguments;  // argument 0 and the program's own arguments
 };
 

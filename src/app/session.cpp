@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "app/index_run.h"
 #include "app/program.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
@@ -24,8 +25,10 @@ int runSession(Pc& pc, const RunOptions& options) {
     Program program(pc);
     program.settingsPath =
         options.settings.empty() ? defaultSettingsPath(pc.process()) : options.settings;
+    program.indexPath = indexPathOf(pc.process(), options);
     program.ripIconsOption = options.ripIcons;
     program.textWidth = options.textWidth;
+    program.textCodes = options.textCodes;
     int code = 0;
     try {
         runQuorvane(program);

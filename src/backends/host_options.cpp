@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "backends/terminal/terminal_host.h"
 #include "dos/files.h"
 #include "export/animation_encoder.h"
+#include "formats/text/text_codes.h"
 
 namespace qv {
 
@@ -26,7 +28,8 @@ bool takeValue(const std::vector<std::string>& args, size_t* i, std::string* val
 // directory (the browser does, as it goes).
 void makePathsAbsolute(HostOptions* out) {
     for (std::string* path : {&out->snapshot, &out->dump, &out->settings, &out->exportPath,
-                              &out->exportDir, &out->thumbnailInput, &out->animationPath})
+                              &out->exportDir, &out->thumbnailInput, &out->indexFile,
+                              &out->animationPath})
         *path = absoluteFromHere(*path);
     if (out->exportList != "-") out->exportList = absoluteFromHere(out->exportList);
     if (out->ripIcons && !out->ripIcons->empty()) *out->ripIcons = absoluteFromHere(*out->ripIcons);
@@ -147,6 +150,15 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
                 return false;
             }
             out->ripIcons = args[++i];
+        } else if (a == "--terminal") {
+            out->terminal = true;
+        } else if (a == "--terminal-graphics") {
+            if (!takeValue(args, &i, &out->terminalGraphics, error)) return false;
+            if (!validTerminalGraphics(out->terminalGraphics)) {
+                *error = "bad --terminal-graphics value '" + out->terminalGraphics +
+                         "' (kitty, sixel, iterm, blocks or cells)";
+                return false;
+            }
         } else if (a == "--window-scale") {
             if (!takeValue(args, &i, &value, error)) return false;
             if (value.size() != 1 || value[0] < '1' || value[0] > '8') {
@@ -186,6 +198,13 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
                 return false;
             }
             out->textWidth = static_cast<int>(width);
+        } else if (a == "--codes") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            out->textCodes = textCodesNamed(value);
+            if (!out->textCodes) {
+                *error = "bad --codes value '" + value + "' (" + textCodesNames() + ")";
+                return false;
+            }
         } else if (a == "--jobs") {
             if (!takeValue(args, &i, &value, error)) return false;
             char* end = nullptr;
@@ -254,6 +273,25 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
             }
             out->baudIndex = static_cast<int>(rate - std::begin(kBaudRates)) + 1;
             timingGiven = true;
+        } else if (a == "--index") {
+            out->index = true;
+        } else if (a == "--index-file") {
+            if (!takeValue(args, &i, &out->indexFile, error)) return false;
+        } else if (a == "--query") {
+            if (i + 1 >= args.size()) {
+                *error = "option --query needs a value";
+                return false;
+            }
+            out->query = args[++i];
+        } else if (a == "--limit") {
+            if (!takeValue(args, &i, &value, error)) return false;
+            char* end = nullptr;
+            const long limit = std::strtol(value.c_str(), &end, 10);
+            if (*end || limit < 1) {
+                *error = "bad --limit value '" + value + "' (1 or more)";
+                return false;
+            }
+            out->queryLimit = static_cast<size_t>(limit);
         } else if (a == "--machine") {
             if (!takeValue(args, &i, &value, error) || !parseMachine(value, &out->machine, error))
                 return false;
@@ -270,16 +308,32 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
         *error = "--export-cells goes with --export or --export-dir";
         return false;
     }
-    if (out->exportDir.empty() && (out->exportJobs != 0 || !out->exportList.empty())) {
-        *error = "--jobs and --export-list go with --export-dir";
+    if (out->exportDir.empty() && !out->exportList.empty()) {
+        *error = "--export-list goes with --export-dir";
+        return false;
+    }
+    if (out->exportDir.empty() && !out->index && out->exportJobs != 0) {
+        *error = "--jobs goes with --export-dir or --index";
+        return false;
+    }
+    if (out->searching() && out->exporting()) {
+        *error = "--index and --query do not go with an export";
+        return false;
+    }
+    if (!out->query && out->queryLimit != 0) {
+        *error = "--limit goes with --query";
         return false;
     }
     if (out->exportPath.empty() && out->exportDir.empty() && out->timeoutSeconds != 0) {
         *error = "--timeout goes with --export, --export-dir or --thumbnail";
         return false;
     }
-    if (out->exportList.empty() && out->listNulSeparated) {
-        *error = "--null goes with --export-list";
+    if (out->terminal && out->headless) {
+        *error = "--terminal and --headless do not go together";
+        return false;
+    }
+    if (out->exportList.empty() && !out->query && out->listNulSeparated) {
+        *error = "--null goes with --export-list or --query";
         return false;
     }
     if (!checkAnimationOptions(*out, timingGiven, error)) return false;
@@ -302,8 +356,17 @@ std::string hostOptionsHelp() {
            "                     settings (\"\" forgets it)\n"
            "  --width N          canvas width of text art whose SAUCE record gives none\n"
            "                     (ANSI, ASCII, PCBoard, Avatar; 1-255, default 80)\n"
+           "  --codes NAME       codes text art is read with beside ANSI's, whatever its\n"
+           "                     name, record or content says: ansi, pcboard, avatar,\n"
+           "                     pipe (renegade, telegard, mystic), celerity, wwiv, wildcat\n"
            "  --machine LIST     comma list of no-vesa, no-ems, mono, no-vga\n"
            "  --window-scale N   window: N screen pixels for each pixel, no aspect correction\n"
+           "  --terminal         show the program on this terminal (chosen by itself when\n"
+           "                     there is no display and input and output are a terminal)\n"
+           "  --terminal-graphics kitty|sixel|iterm|blocks|cells\n"
+           "                     how the terminal shows pixels, instead of asking it: the\n"
+           "                     first four draw every screen as pixels, cells keeps text\n"
+           "                     as characters and draws pictures with half blocks\n"
            "  --export OUT.png FILE       write the picture of FILE as PNG, without a window\n"
            "  --export-dir DIR FILE...    a PNG for each FILE in DIR, named FILE.png; a\n"
            "                              directory gives its files, an archive its members\n"
@@ -312,7 +375,8 @@ std::string hostOptionsHelp() {
            "  --export-aspect legacy|square  legacy stretches text rows to the 4:3 screen of a\n"
            "                              CRT, square keeps square pixels (default: stretched\n"
            "                              when the file's SAUCE record asks for it)\n"
-           "  --jobs N                    --export-dir: N files at once (default: every core)\n"
+           "  --jobs N                    --export-dir, --index: N files at once (default:\n"
+           "                              every core)\n"
            "  --export-list FILE|-        --export-dir: also the names in FILE, one a line\n"
            "  --null                      the list's names end with NUL (find -print0)\n"
            "  --timeout SECONDS           end a file's export that takes longer, and go on\n"
@@ -325,6 +389,14 @@ std::string hostOptionsHelp() {
            "                              milliseconds (default 2000)\n"
            "  --baud N                    animations: text plays at N baud (300-57600)\n"
            "  --loops N                   animations: an animated picture plays N times\n"
+           "  --index DIR...              build or update the search index of the files\n"
+           "                              below DIR, archives included\n"
+           "  --index-file FILE           the index, also the browser's (default\n"
+           "                              $XDG_CACHE_HOME/quorvane/index.sqlite)\n"
+           "  --query 'WORDS'             the indexed files that match, best first; filters\n"
+           "                              title: author: group: year: format: font: width:\n"
+           "  --limit N                   --query: at most N files\n"
+           "  --null                      --query: names end with NUL, not a line end\n"
            "  --help, --version\n";
 }
 

@@ -17,6 +17,8 @@ struct HostOptions : RunOptions {
     bool version = false;
     std::string keys;
     double lingerMs = 2000;
+    bool terminal = false;         // --terminal: the terminal the program runs on as its screen
+    std::string terminalGraphics;  // --terminal-graphics: "" probes the terminal
     int windowScale = 0;  // 0: fit the window with the monitor's 4:3 shape; n: n pixels a pixel
     MachineConfig machine;
 };

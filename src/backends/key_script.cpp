@@ -40,7 +40,9 @@ const char kShiftRow[] =
     "\0\0"
     "!@#$%^&*()_+\0\0QWERTYUIOP{}\0\0ASDFGHJKL:\"~\0|ZXCVBNM<>?";
 
-bool charToScan(char c, uint8_t* scan, bool* shift) {
+}  // namespace
+
+bool charToScanCode(char c, uint8_t* scan, bool* shift) {
     if (c == ' ') {
         *scan = 0x39;
         *shift = false;
@@ -61,8 +63,6 @@ bool charToScan(char c, uint8_t* scan, bool* shift) {
     return false;
 }
 
-}  // namespace
-
 bool keyNameToScanCode(const std::string& name, uint8_t* scan, bool* extended) {
     for (const NamedKey& k : kNamedKeys) {
         if (name == k.name) {
@@ -75,7 +75,7 @@ bool keyNameToScanCode(const std::string& name, uint8_t* scan, bool* extended) {
         bool shift = false;
         char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
         *extended = false;
-        return charToScan(c, scan, &shift);
+        return charToScanCode(c, scan, &shift);
     }
     return false;
 }
@@ -148,7 +148,7 @@ bool KeyScript::parseToken(const std::string& token, std::string* error) {
         for (char c : token.substr(5)) {
             uint8_t code = 0;
             bool shift = false;
-            if (!charToScan(c, &code, &shift)) {
+            if (!charToScanCode(c, &code, &shift)) {
                 *error = std::string("cannot type '") + c + "'";
                 return false;
             }

@@ -44,5 +44,8 @@ class KeyScript {
 
 // A key name (without prefixes) as its scan code; extended keys come with the E0h prefix.
 bool keyNameToScanCode(const std::string& name, uint8_t* scan, bool* extended);
+// A printable ASCII character as the key of the main keyboard that types it, and whether
+// that takes Shift; false for characters no key types.
+bool charToScanCode(char c, uint8_t* scan, bool* shift);
 
 }  // namespace qv

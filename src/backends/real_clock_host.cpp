@@ -92,7 +92,11 @@ void RealClockHost::presentIfDue(Pc& pc) {
     lastChanges_ = v.changeCount();
     lastBlinkPhase_ = blinkPhase;
     if (v.isText()) lastText_.assign(v.textMemory(), v.textMemory() + Video::kTextMemoryBytes);
-    renderScreen(v, frame, &image_);
+    presentScreen(v, frame);
+}
+
+void RealClockHost::presentScreen(const Video& video, uint64_t frame) {
+    renderScreen(video, frame, &image_);
     present(image_);
 }
 

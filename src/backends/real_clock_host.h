@@ -42,6 +42,9 @@ class RealClockHost : public Host {
     virtual void handleEvents(Pc& pc, int waitMs) = 0;
     // Shows a picture of the screen.
     virtual void present(const RgbImage& picture) = 0;
+    // Shows the screen as it is in the given frame: by default its picture through present();
+    // a backend that shows text its own way takes the video state instead.
+    virtual void presentScreen(const Video& video, uint64_t frame);
     virtual void setTitle(const std::string& title) = 0;
     // Around a child program: give the screen up to it, then take it back.
     virtual void leaveScreen() = 0;

@@ -23,4 +23,14 @@ struct CodePageFont {
 extern const CodePageFont kCodePageFonts[];
 extern const int kCodePageFontCount;
 
+// A face that replaces all 256 glyphs, in its own character order (SAUCE names it: "Amiga
+// Topaz 1+"...).
+struct WholeFont {
+    const char* name;
+    const uint8_t* glyphs8x16;  // 256 glyphs of 16 rows
+};
+// The Amiga faces: Latin-1 order, 8-pixel cells.
+extern const WholeFont kAmigaFonts[];
+extern const int kAmigaFontCount;
+
 }  // namespace qv

@@ -26,14 +26,10 @@ CellIndexPainter::CellIndexPainter(const CellGrid& grid)
         for (int glyph = 0; glyph < kGlyphs; ++glyph) {
             const int ch = glyph & 255;
             const uint8_t* font = glyph >= 256 && font512 ? grid.secondFont : grid.font;
-            const uint8_t bits = font[ch * 32 + line];
-            uint64_t mask = 0;
-            for (int i = 0; i < 8; ++i)
-                if ((bits >> (7 - i)) & 1) mask |= uint64_t{0xF} << (4 * (8 - i));
             // The ninth pixel is the background, except that the line-drawing characters
             // C0h-DFh repeat their eighth pixel so that horizontal lines join.
-            if (nine_ && ch >= 0xC0 && ch <= 0xDF && (bits & 1)) mask |= 0xF;
-            glyphs_[static_cast<size_t>(line) * kGlyphs + glyph] = mask;
+            glyphs_[static_cast<size_t>(line) * kGlyphs + glyph] =
+                maskOf(font[ch * 32 + line], ch >= 0xC0 && ch <= 0xDF);
         }
     }
     for (int attr = 0; attr < 256; ++attr) {
@@ -46,15 +42,27 @@ CellIndexPainter::CellIndexPainter(const CellGrid& grid)
     }
 }
 
+uint64_t CellIndexPainter::maskOf(uint8_t bits, bool joinsNinth) const {
+    uint64_t mask = 0;
+    for (int i = 0; i < 8; ++i)
+        if ((bits >> (7 - i)) & 1) mask |= uint64_t{0xF} << (4 * (8 - i));
+    if (nine_ && joinsNinth && (bits & 1)) mask |= 0xF;
+    return mask;
+}
+
 size_t CellIndexPainter::rowBytes(int columns) const {
     return (static_cast<size_t>(columns) * (nine_ ? 9 : 8) + 1) / 2;
 }
 
-void CellIndexPainter::paintLine(const uint8_t* cells, int columns, const uint64_t* glyphs,
-                                 uint8_t* out) const {
+void CellIndexPainter::paintLine(const uint8_t* cells, int columns, int line,
+                                 const ExtraGlyph* const* extras, uint8_t* out) const {
+    const uint64_t* glyphs = glyphs_.data() + static_cast<size_t>(line) * kGlyphs;
     auto cell = [&](int col) {  // the cell's nine pixels, leftmost in the highest nibble
         const uint8_t ch = cells[col * 2], attr = cells[col * 2 + 1];
-        return background_[attr] ^ (difference_[attr] & glyphs[ch + bank_[attr]]);
+        const uint64_t mask = extras != nullptr && extras[col] != nullptr
+                                  ? maskOf(extras[col]->rows[line], extras[col]->joinsNinth)
+                                  : glyphs[ch + bank_[attr]];
+        return background_[attr] ^ (difference_[attr] & mask);
     };
     if (!nine_) {
         for (int col = 0; col < columns; ++col, out += 4)
@@ -75,12 +83,14 @@ void CellIndexPainter::paintLine(const uint8_t* cells, int columns, const uint64
     }
 }
 
-void CellIndexPainter::paint(const uint8_t* cells, int columns, int rows, uint8_t* out) const {
+void CellIndexPainter::paint(const uint8_t* cells, int columns, int rows, uint8_t* out,
+                             const ExtraGlyph* const* extras) const {
     const size_t bytes = rowBytes(columns);
     for (int row = 0; row < rows; ++row) {
-        const uint8_t* rowCells = cells + static_cast<size_t>(row) * columns * 2;
+        const size_t first = static_cast<size_t>(row) * columns;
+        const ExtraGlyph* const* rowExtras = extras != nullptr ? extras + first : nullptr;
         for (int line = 0; line < charHeight_; ++line, out += bytes)
-            paintLine(rowCells, columns, glyphs_.data() + static_cast<size_t>(line) * kGlyphs, out);
+            paintLine(cells + first * 2, columns, line, rowExtras, out);
     }
 }
 

@@ -24,11 +24,15 @@ class CellIndexPainter {
     // Bytes of one packed pixel row of a grid this many columns wide.
     size_t rowBytes(int columns) const;
     // Draws rows x columns cells (at character, attribute byte pairs) as rows x charHeight
-    // packed pixel rows, each rowBytes(columns) long, into out.
-    void paint(const uint8_t* cells, int columns, int rows, uint8_t* out) const;
+    // packed pixel rows, each rowBytes(columns) long, into out. extras, when given, holds a
+    // pointer a cell: a glyph drawn in place of the font's, or null.
+    void paint(const uint8_t* cells, int columns, int rows, uint8_t* out,
+               const ExtraGlyph* const* extras = nullptr) const;
 
   private:
-    void paintLine(const uint8_t* cells, int columns, const uint64_t* glyphs, uint8_t* out) const;
+    void paintLine(const uint8_t* cells, int columns, int line, const ExtraGlyph* const* extras,
+                   uint8_t* out) const;
+    uint64_t maskOf(uint8_t bits, bool joinsNinth) const;
 
     static constexpr int kGlyphs = 512;  // both banks of a 512-character font
 

@@ -40,8 +40,8 @@ double legacyRowStretch(int screenWidth, int screenHeight) {
 namespace {
 
 // Text colours only: each band is drawn straight as packed 4-bit palette indices.
-bool writeIndexBands(const CellGrid& grid, const CellBand& band, const RowStretch& stretch,
-                     PngWriter& writer) {
+bool writeIndexBands(const CellGrid& grid, const CellBand& band, const CellGlyphBand& glyphs,
+                     const RowStretch& stretch, PngWriter& writer) {
     const CellIndexPainter painter(grid);
     const size_t rowBytes = painter.rowBytes(grid.columns);
     if (rowBytes != writer.rowBytes()) return false;
@@ -52,7 +52,9 @@ bool writeIndexBands(const CellGrid& grid, const CellBand& band, const RowStretc
         const int count = std::min(grid.rows - row, bandRows);
         const int pixelRows = count * grid.charHeight;
         rows.resize(static_cast<size_t>(pixelRows) * rowBytes);
-        painter.paint(band(row, count), grid.columns, count, rows.data());
+        const uint8_t* cells = band(row, count);
+        painter.paint(cells, grid.columns, count, rows.data(),
+                      glyphs ? glyphs(row, count) : nullptr);
         if (stretch.outRows == stretch.sourceRows) {
             if (!writer.writePackedRows(rows.data(), pixelRows)) return false;
             continue;
@@ -79,6 +81,7 @@ bool writeRgbBands(const CellGrid& grid, const CellBand& band, const CellPngOpti
         part.rows = std::min(grid.rows - row, bandRows);
         part.cells = band(row, part.rows);
         part.cellColors = options.colors(row, part.rows);
+        part.extraGlyphs = options.glyphs ? options.glyphs(row, part.rows) : nullptr;
         renderCellGrid(part, &pixels);
         if (stretch.outRows == stretch.sourceRows) {
             if (!writer.writeRows(pixels.pixels.data(), pixels.height)) return false;
@@ -114,7 +117,7 @@ bool writeCellGridPng(const CellGrid& grid, const CellBand& band, const std::str
             : writer.open(outPath, width, static_cast<int>(stretch.outRows), grid.colors, 16);
     if (!opened) return false;
     const bool written = rgb ? writeRgbBands(grid, band, options, stretch, writer)
-                             : writeIndexBands(grid, band, stretch, writer);
+                             : writeIndexBands(grid, band, options.glyphs, stretch, writer);
     return written && writer.close();
 }
 

@@ -15,8 +15,13 @@ using CellBand = std::function<const uint8_t*(int firstRow, int rows)>;
 // The cells' own colours of a band (two words a cell, as CellGrid::cellColors).
 using CellColorBand = std::function<const uint32_t*(int firstRow, int rows)>;
 
+// Glyphs in place of the font's for the cells of a band (one pointer a cell, as
+// CellGrid::extraGlyphs), or null where the band has none.
+using CellGlyphBand = std::function<const ExtraGlyph* const*(int firstRow, int rows)>;
+
 struct CellPngOptions {
     CellColorBand colors;     // for text with colours of its own; empty for none
+    CellGlyphBand glyphs;     // for characters the font lacks; empty for none
     double rowStretch = 1.0;  // rows of pixels stretched (nearest row) by this factor
 };
 bool writeCellGridPng(const CellGrid& grid, const CellBand& band, const std::string& outPath,

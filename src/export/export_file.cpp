@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dos/files.h"
+#include "export/beyond_glyphs.h"
 #include "export/export_cells.h"
 #include "export/picture_image.h"
 #include "export/thumbnail.h"
@@ -77,7 +78,7 @@ bool writeGrid(const CellGrid& grid, const std::string& outPath, const ExportSty
 Result exportText(ViewingContext& p, ByteStream& file, TextCodes codes, const std::string& outPath,
                   const ExportStyle& style) {
     ByteReader reader(file);
-    const TextArt art = prepareTextArt(reader, codes, p.textWidth);
+    const TextArt art = prepareTextArt(reader, codes, p.textWidth, p.textCodes);
     TextCanvas canvas(art.width);
     const bool thumbnail = style.thumbnailSize != 0;
     BufferTarget<TextCanvas> target(canvas);
@@ -110,11 +111,13 @@ Result exportText(ViewingContext& p, ByteStream& file, TextCodes codes, const st
     grid.columns = canvas.width();
     grid.rows = static_cast<int>(lines);
     const double rowStretch = rowStretchOf(grid, style, art.sauce.legacyAspect());
+    BeyondGlyphs beyond(canvas.beyond437(), canvas.width(), grid.charHeight);
     std::vector<uint8_t> band;
     if (thumbnail) {
         band.resize(size_t{lines} * canvas.lineBytes());
         canvas.copyLines(0, lines, band.data());
         grid.cells = band.data();
+        grid.extraGlyphs = beyond.band(0, static_cast<int>(lines));
         return written(writeGrid(grid, outPath, style, rowStretch));
     }
     auto cellsOf = [&canvas, &band](int firstRow, int rows) {
@@ -124,6 +127,8 @@ Result exportText(ViewingContext& p, ByteStream& file, TextCodes codes, const st
     };
     CellPngOptions options;
     options.rowStretch = rowStretch;
+    if (!beyond.empty())
+        options.glyphs = [&beyond](int firstRow, int rows) { return beyond.band(firstRow, rows); };
     std::vector<uint32_t> colorBand;
     if (!canvas.colors().empty()) {
         options.colors = [&canvas, &colorBand](int firstRow, int rows) {

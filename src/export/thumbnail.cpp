@@ -110,6 +110,9 @@ bool writeThumbnailPng(const CellGrid& grid, int size, const std::string& outPat
             if (grid.cellColors != nullptr)
                 part.cellColors =
                     grid.cellColors + (static_cast<size_t>(row) * grid.columns + column) * 2;
+            if (grid.extraGlyphs != nullptr)
+                part.extraGlyphs =
+                    grid.extraGlyphs + static_cast<size_t>(row) * grid.columns + column;
             renderCellGrid(part, &piece);
             for (int y = 0; y < piece.height; ++y) {
                 const int64_t source = int64_t{row} * grid.charHeight + y;

@@ -25,6 +25,7 @@ constexpr uint8_t kF5 = 0x3F;
 constexpr uint8_t kF6 = 0x40;
 constexpr uint8_t kF7 = 0x41;
 constexpr uint8_t kF8 = 0x42;
+constexpr uint8_t kF9 = 0x43;
 constexpr uint8_t kHome = 0x47;
 constexpr uint8_t kUp = 0x48;
 constexpr uint8_t kPgUp = 0x49;
@@ -73,6 +74,7 @@ constexpr uint16_t kKeyF5 = keyWord(scan::kF5);
 constexpr uint16_t kKeyF6 = keyWord(scan::kF6);
 constexpr uint16_t kKeyF7 = keyWord(scan::kF7);
 constexpr uint16_t kKeyF8 = keyWord(scan::kF8);
+constexpr uint16_t kKeyF9 = keyWord(scan::kF9);
 // With Ctrl the navigation keys give key words of their own.
 constexpr uint16_t kKeyCtrlHome = 0x7700;
 constexpr uint16_t kKeyCtrlEnd = 0x7500;

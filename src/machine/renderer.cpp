@@ -41,17 +41,8 @@ struct TextLineSource {
     const uint32_t* colors;
     const uint32_t* own;  // colours of the cells' own, or null
     OwnColorLook look;
+    const ExtraGlyph* const* extra = nullptr;  // glyphs in place of the font's, or null
 };
-
-// A colour of a cell's own as the colour type shows it: as chosen, grey of the same
-// brightness, or plain (light grey letters on black, as text without colours).
-uint32_t ownColor(uint32_t c, OwnColorLook look, bool background) {
-    c &= 0xFFFFFF;
-    if (look == OwnColorLook::AsChosen) return c;
-    if (look == OwnColorLook::Plain) return background ? 0 : 0xAAAAAA;
-    const uint32_t y = (((c >> 16) & 255) * 77 + ((c >> 8) & 255) * 150 + (c & 255) * 29) >> 8;
-    return (y << 16) | (y << 8) | y;
-}
 
 // The foreground colour of an attribute: with a 512-character font bit 3 picks the glyph's
 // bank instead, so it leaves the eight colours of bits 0-2.
@@ -83,11 +74,17 @@ void renderTextLine(const TextLineSource& s, uint32_t rowCell, int glyphLine, in
         }
         if (s.blinkMode && (attr & 0x80) && s.blinkHidden) fg = bg;
         const uint8_t* font = fonts[(attr >> 3) & 1];
-        const uint32_t* mask = kGlyphRowMasks[font[ch * 32 + glyphLine]].data();
+        uint8_t bits = font[ch * 32 + glyphLine];
+        bool joins = ch >= 0xC0 && ch <= 0xDF;
+        if (s.extra != nullptr && s.extra[cell] != nullptr) {
+            bits = s.extra[cell]->rows[glyphLine];
+            joins = s.extra[cell]->joinsNinth;
+        }
+        const uint32_t* mask = kGlyphRowMasks[bits].data();
         uint32_t diff = fg ^ bg;
         for (int i = 0; i < 8; ++i) dst[i] = bg ^ (diff & mask[i]);
         if (s.nine) {
-            dst[8] = (ch >= 0xC0 && ch <= 0xDF) ? dst[7] : bg;
+            dst[8] = joins ? dst[7] : bg;
             dst += 9;
         } else {
             dst += 8;
@@ -180,6 +177,14 @@ void renderGraphics(const Video& v, const uint32_t* dac, RgbImage* out) {
 
 }  // namespace
 
+uint32_t ownColor(uint32_t c, OwnColorLook look, bool background) {
+    c &= 0xFFFFFF;
+    if (look == OwnColorLook::AsChosen) return c;
+    if (look == OwnColorLook::Plain) return background ? 0 : 0xAAAAAA;
+    const uint32_t y = (((c >> 16) & 255) * 77 + ((c >> 8) & 255) * 150 + (c & 255) * 29) >> 8;
+    return (y << 16) | (y << 8) | y;
+}
+
 void textColors(const Video& video, uint32_t* out16) {
     uint32_t dac[256];
     dacColors(video, dac);
@@ -191,9 +196,10 @@ void renderCellGrid(const CellGrid& grid, RgbImage* out) {
     out->width = grid.columns * cw;
     out->height = grid.rows * grid.charHeight;
     out->pixels.resize(static_cast<size_t>(out->width) * out->height);
-    const TextLineSource source{
-        grid.cells,     UINT32_MAX,       grid.font,   grid.secondFont, grid.nineDotCells,
-        grid.blinkMode, grid.blinkHidden, grid.colors, grid.cellColors, grid.ownColorLook};
+    const TextLineSource source{grid.cells,        UINT32_MAX,        grid.font,
+                                grid.secondFont,   grid.nineDotCells, grid.blinkMode,
+                                grid.blinkHidden,  grid.colors,       grid.cellColors,
+                                grid.ownColorLook, grid.extraGlyphs};
     for (int y = 0; y < out->height; ++y) {
         uint32_t rowCell = static_cast<uint32_t>(y / grid.charHeight * grid.columns);
         renderTextLine(source, rowCell, y % grid.charHeight, grid.columns,

@@ -29,6 +29,14 @@ inline uint8_t fiveTo8(uint32_t v) {
     return static_cast<uint8_t>((v << 3) | (v >> 2));
 }
 
+// A glyph drawn in a cell in place of the font's (a character the font lacks): charHeight
+// rows, bit 7 the leftmost pixel, and whether a 9-pixel cell repeats its eighth pixel, as
+// the line-drawing characters C0h-DFh of the font do.
+struct ExtraGlyph {
+    uint8_t rows[32] = {};
+    bool joinsNinth = false;
+};
+
 // A grid of text cells drawn on its own, outside text memory: every row of columns cells,
 // at (character, attribute) byte pairs, row after row.
 struct CellGrid {
@@ -47,11 +55,16 @@ struct CellGrid {
     // Colours of the cells' own, two words a cell as Video::cellColors(), or none.
     const uint32_t* cellColors = nullptr;
     OwnColorLook ownColorLook = OwnColorLook::AsChosen;
+    // Glyphs in place of the font's, one pointer a cell (null: the font's glyph), or none.
+    const ExtraGlyph* const* extraGlyphs = nullptr;
 };
 
 // Draws the grid as one picture, columns x cell width by rows x charHeight pixels, with the
 // same cell drawing as text screens.
 void renderCellGrid(const CellGrid& grid, RgbImage* out);
+// A colour of a cell's own (0x01RRGGBB) as the colour type shows it: as chosen, grey of the
+// same brightness, or plain (light grey letters on black, as text without colours).
+uint32_t ownColor(uint32_t c, OwnColorLook look, bool background);
 // The 16 text colours the screen shows now: the DAC entries the attribute palette selects.
 void textColors(const Video& video, uint32_t* out16);
 

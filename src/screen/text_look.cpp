@@ -10,7 +10,7 @@ void applyTextFont(Video& video, const TextFont& font, bool fileHeight) {
     if (height != 16 && height != 14 && height != 8) return;
     std::vector<uint8_t> glyphs(static_cast<size_t>(256 * height));
     fontGlyphs(font, height, glyphs.data());
-    if (height != video.charHeight() || font.page != nullptr)
+    if (height != video.charHeight() || font.page != nullptr || font.face != nullptr)
         video.biosLoadUserFont(glyphs.data(), height);
     if (font.eightPixelCells) video.setEightPixelCells(true);
 }

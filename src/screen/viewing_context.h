@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "formats/text/text_codes.h"
 #include "screen/machine_state.h"
 #include "screen/settings.h"
 #include "screen/viewer_keys.h"
@@ -24,6 +26,9 @@ struct ViewingContext : MachineState {
     std::string ripIconDirectory;
     // The canvas width of text art whose SAUCE record gives none (--width), 0 for 80.
     int textWidth = 0;
+    // The codes text art is read with beside ANSI's (--codes), whatever its name, record or
+    // content says; none to let those choose.
+    std::optional<TextCodes> textCodes;
 };
 
 }  // namespace qv

@@ -185,6 +185,38 @@ TEST(BrowserList, LongCommandLineNamesListInFullAndShowCutToTwelveCells) {
     EXPECT_EQ(listNames(d, 3), (std::vector<std::string>{"..", "a-very-long-", ""}));
 }
 
+// A name longer than its 12 cells gets a mark after them, and while it is selected the
+// window's bottom frame shows it whole (cut with the mark where even the frame is too short);
+// other entries leave the frame bare.
+TEST(BrowserList, LongNamesAreMarkedAndShownWholeOnTheStatusLine) {
+    const std::string longest = std::string(90, 'z') + ".ans";
+    const std::string dir = fixture({"a-very-long-file-name-indeed.ans", "short.ans", longest});
+    const std::u32string frame =
+        U"└───────────────┴──────────────────────────────────────┴───────────────────────┘";
+    struct Case {
+        const char* keys;
+        std::string status;  // from column 3 of row 28, "" for the bare frame
+    } cases[] = {
+        {"Home Down", " a-very-long-file-name-indeed.ans "},
+        {"Home Down Down", ""},
+        {"End", " " + std::string(72, 'z') + "» "},
+        {"Home", ""},
+    };
+    for (const Case& c : cases) {
+        const ScreenDump d = browse(dir, c.keys);
+        EXPECT_EQ(d.textAt(4, 21, 13), "a-very-long-»") << c.keys;
+        EXPECT_EQ(d.textAt(4, 22, 13), "short.ans    ") << c.keys;
+        EXPECT_EQ(d.textAt(16, 20, 1), " ") << c.keys;  // ".." has no mark
+        if (c.status.empty()) {
+            EXPECT_EQ(d.row32(28), frame) << c.keys;
+        } else {
+            EXPECT_EQ(d.textAt(3, 28, 75).substr(0, c.status.size()), c.status) << c.keys;
+            EXPECT_EQ(d.attrAt(4, 28), 0x0B) << c.keys;
+            EXPECT_EQ(d.row32(28).back(), U'┘') << c.keys;
+        }
+    }
+}
+
 TEST(BrowserList, UnreadableDirectoryFallsBackToTheRoot) {
     const std::string dir = fixture({});
     const ScreenDump d = browse(dir, "Home", {"missing/x.ans"});

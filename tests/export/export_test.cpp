@@ -184,6 +184,54 @@ TEST(Export, WidthGivesTextWithoutARecordItsCanvas) {
     }
 }
 
+// BBS colour codes: found by the content where it holds enough of them, chosen by --codes
+// whatever it holds. Full blocks show each cell's foreground at its centre.
+TEST(Export, CodesChooseTheColourCodesOfText) {
+    Dir d;
+    test::writeFile(d / "menu.ans", "|14\xDB|12\xDB|10\xDB");
+    test::writeFile(d / "one.ans", "|14\xDB");
+    test::writeFile(d / "wwiv.msg",
+                    "\x03"
+                    "4\xDB\x03"
+                    "7\xDB");
+    constexpr uint32_t kYellow = 0xFFFF55, kLightRed = 0xFF5555, kWhite = 0xFFFFFF,
+                       kLightBlue = 0x5555FF, kGrey = 0xAAAAAA;
+    struct Case {
+        std::vector<std::string> args;
+        uint32_t first, second;  // the colours at the centres of the first two cells
+    } cases[] = {
+        {{"menu.ans"}, kYellow, kLightRed},
+        {{"--codes", "pipe", "one.ans"}, kYellow, 0},
+        {{"--codes", "wwiv", "wwiv.msg"}, kWhite, kLightBlue},
+        // '|' and '1' in light grey: no pixel of either stands at the cell's centre row
+        // and column both, so look along the row for the glyph's colour instead.
+        {{"--codes", "ansi", "menu.ans"}, 0, 0},
+    };
+    for (Case& c : cases) {
+        std::vector<std::string> args = {"--export", d / "out.png", "--export-cells", "8"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.back() = d / args.back();
+        const test::RunResult r = exportTo(d, args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const RgbImage image = loadPng(d / "out.png");
+        const std::string name = c.args.back();
+        if (c.first == 0) {
+            // Read as ANSI: the first cell is a grey '|', no colour.
+            bool grey = false;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 8; ++x) grey = grey || (image.at(x, y) & 0xFFFFFF) == kGrey;
+            EXPECT_TRUE(grey) << name;
+            continue;
+        }
+        EXPECT_EQ(image.at(4, 8) & 0xFFFFFF, c.first) << name;
+        EXPECT_EQ(image.at(12, 8) & 0xFFFFFF, c.second) << name;
+    }
+    const test::RunResult r =
+        exportTo(d, {"--codes", "teletext", "--export", d / "out.png", d / "menu.ans"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--codes"), std::string::npos) << r.err;
+}
+
 TEST(Export, BinIsWholeAtItsSauceWidthAsTheViewerShowsIt) {
     Dir d;
     test::RunResult r = exportTo(d, {"--export", d / "bin.png", example("wide_hills.bin")});

@@ -49,7 +49,12 @@ std::vector<fs::path> sampleTexts() {
 
 // Where the program and ansilove differ, and why.
 const std::map<std::string, const char*>& knownDifferences() {
-    static const std::map<std::string, const char*> known = {};
+    static const std::map<std::string, const char*> known = {
+        // A BBS news bulletin written in pipe colour codes (|06, |01, || for a bar): the
+        // program finds them in its content and draws them as colours; ansilove prints each
+        // code as three characters, so its lines run longer and wrap.
+        {"news.txt", "pipe colour codes, read as colours here and as characters by ansilove"},
+    };
     return known;
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "data/fonts.h"
 #include "dos/files.h"
 #include "formats/sauce/sauce_record.h"
 #include "formats/text/text_font.h"
@@ -83,13 +84,7 @@ double differing(const RgbImage& a, const RgbImage& b) {
 
 // Where the two differ by more than 1%, and why.
 const std::map<std::string, const char*>& knownDifferences() {
-    static const char* const kTopaz =
-        "ansilove draws the record's Amiga Topaz face; Debian has no freely licensed Topaz face, "
-        "so the program shows such files in IBM VGA";
     static const std::map<std::string, const char*> known = {
-        {"anst-moebius.ans", kTopaz},
-        {"callers3.ans", kTopaz},
-        {"hx-msg.ans", kTopaz},
         {"controlcharacters.ans",
          "the file shows TAB, CR and ^Z as characters to draw; the program reads them as the DOS "
          "console does (TAB moves to the next stop, ^Z ends the art)"},
@@ -180,6 +175,49 @@ TEST(TextSauceSamples, LegacyAspectAgainstAnsilove) {
         } else {
             EXPECT_NE(ours.height, reference.height) << "ansilove stretches 8-pixel cells by 1.35";
         }
+    }
+    fs::remove_all(dir);
+}
+
+// Each Amiga face a record can name, on the printable ASCII and Latin-1 bytes in two colour
+// pairs: 8-pixel cells without being asked, the face's glyph for each byte (Latin-1 order,
+// not 437's), as ansilove draws them.
+TEST(TextSauceSamples, AmigaFacesAgreeWithAnsilove) {
+    if (!test::ansiloveAvailable()) GTEST_SKIP() << "ansilove is not installed";
+    const std::string dir = test::makeTempDir();
+    writeSettings(dir + "/settings.dat");
+    std::string art = "\x1b[0;1;37m";
+    for (int c = 0x20; c < 0x7F; ++c) {
+        art += static_cast<char>(c);
+        if (c % 48 == 47) art += "\r\n";
+    }
+    art += "\r\n\x1b[0;33;44m";
+    for (int c = 0xA0; c < 0x100; ++c) {
+        art += static_cast<char>(c);
+        if (c % 48 == 47) art += "\r\n";
+    }
+    art += "\x1b[0m\r\n";
+    for (int i = 0; i < kAmigaFontCount; ++i) {
+        const std::string name = kAmigaFonts[i].name;
+        texttest::SauceFields f;
+        f.tInfo1 = 80;
+        f.font = name;
+        const std::string file = std::string("amiga") + std::to_string(i) + ".ans";
+        const std::vector<fs::path> files =
+            test::writeFixtures(dir, {{file.c_str(), art + texttest::sauceTail(f), nullptr}});
+        // ansilove -S does not know the name "Amiga Topaz 1" and draws IBM VGA for it: it is
+        // given that face (its topaz500) by name instead.
+        const std::string flags = name == "Amiga Topaz 1" ? "-q -f topaz500" : "-q -S";
+        std::string report;
+        const std::vector<double> shares =
+            test::agreementWithAnsilove(dir, files, {}, flags, &report);
+        std::printf("%s: %s", name.c_str(), report.c_str());
+        RgbImage ours;
+        ASSERT_TRUE(readPng(dir + "/0_" + file + ".png", &ours));
+        EXPECT_EQ(ours.width, 80 * 8) << name;
+        EXPECT_GT(shares[0], 0.99) << name;
+        fs::remove(dir + "/0_" + file);
+        fs::remove(dir + "/0_" + file + ".png");
     }
     fs::remove_all(dir);
 }

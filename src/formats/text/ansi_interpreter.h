@@ -6,6 +6,9 @@
 // call. A target provides:
 //   bool stopRequested() const              keys that end reading, tested before every byte
 //   bool store(AnsiState&, uint8_t ch)      place a printable (advances the cursor); true ends
+//   bool store(AnsiState&, uint8_t ch, char32_t beyond)   (optional) the same, with the
+//                                           character of UTF-8 text that code page 437 lacks
+//                                           and ch ('?') stands for, 0 for none
 //   void lineFeed(AnsiState&)               LF
 //   void clearScreen()                      ESC [ 2 J and a page break (after the cursor is homed)
 //   void eraseInLine(const AnsiState&)      ESC [ K: the scroll-back clears from the cursor to
@@ -17,8 +20,9 @@
 //
 // Lines are AnsiState::width cells long (80 unless the file's SAUCE record sets another).
 //
-// Files of PCBoard (@X colours, @CLS@, @POS:nn@) or Avatar (^V, ^Y, ^L codes) are read with
-// their codes as a second set on top of the escape sequences, which work in them too.
+// Files of PCBoard (@X colours, @CLS@, @POS:nn@), Avatar (^V, ^Y, ^L codes) or a BBS's colour
+// codes (|07 pipe codes, Celerity's |w, WWIV's 0x03 and a digit, Wildcat's @07@) are read
+// with their codes as a second set on top of the escape sequences, which work in them too.
 #pragma once
 
 #include <cstdint>
@@ -115,6 +119,7 @@ class AnsiInterpreter {
             if (t_.stopRequested()) return ReadEnd::KeyPressed;
             int b = next();
             if (b < 0 || b == 26) break;
+            beyond437_ = fromReplay_ ? 0 : in_.beyond437();
             step(static_cast<uint8_t>(b));
         }
         return ReadEnd::Finished;
@@ -145,8 +150,7 @@ class AnsiInterpreter {
     }
 
     void act(uint8_t b) {
-        if (codes_ == TextCodes::PCBoard && b == '@' && pcbCode()) return;
-        if (codes_ == TextCodes::Avatar && avatarCode(b)) return;
+        if (codes_ != TextCodes::Ansi && secondSetCode(b)) return;
         switch (b) {
             case 8:
                 // Back one column, not past the first, as the DOS console moves for BS.
@@ -180,7 +184,7 @@ class AnsiInterpreter {
                 break;
             default:
                 if (s_.pastMargin) nextRow();
-                if (t_.store(s_, b)) s_.stop = true;
+                if (storeRead(b)) s_.stop = true;
                 break;
         }
     }
@@ -432,7 +436,28 @@ class AnsiInterpreter {
         }
     }
 
-    // ---- PCBoard ----
+    // A code of the file's second set that b starts, acted on or dropped (true), or none
+    // (false): b is then read as ANSI reads it.
+    bool secondSetCode(uint8_t b) {
+        switch (codes_) {
+            case TextCodes::PCBoard:
+            case TextCodes::Wildcat:
+                return b == '@' && pcbCode();
+            case TextCodes::Avatar:
+                return avatarCode(b);
+            case TextCodes::Pipe:
+                return b == '|' && pipeCode();
+            case TextCodes::Celerity:
+                return b == '|' && celerityCode();
+            case TextCodes::Wwiv:
+                return b == 3 && wwivCode();
+            case TextCodes::Ansi:
+                break;
+        }
+        return false;
+    }
+
+    // ---- PCBoard and Wildcat ----
 
     // After an @: a code it starts, acted on or dropped (true), or nothing (false), the @
     // then being an ordinary character and the bytes after it read again as they come.
@@ -445,7 +470,7 @@ class AnsiInterpreter {
             return true;
         }
         replay_[length++] = static_cast<uint8_t>(b);
-        if (b == 'X') {
+        if (b == 'X' && codes_ == TextCodes::PCBoard) {
             const int high = next(), low = next();
             if (high >= 0) replay_[length++] = static_cast<uint8_t>(high);
             if (low >= 0) replay_[length++] = static_cast<uint8_t>(low);
@@ -463,6 +488,12 @@ class AnsiInterpreter {
             if (b < 0) return giveBack(length);
             if (b == '@') break;
             replay_[length++] = static_cast<uint8_t>(b);
+        }
+        // Wildcat writes its colours as @ and two hex digits, background first, closed by @.
+        if (codes_ == TextCodes::Wildcat && length == 2 && hexDigit(replay_[0]) >= 0 &&
+            hexDigit(replay_[1]) >= 0) {
+            if (pcbColors_) pcbColor(hexDigit(replay_[0]), hexDigit(replay_[1]));
+            return true;
         }
         PcbCode code;
         if (!parsePcbName(replay_, length, &code)) {
@@ -522,6 +553,87 @@ class AnsiInterpreter {
         }
     }
 
+    // ---- Pipe codes (Renegade, Telegard, Mystic) ----
+
+    // After a |: two digits of a colour code, acted on (true), or no code (false), the bytes
+    // read again as they come. |00-|15 set the foreground, |16-|23 the background, |24-|31 a
+    // background with bit 3 (blinking, or bright with iCE colours). || writes one |, the way
+    // such files write a bar that a code might follow.
+    bool pipeCode() {
+        int length = 0;
+        for (int i = 0; i < 2; ++i) {
+            const int d = next();
+            if (d < 0) return giveBack(length);
+            if (i == 0 && d == '|') {
+                print('|');
+                return true;
+            }
+            replay_[length++] = static_cast<uint8_t>(d);
+            if (d < '0' || d > '9') return giveBack(length);
+        }
+        const int value = (replay_[0] - '0') * 10 + (replay_[1] - '0');
+        if (value > kLastPipeCode) return giveBack(length);
+        if (value < 16)
+            setColor(false, value);
+        else
+            setColor(true, value - 16);
+        return true;
+    }
+
+    // ---- Celerity ----
+
+    // After a |: a letter choosing a colour (k b g c r m y w, capitals the bright ones) for
+    // the foreground, or for the background after |S, which swaps which of the two the
+    // letters set. Any other byte is no code.
+    bool celerityCode() {
+        const int letter = next();
+        if (letter < 0) return false;
+        if (letter == 'S') {
+            celerityBackground_ = !celerityBackground_;
+            return true;
+        }
+        const int color = celerityColor(letter);
+        if (color < 0) {
+            replay_[0] = static_cast<uint8_t>(letter);
+            return giveBack(1);
+        }
+        setColor(celerityBackground_, color);
+        return true;
+    }
+
+    // ---- WWIV ----
+
+    // After 0x03: a digit choosing one of the board's ten colours (true), or no code (false):
+    // the 0x03 is then the heart character.
+    bool wwivCode() {
+        const int digit = next();
+        if (digit < 0) return false;
+        if (digit < '0' || digit > '9') {
+            replay_[0] = static_cast<uint8_t>(digit);
+            return giveBack(1);
+        }
+        setAttribute(kWwivColors[digit - '0']);
+        return true;
+    }
+
+    // One of the two colours, 0-15 in PC order; bit 3 of a background blinks (bright with
+    // iCE colours). The other colour stays.
+    void setColor(bool background, int color) {
+        s_.inverse = false;
+        if (background) {
+            s_.background = static_cast<uint8_t>(color & 7);
+            s_.blink = (color & 8) != 0;
+            s_.brightBackground = false;
+            s_.backgroundRgb = 0;
+        } else {
+            s_.foreground = static_cast<uint8_t>(color & 7);
+            s_.bold = (color & 8) != 0;
+            s_.brightForeground = false;
+            s_.foregroundRgb = 0;
+        }
+        s_.updateAttribute();
+    }
+
     // ---- Avatar ----
 
     // An Avatar control code and its parameters, acted on (true), or a byte that starts
@@ -530,7 +642,7 @@ class AnsiInterpreter {
         switch (b) {
             case 12:
                 clearAndHome();
-                avatarAttribute(3);  // Avatar's clear leaves cyan on black
+                setAttribute(3);  // Avatar's clear leaves cyan on black
                 return true;
             case 25: {
                 const int ch = next(), count = next();
@@ -558,7 +670,7 @@ class AnsiInterpreter {
         switch (c) {
             case 1: {
                 const int attr = next();
-                if (attr >= 0) avatarAttribute(static_cast<uint8_t>(attr & 0x7F));
+                if (attr >= 0) setAttribute(static_cast<uint8_t>(attr & 0x7F));
                 break;
             }
             case 2:
@@ -631,7 +743,7 @@ class AnsiInterpreter {
             if (next() < 0) return;
     }
 
-    void avatarAttribute(uint8_t attr) {
+    void setAttribute(uint8_t attr) {
         s_.inverse = s_.brightForeground = s_.brightBackground = false;
         s_.foregroundRgb = s_.backgroundRgb = 0;
         s_.foreground = attr & 7;
@@ -655,6 +767,17 @@ class AnsiInterpreter {
 
     // ---- shared ----
 
+    // The byte run() read, with the character it stands for when code page 437 lacks that,
+    // for a target that keeps such characters.
+    bool storeRead(uint8_t b) {
+        const char32_t beyond = b == '?' ? beyond437_ : 0;
+        beyond437_ = 0;
+        if constexpr (requires(AnsiState & s) { t_.store(s, b, beyond); })
+            return t_.store(s_, b, beyond);
+        else
+            return t_.store(s_, b);
+    }
+
     void print(uint8_t ch) {
         if (s_.pastMargin) nextRow();
         if (t_.store(s_, ch)) s_.stop = true;
@@ -673,11 +796,13 @@ class AnsiInterpreter {
     ByteReader& in_;
     Target& t_;
     TextCodes codes_;
-    bool pcbColors_ = true;  // @XOFF@ turns the @X colours off, @XON@ back on
+    bool pcbColors_ = true;            // @XOFF@ turns the @X colours off, @XON@ back on
+    bool celerityBackground_ = false;  // Celerity's |S: the letters set the background
     uint8_t replay_[kReplayBytes + 1] = {};
     int replayLength_ = 0, replayAt_ = 0;
     bool fromReplay_ = false;
-    uint8_t previous_ = 0;  // the byte read before the one being acted on
+    uint8_t previous_ = 0;    // the byte read before the one being acted on
+    char32_t beyond437_ = 0;  // the character the '?' just read stands for, 0 for none
     AnsiState s_;
     bool lfReturns_ = false;  // a file with LF line ends: LF also returns the cursor
     bool crFeeds_ = false;    // a file with CR line ends: CR also feeds a line

@@ -33,7 +33,8 @@ class BufferTarget {
 
     bool stopRequested() const { return pacing_.stopRequested(); }
 
-    bool store(AnsiState& s, uint8_t ch) {
+    // A store that keeps characters code page 437 lacks (putBeyond437) is given them.
+    bool store(AnsiState& s, uint8_t ch, char32_t beyond = 0) {
         if (s.row >= limit_) {
             cutShort_ = true;  // a character with no line left for it
             return true;
@@ -45,6 +46,8 @@ class BufferTarget {
         const uint64_t row = cell / s.width;
         if (row < keptRows_) {
             buffer_.put(cell, ch, s.attribute);
+            if constexpr (requires { buffer_.putBeyond437(cell, beyond); })
+                if (beyond != 0) buffer_.putBeyond437(cell, beyond);
             // Colours of their own are kept once a file has chosen one; from then on every
             // cell says whether it has them, so that a plain cell written later over one
             // loses them.

@@ -1,7 +1,8 @@
 // A buffered reader of text bytes over the decoders' byte source (a file or bytes in
 // memory): one refill per 64 KB, an inline fetch per
 // byte and an end indication instead of a read past the input. For UTF-8 text it turns each
-// character above ASCII into its code page 437 byte ('?' when 437 has none).
+// character above ASCII into its code page 437 byte ('?' when 437 has none, the character
+// then kept for beyond437()).
 #pragma once
 
 #include <cstddef>
@@ -21,11 +22,15 @@ class ByteReader {
 
     // The next byte, or -1 at the end of the file (or when the file cannot be read).
     int next() {
+        beyond437_ = 0;
         if (pos_ == end_ && !refill()) return -1;
         const uint8_t b = buffer_[pos_++];
         if (b < 0x80 || !utf8_) return b;
         return nextUtf8(b);
     }
+    // The character the '?' next() last returned stands for, when code page 437 lacks it; 0
+    // for a '?' of the file's own, a broken sequence and every other byte.
+    char32_t beyond437() const { return beyond437_; }
     // Reads the bytes from here on as UTF-8.
     void readUtf8(bool on) { utf8_ = on; }
     // The source under the reader, for a look at it before the first byte is read.
@@ -65,7 +70,9 @@ class ByteReader {
         }
         // A byte order mark is no character of the text.
         if (c == 0xFEFF) return next();
-        return unicodeToCp437(c);
+        const uint8_t b = unicodeToCp437(c);
+        if (b == '?' && c != '?') beyond437_ = c;
+        return b;
     }
 
     bool refill() {
@@ -82,6 +89,7 @@ class ByteReader {
     size_t end_ = 0;
     int64_t left_ = INT64_MAX;  // bytes of the file still to be read
     bool utf8_ = false;
+    char32_t beyond437_ = 0;
 };
 
 }  // namespace qv

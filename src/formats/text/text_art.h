@@ -36,12 +36,20 @@ inline int recordedTextWidth(const SauceRecord& sauce) {
 
 // Reads the record of the reader's file (at the position reading starts from) and ends the
 // reader where the art ends. codes is the set its format's row reads; widthWithoutRecord,
-// when not 0, is the canvas width of art whose record gives none (80 otherwise).
+// when not 0, is the canvas width of art whose record gives none (80 otherwise). The codes
+// read are chosenCodes when given (--codes), else the row's, else for a row of plain ANSI
+// the colour codes the content shows (a record has no type for them).
 inline TextArt prepareTextArt(ByteReader& reader, TextCodes codes = TextCodes::Ansi,
-                              int widthWithoutRecord = 0) {
+                              int widthWithoutRecord = 0,
+                              std::optional<TextCodes> chosenCodes = std::nullopt) {
     TextArt art;
     art.sauce = readSauce(reader.source());
-    art.codes = codes;
+    if (chosenCodes)
+        art.codes = *chosenCodes;
+    else if (codes == TextCodes::Ansi)
+        art.codes = detectTextCodes(reader.source(), art.sauce.dataEnd);
+    else
+        art.codes = codes;
     const int recorded = recordedTextWidth(art.sauce);
     art.width = recorded ? recorded : widthWithoutRecord ? widthWithoutRecord : 80;
     // The picture is at least as tall as the record says: artists give the height they drew,

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -41,7 +42,16 @@ class TextCanvas {
         cell += (cellIndex % width_) * 2;
         cell[0] = ch;
         cell[1] = attr;
+        if (!beyond437_.empty() && beyond437_.erase(cellIndex) != 0) bytes_ -= kBeyondEntryBytes;
     }
+    // The character of UTF-8 text code page 437 lacks that the cell just put stands for.
+    void putBeyond437(uint64_t cellIndex, char32_t c) {
+        if (cellIndex / width_ >= kLineLimit) return;
+        if (!roomFor(kBeyondEntryBytes)) return;
+        if (beyond437_.emplace(cellIndex, c).second) bytes_ += kBeyondEntryBytes;
+    }
+    // Those characters by cell index, for the cells that still hold them.
+    const std::map<uint64_t, char32_t>& beyond437() const { return beyond437_; }
     void putColors(uint64_t cellIndex, uint32_t foreground, uint32_t background) {
         const uint64_t line = cellIndex / width_;
         if (line >= kLineLimit) return;
@@ -57,6 +67,7 @@ class TextCanvas {
 
   private:
     static constexpr uint32_t kBlockLines = 256;
+    static constexpr size_t kBeyondEntryBytes = 64;  // a map entry, counted against kMaxBytes
     // The line's cells, or null when a new block would pass kMaxBytes.
     uint8_t* lineFor(uint32_t line);
     bool roomFor(size_t blockBytes);
@@ -66,6 +77,7 @@ class TextCanvas {
     bool full_ = false;
     std::vector<std::unique_ptr<uint8_t[]>> blocks_;
     CellColors colors_;
+    std::map<uint64_t, char32_t> beyond437_;
 };
 
 }  // namespace qv

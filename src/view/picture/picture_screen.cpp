@@ -35,6 +35,7 @@ int PictureScreen::openScaled(const PictureFit& fit) {
     full_.height = height_;
     full_.pixels.assign(static_cast<size_t>(width_) * height_, 0);
     rowsSeen_.assign(static_cast<size_t>((height_ + scale_ - 1) / scale_), 0);
+    redrawn_.assign(rowsSeen_.size(), 0);
     rowRgb_.resize(static_cast<size_t>(width_) + 1);
     display_.emplace(p_, fit.mode);
     if (display_->failed()) return kViewModeNotSupported;
@@ -66,14 +67,25 @@ void PictureScreen::putRow(const uint8_t* pixels, int count, int x, int y) {
                 full_.pixels.data() + static_cast<size_t>(y) * width_ + x);
     const int band = y / scale_;
     const int bandRows = std::min(scale_, height_ - band * scale_);
-    if (++rowsSeen_[band] >= bandRows) putBand(band);
+    int& seen = rowsSeen_[static_cast<size_t>(band)];
+    if (seen < bandRows) {
+        // A band is shown the moment it first fills, so the picture appears as it is read.
+        if (++seen == bandRows) putBand(band);
+    } else {
+        // A band drawn again (the next image of an animation) is shown when that image is
+        // finished: averaging the whole band again for every row would multiply the work
+        // by the scale, minutes for a small file on a very wide screen.
+        redrawn_[static_cast<size_t>(band)] = 1;
+    }
 }
 
 void PictureScreen::finish() {
     if (!reduced_) return;
     for (size_t band = 0; band < rowsSeen_.size(); ++band) {
         const int bandRows = std::min(scale_, height_ - static_cast<int>(band) * scale_);
-        if (rowsSeen_[band] > 0 && rowsSeen_[band] < bandRows) putBand(static_cast<int>(band));
+        const bool partial = rowsSeen_[band] > 0 && rowsSeen_[band] < bandRows;
+        if (partial || redrawn_[band]) putBand(static_cast<int>(band));
+        redrawn_[band] = 0;
     }
 }
 

@@ -40,7 +40,8 @@ class PictureScreen {
     // count pixels of picture row y from column x: palette indices, blue-green-red triples
     // or 15- and 16-bit words, as the pixel type given to open says.
     void putRow(const uint8_t* pixels, int count, int x, int y);
-    // Puts every row not yet complete on the screen (a picture cut short or stopped).
+    // Puts every band not yet complete (a picture cut short or stopped) and every band drawn
+    // again since the last finish (the next image of an animation) on the screen.
     void finish();
     // The picture at its own size as it was given so far: only kept when it is scaled.
     const RgbImage* fullPicture() const { return scale_ > 1 ? &full_ : nullptr; }
@@ -59,7 +60,8 @@ class PictureScreen {
     bool reduced_ = false;
     std::array<uint32_t, 256> palette_{};
     RgbImage full_;
-    std::vector<int> rowsSeen_;  // per band of scale_ rows
+    std::vector<int> rowsSeen_;     // per band of scale_ rows, up to the band's rows
+    std::vector<uint8_t> redrawn_;  // per band: rows drawn again since the last finish
     std::vector<uint32_t> rowRgb_;
     std::vector<uint8_t> out_;
     std::vector<uint32_t> sums_;  // red, green, blue of each square of a band

@@ -64,7 +64,7 @@ void ScreenTarget::scrollUp() {
 void playLive(ViewingContext& p, ByteStream& file, const ViewerPalettes& pals, TextCodes codes) {
     ScreenSize screen = setViewerTextMode(p, pals, p.settings.resolution(), p.settings.fontIndex());
     ByteReader reader(file);
-    const TextArt art = prepareTextArt(reader, codes, p.textWidth);
+    const TextArt art = prepareTextArt(reader, codes, p.textWidth, p.textCodes);
     if (p.pc.video().isText()) {
         applyTextArtLook(p.pc.video(), art, true);
         screen.rows = p.pc.video().textRows();

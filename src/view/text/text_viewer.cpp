@@ -37,7 +37,7 @@ Result viewText(ViewingContext& p, const std::string& path, const FileFormat& fo
         return kViewOk;
     }
     ByteReader reader(file);
-    const TextArt art = prepareTextArt(reader, format.codes, p.textWidth);
+    const TextArt art = prepareTextArt(reader, format.codes, p.textWidth, p.textCodes);
     ScrollbackBuffer buffer;
     if (!buffer.create(p, art.width)) {
         showBufferFailure(p, hook);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -378,6 +379,31 @@ TEST(SauceFlags, IceAndLetterSpacingInTheViewer) {
     }
 }
 
+// A record naming an Amiga face: the viewer loads the face into the emulated VGA (the byte
+// C9h is the face's E acute, not 437's frame corner) and shows 8-pixel cells.
+TEST(SauceFonts, AmigaFaceInTheViewer) {
+    Rig rig;
+    rig.p.settings.setAnimation(false);
+    rig.p.settings.setSmoothScroll(false);
+    rig.p.settings.setFontIndex(0);
+    rig.p.settings.setResolution(0);
+    SauceFields f;
+    f.font = "Amiga MicroKnight+";
+    rig.write("a.ans", "\xc9" + sauceTail(f));
+    std::vector<uint8_t> glyph;
+    int cellWidth = 0;
+    rig.host.onFrame = [&](Pc& pc) {
+        const uint8_t* g = pc.video().font() + 0xC9 * 32;
+        glyph.assign(g, g + pc.video().charHeight());
+        cellWidth = pc.video().cellWidth();
+    };
+    rig.host.tap(rig.host.nowMs() + 200, kScEsc);
+    ASSERT_EQ(viewTextFile(rig.p, "a.ans"), kViewOk);
+    const uint8_t* face = textFontNamed(f.font).face->glyphs8x16 + 0xC9 * 16;
+    EXPECT_EQ(glyph, std::vector<uint8_t>(face, face + 16));
+    EXPECT_EQ(cellWidth, 8);
+}
+
 TEST(SauceExport, OwnColorsAreDrawn) {
     Dir d;
     // A full block in one 24-bit colour on another 24-bit background, then a plain cell.
@@ -522,7 +548,9 @@ TEST(SauceFonts, NamesAndFallbacks) {
         {"IBM VGA 895", 16, false, "KAM"},
         {"IBM VGA MIK", 16, false, "MIK"},
         {"IBM VGA 999", 16, false, nullptr},  // unknown code page: 437
-        {"Amiga Topaz 2+", 16, false, nullptr},
+        {"Amiga Topaz 2+", 16, true, nullptr},
+        {"amiga mosoul", 16, true, nullptr},
+        {"Amiga Topaz", 16, false, nullptr},  // not one of the faces: IBM VGA
         {"C64 PETSCII unshifted", 16, false, nullptr},
     };
     for (const Case& c : cases) {
@@ -539,6 +567,26 @@ std::vector<uint8_t> glyphOf(const std::string& fontName, int height, uint8_t ch
     std::vector<uint8_t> all(static_cast<size_t>(256 * height));
     fontGlyphs(textFontNamed(fontName), height, all.data());
     return {all.begin() + ch * height, all.begin() + (ch + 1) * height};
+}
+
+// Each Amiga face by its own name (the "+" faces are others), whole at 16 rows and with its
+// doubled rows made single at 8.
+TEST(SauceFonts, AmigaFacesByNameAtEveryHeight) {
+    ASSERT_EQ(kAmigaFontCount, 8);
+    for (int i = 0; i < kAmigaFontCount; ++i) {
+        const WholeFont& face = kAmigaFonts[i];
+        EXPECT_EQ(textFontNamed(face.name).face, &face) << face.name;
+        EXPECT_EQ(textFontNamed(std::string(face.name) + "  ").face, &face) << face.name;
+        const uint8_t* a = face.glyphs8x16 + 'A' * 16;
+        EXPECT_EQ(glyphOf(face.name, 16, 'A'), std::vector<uint8_t>(a, a + 16)) << face.name;
+        std::vector<uint8_t> single;
+        for (int y = 0; y < 16; y += 2) single.push_back(a[y]);
+        EXPECT_EQ(glyphOf(face.name, 8, 'A'), single) << face.name;
+        EXPECT_EQ(glyphOf(face.name, 14, 'A').size(), 14u);
+    }
+    EXPECT_NE(glyphOf("Amiga Topaz 1", 16, 'A'), glyphOf("", 16, 'A'));
+    EXPECT_FALSE(std::equal(kAmigaFonts[2].glyphs8x16, kAmigaFonts[2].glyphs8x16 + 256 * 16,
+                            kAmigaFonts[3].glyphs8x16));
 }
 
 // Each code page family against a glyph of 437 that draws the same letter (Cyrillic and
@@ -581,7 +629,7 @@ TEST(SauceExport, FontsSetCellHeightAndWidth) {
         int cellWidth, cellHeight;
     } cases[] = {
         {"IBM EGA", 0, 8, 14},  {"IBM EGA43", 0, 8, 8},    {"IBM VGA50", 0, 9, 8},
-        {"IBM VGA50", 2, 8, 8}, {"IBM VGA 866", 0, 9, 16}, {"Amiga Topaz 1", 0, 9, 16},
+        {"IBM VGA50", 2, 8, 8}, {"IBM VGA 866", 0, 9, 16}, {"Amiga Topaz 1", 0, 8, 16},
     };
     for (const Case& c : cases) {
         SauceFields f;

@@ -2,12 +2,15 @@
 // of codes beside the escape sequences, and how a file is found to use them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "dos/files.h"
 #include "formats/byte_stream.h"
 #include "formats/format_table.h"
 #include "formats/text/ansi_interpreter.h"
+#include "formats/text/text_art.h"
 #include "support/text_test_support.h"
 #include "view/text/live_display.h"
 #include "view/text/scrollback_target.h"
@@ -164,6 +167,76 @@ INSTANTIATE_TEST_SUITE_P(
                  "\x16\x0A\x01\x02\x03\x04\x05x\x16\x19\x02pq\x03y",
                  {{0, 0, cell('x', 7)}, {0, 1, cell('y', 7)}}}));
 
+constexpr TextCodes PIPE = TextCodes::Pipe, CEL = TextCodes::Celerity, WWIV = TextCodes::Wwiv,
+                    WC = TextCodes::Wildcat;
+
+INSTANTIATE_TEST_SUITE_P(
+    BbsColors, TextCodeCells,
+    ::testing::Values(
+        CodeCase{"|00-|15 set the foreground, the background stays",
+                 PIPE,
+                 "|17|14a|04b|00c",
+                 {{0, 0, cell('a', 0x1E)}, {0, 1, cell('b', 0x14)}, {0, 2, cell('c', 0x10)}}},
+        CodeCase{"|16-|23 set the background, |24-|31 a bright one",
+                 PIPE,
+                 "|23a|16b|25c",
+                 {{0, 0, cell('a', 0x77)}, {0, 1, cell('b', 0x07)}, {0, 2, cell('c', 0x97)}}},
+        CodeCase{"no code past |31, one digit or none",
+                 PIPE,
+                 "|32|7x|",
+                 {{0, 0, cell('|', 7)},
+                  {0, 2, cell('2', 7)},
+                  {0, 3, cell('|', 7)},
+                  {0, 4, cell('7', 7)},
+                  {0, 6, cell('|', 7)}}},
+        CodeCase{"|| is one |",
+                 PIPE,
+                 "a||||b||07c",
+                 {{0, 1, cell('|', 7)},
+                  {0, 2, cell('|', 7)},
+                  {0, 3, cell('b', 7)},
+                  {0, 4, cell('|', 7)},
+                  {0, 5, cell('0', 7)}}},
+        CodeCase{"ANSI beside pipe codes",
+                 PIPE,
+                 "|12a" + E + "44mb|03c",
+                 {{0, 0, cell('a', 0x0C)}, {0, 1, cell('b', 0x1C)}, {0, 2, cell('c', 0x13)}}},
+        CodeCase{"ANSI files keep pipes", TextCodes::Ansi, "|14a", {{0, 0, cell('|', 7)}}},
+        CodeCase{"Celerity letters, capitals bright",
+                 CEL,
+                 "|ra|Yb|kc",
+                 {{0, 0, cell('a', 0x04)}, {0, 1, cell('b', 0x0E)}, {0, 2, cell('c', 0x00)}}},
+        CodeCase{"|S swaps the letters to the background and back",
+                 CEL,
+                 "|S|b|Wa|S|Rb|cc",
+                 {{0, 0, cell('a', 0xF7)}, {0, 1, cell('b', 0xFC)}, {0, 2, cell('c', 0xF3)}}},
+        CodeCase{"other letters are characters",
+                 CEL,
+                 "|xa|",
+                 {{0, 0, cell('|', 7)}, {0, 1, cell('x', 7)}, {0, 3, cell('|', 7)}}},
+        CodeCase{"WWIV's ten colours",
+                 WWIV,
+                 "\x03"
+                 "4a\x03"
+                 "6b\x03"
+                 "0c",
+                 {{0, 0, cell('a', 0x1F)}, {0, 1, cell('b', 0x8C)}, {0, 2, cell('c', 0x07)}}},
+        CodeCase{"a heart before no digit is a heart",
+                 WWIV,
+                 "\x03x\x03",
+                 {{0, 0, cell('\x03', 7)}, {0, 1, cell('x', 7)}, {0, 2, cell('\x03', 7)}}},
+        CodeCase{"Wildcat @BF@ colours",
+                 WC,
+                 "@1F@a@8e@b",
+                 {{0, 0, cell('a', 0x1F)}, {0, 1, cell('b', 0x8E)}}},
+        CodeCase{"Wildcat reads @CLS@ but no @X colour",
+                 WC,
+                 "xy@CLS@a@X1Fb",
+                 {{0, 0, cell('a', 7)},
+                  {0, 1, cell('@', 7)},
+                  {0, 2, cell('X', 7)},
+                  {0, 5, cell('b', 7)}}}));
+
 // On the live screen, the clear to the line end on the bottom row ends (the row does not
 // change there when the last cell scrolls) and leaves the cursor where it was.
 TEST(TextCodes, AvatarClearOnTheLiveScreensBottomRow) {
@@ -197,6 +270,83 @@ TEST(TextCodes, ChosenByTheRecordElseTheExtension) {
     EXPECT_EQ(codesOf("art.pcb", 5), TextCodes::Avatar);
     // an ANSi record leaves the extension's choice
     EXPECT_EQ(codesOf("art.pcb", kSauceAnsi), TextCodes::PCBoard);
+}
+
+// Colour codes are found by the content only where they stand often enough and cannot be a
+// drawing's bars; a record has no type for them.
+TEST(TextCodes, FoundByTheirContent) {
+    const struct {
+        std::string bytes;
+        TextCodes codes;
+    } cases[] = {
+        {"|07Menu |14[Q]|03uit", TextCodes::Pipe},
+        {"|07two codes |14only", TextCodes::Ansi},
+        {"| 10 | 11 | 12 | 13 |", TextCodes::Ansi},
+        {"|99|45|32|77", TextCodes::Ansi},
+        {"\x03"
+         "1a\x03"
+         "2b\x03"
+         "3c",
+         TextCodes::Wwiv},
+        {"\x03\x03\x03 hearts \x03", TextCodes::Ansi},
+        {"@0F@a@1E@b@07@", TextCodes::Wildcat},
+        {"me@0a.org you@1b.net", TextCodes::Ansi},
+        {"|wa|Wb|rc|gd|kd", TextCodes::Ansi},   // Celerity is only ever chosen
+        {"art\x1a|07|14|03", TextCodes::Ansi},  // after the end of the art
+        {"|07a|14b\x03"
+         "1\x03"
+         "2|03c\x03"
+         "3",
+         TextCodes::Pipe},  // the most
+    };
+    for (const auto& c : cases) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(c.bytes.data());
+        EXPECT_EQ(detectTextCodes(bytes, c.bytes.size()), c.codes) << c.bytes;
+    }
+}
+
+// Over every text file of the shared samples (skipped when absent) the content finds colour
+// codes only in the one written with pipe codes (a BBS's news bulletin): never in ANSI.
+TEST(TextCodes, FoundInNoPlainAnsiSample) {
+    namespace fs = std::filesystem;
+    const fs::path samples = fs::path(QV_SOURCE_DIR) / ".." / "shared" / "samples";
+    if (!fs::is_directory(samples)) GTEST_SKIP() << "no samples";
+    int files = 0;
+    for (const char* dir : {"ans", "formats"}) {
+        for (const auto& e : fs::recursive_directory_iterator(samples / dir)) {
+            if (!e.is_regular_file() || !formatOfName(e.path().string()).readsText) continue;
+            if (e.path().string().find("ref_png") != std::string::npos) continue;
+            ByteStream in;
+            ASSERT_TRUE(in.open(e.path().string()));
+            const SauceRecord sauce = readSauce(in);
+            const bool pipes = e.path().filename() == "news.txt";
+            EXPECT_EQ(detectTextCodes(in, sauce.dataEnd), pipes ? TextCodes::Pipe : TextCodes::Ansi)
+                << e.path();
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 50);
+}
+
+// --codes chooses over the name, the record and the content; without it only a file read as
+// plain ANSI is looked at.
+TEST(TextCodes, ChosenCodesStandAboveTheRowAndTheContent) {
+    const std::string pipes = "|07a|14b|03c";
+    auto codesRead = [&](TextCodes row, std::optional<TextCodes> chosen) {
+        ByteStream in;
+        in.openMemory(reinterpret_cast<const uint8_t*>(pipes.data()), pipes.size());
+        ByteReader reader(in);
+        return prepareTextArt(reader, row, 0, chosen).codes;
+    };
+    EXPECT_EQ(codesRead(TextCodes::Ansi, std::nullopt), TextCodes::Pipe);
+    EXPECT_EQ(codesRead(TextCodes::Ansi, TextCodes::Ansi), TextCodes::Ansi);
+    EXPECT_EQ(codesRead(TextCodes::PCBoard, std::nullopt), TextCodes::PCBoard);
+    EXPECT_EQ(codesRead(TextCodes::PCBoard, TextCodes::Celerity), TextCodes::Celerity);
+    for (TextCodes codes : {TextCodes::Ansi, TextCodes::PCBoard, TextCodes::Avatar, TextCodes::Pipe,
+                            TextCodes::Celerity, TextCodes::Wwiv, TextCodes::Wildcat})
+        EXPECT_EQ(textCodesNamed(textCodesName(codes)), codes);
+    EXPECT_EQ(textCodesNamed("Mystic"), TextCodes::Pipe);
+    EXPECT_FALSE(textCodesNamed("ansi2"));
 }
 
 }  // namespace

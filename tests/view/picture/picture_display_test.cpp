@@ -221,6 +221,25 @@ TEST(PictureScreen, LargerThanEveryModeIsAveragedDownInTheLargestMode) {
     EXPECT_EQ(screen.fullPicture()->at(1, 3), (90u << 16) | (180u << 8) | 255u);
 }
 
+// A band drawn again (the next image of an animation) is shown when that image is
+// finished, not averaged again for each of its rows.
+TEST(PictureScreen, ABandDrawnAgainIsShownWhenTheImageIsFinished) {
+    Machine m;
+    PictureScreen screen(m.p);
+    ASSERT_EQ(screen.open(2600, 3, kPixelPalette), kViewOk);
+    ASSERT_EQ(screen.scale(), 3);
+    const uint8_t palette[6] = {0, 0, 0, 90, 180, 255};
+    screen.setPalette(palette, 2);
+    std::vector<uint8_t> blank(2600, 0), lit(2600, 1);
+    for (int y = 0; y < 3; ++y) screen.putRow(blank.data(), 2600, 0, y);
+    const int x0 = (1280 - 867) / 2, y0 = (1024 - 1) / 2;
+    EXPECT_EQ(m.pixel(x0, y0), 0u);
+    for (int y = 0; y < 3; ++y) screen.putRow(lit.data(), 2600, 0, y);
+    EXPECT_EQ(m.pixel(x0, y0), 0u);
+    screen.finish();
+    EXPECT_EQ(m.pixel(x0, y0), (90u << 16) | (180u << 8) | 255u);
+}
+
 // 640 x 481 fits the largest mode but no mode of its own (a picture up to 640 wide never
 // moves on to 800 x 600): it is shown at 1:1 in the largest mode, its palette looked up.
 TEST(PictureScreen, APalettePictureWithoutAModeOfItsOwnIsShownInDirectColour) {

@@ -1,0 +1,58 @@
+// Inputs the fuzzers found that once hung or crashed the program, each opened by the real
+// program headless through the dispatcher, as the browser opens a file. Each must end with
+// exit status 0 long before the wait runs out; the wait only tells a hang from a slow
+// machine, it measures nothing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace qv {
+namespace {
+
+using test::makeTempDir;
+using test::startQuorvane;
+using test::waitForQuorvane;
+using test::writeFile;
+
+struct Finding {
+    const char* name;  // the file name the fuzz target gave it (its extension picks the viewer)
+    const char* hex;   // the input
+    const char* what;  // what it did
+};
+
+std::string bytesFromHex(const std::string& hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+const Finding kFindings[] = {
+    {"in.pcx",
+     "47494638396100612c000037382c2c00000000ff1701000000000000000000009c00009c9c9c9c9c9c9c9c5d"
+     "9c9c9c9c9c9c9c9c9c000000000000000000000000002c2c2c2c2c2c2c2c2c474849",
+     "a GIF of a 65,324 x 279 screen shown at 1:52: every row drawn again averaged its whole "
+     "band of 52 rows again, minutes of work for 78 bytes"},
+};
+
+TEST(FuzzFindings, EachOpensAndEnds) {
+    for (const Finding& f : kFindings) {
+        const std::string dir = makeTempDir();
+        writeFile(dir + "/" + f.name, bytesFromHex(f.hex));
+        const pid_t pid =
+            startQuorvane({"--headless", "--settings", dir + "/S", "--linger", "0", "--keys",
+                           "wait:1000 Esc wait:500 Esc wait:500 Esc", "-V", f.name},
+                          dir);
+        ASSERT_GT(pid, 0);
+        const int status = waitForQuorvane(pid, 120000);
+        ASSERT_NE(status, -1) << f.what;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << f.what;
+    }
+}
+
+}  // namespace
+}  // namespace qv
