@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/animation_run.h"
 #include "app/export_run.h"
 #include "app/index_run.h"
 #include "app/session.h"
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
             "file.\n",
             QV_VERSION);
         return 0;
+    }
+    if (!options.animationPath.empty()) {
+        qv::VirtualClockHost host;  // frames are captured on the virtual clock
+        qv::Pc pc(host, options.machine);
+        return qv::runAnimationExport(pc, options);
     }
     if (options.exporting()) {
         qv::VirtualClockHost host;  // no keys: nothing in an export waits for one

@@ -68,6 +68,17 @@ Result viewPictureFile(Program& p, const std::string& fileName) {
     return viewPicture(p, path, format);
 }
 
+Result viewFile(Program& p, const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    setCharDelay(p);
+    p.pc.host().showingFile(name);
+    const Result result = viewByFormat(p, directory.empty() ? p.currentDirectory : directory, name);
+    p.pc.host().showingFile("");
+    return result;
+}
+
 void dispatchFile(Program& p, const std::string& fileName, const std::string& directory) {
     setCharDelay(p);
     p.pc.host().showingFile(fileName);

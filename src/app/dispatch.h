@@ -13,6 +13,11 @@ namespace qv {
 // currentDirectory, or in the directory given for a file listed from elsewhere.
 void dispatchFile(Program& p, const std::string& fileName, const std::string& directory = "");
 
+// Shows the file at path in the viewer of its format as dispatchFile does (the character
+// delay of the baud setting, the host told which file it is), without the browser's
+// redraw and result box after it: the animated export watches this.
+Result viewFile(Program& p, const std::string& path);
+
 // The picture viewer of the file's extension (GIF, BMP, PCX, PNG, JPEG), or of the format
 // its first bytes show when they do not match that one, without the check for a VESA BIOS;
 // kViewReadFailed for a name that says no picture.

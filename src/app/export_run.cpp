@@ -5,6 +5,7 @@
 #include <new>
 #include <numeric>
 
+#include "app/animation_run.h"
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/settings_file.h"
@@ -13,6 +14,7 @@
 #include "dos/files.h"
 #include "dos/process.h"
 #include "dos/replacing_file.h"
+#include "export/animation_encoder.h"
 #include "export/export_file.h"
 #include "export/export_progress.h"
 #include "export/standard_input.h"
@@ -50,8 +52,10 @@ void complain(Pc& pc, const std::string& text) {
 
 // The program's own switches ("-C:AI", "-F:2"...) go to its command line; every other
 // argument names a file to export, and so does every argument after "--".
-void splitArguments(const RunOptions& options, std::vector<std::string>* programArgs,
-                    std::vector<std::string>* files) {
+}  // namespace
+
+void splitExportArguments(const RunOptions& options, std::vector<std::string>* programArgs,
+                          std::vector<std::string>* files) {
     const std::vector<std::string>& args = options.programArguments;
     if (!args.empty()) programArgs->push_back(args[0]);
     bool namesOnly = false;
@@ -65,6 +69,8 @@ void splitArguments(const RunOptions& options, std::vector<std::string>* program
     }
     if (!options.thumbnailInput.empty()) files->push_back(options.thumbnailInput);
 }
+
+namespace {
 
 // A picture written over one of the files to export would destroy it.
 bool overwritesAnInput(Pc& pc, const std::vector<Job>& jobs) {
@@ -139,8 +145,10 @@ bool readNameList(Pc& pc, const RunOptions& options, std::vector<std::string>* n
 // archive among those its own members, and so on, each picture under the export directory.
 class JobPlanner {
   public:
-    JobPlanner(Pc& pc, const std::string& exportDir, std::vector<Job>* jobs)
+    JobPlanner(Pc& pc, const std::string& exportDir, const std::string& extension,
+               std::vector<Job>* jobs)
         : pc_(pc),
+          extension_(extension),
           dir_(exportDir.back() == '/' ? exportDir : exportDir + "/"),
           exportDirIdentity_(fileIdentity(exportDir)),
           jobs_(*jobs) {}
@@ -153,7 +161,7 @@ class JobPlanner {
         else if (isArchive(file))
             addArchive(file, "");
         else
-            jobs_.push_back({file, dir_ + baseName(file) + ".png", "", false, ""});
+            jobs_.push_back({file, dir_ + baseName(file) + extension_, "", false, ""});
     }
 
     // A name from a list or a folder: its picture mirrors its whole path.
@@ -176,7 +184,7 @@ class JobPlanner {
     }
 
     void addFile(const std::string& file, const std::string& stem) {
-        jobs_.push_back({file, dir_ + stem + ".png", "", true, ""});
+        jobs_.push_back({file, dir_ + stem + extension_, "", true, ""});
     }
 
   public:
@@ -235,6 +243,7 @@ class JobPlanner {
     }
 
     Pc& pc_;
+    const std::string extension_;  // of the pictures, with its dot
     const std::string dir_;
     const std::string exportDirIdentity_;
     std::vector<Job>& jobs_;
@@ -262,7 +271,8 @@ bool planJobs(Pc& pc, const RunOptions& options, const std::vector<std::string>&
         complain(pc, "cannot make the directory " + options.exportDir);
         return false;
     }
-    JobPlanner planner(pc, options.exportDir, jobs);
+    JobPlanner planner(pc, options.exportDir,
+                       options.animateAs.empty() ? ".png" : "." + options.animateAs, jobs);
     for (const std::string& file : files) planner.addNamed(file);
     for (const std::string& file : listed) planner.addMirrored(file);
     return true;
@@ -271,7 +281,10 @@ bool planJobs(Pc& pc, const RunOptions& options, const std::vector<std::string>&
 // Settings, switches, video class, expanded memory and VESA, as start-up finds them, without
 // the screens and exit hooks of an interactive run. False with a message on a bad switch
 // or a machine the program does not run on.
-bool prepareProgram(Program& p, const std::vector<std::string>& programArgs, bool userSettings) {
+}  // namespace
+
+bool prepareExportProgram(Program& p, const std::vector<std::string>& programArgs,
+                          bool userSettings) {
     Process& process = p.pc.process();
     process.setArguments(programArgs);
     // A thumbnail looks the same for every user, and a file manager's thumbnailer neither
@@ -295,6 +308,8 @@ bool prepareProgram(Program& p, const std::vector<std::string>& programArgs, boo
     return true;
 }
 
+namespace {
+
 // Exports one file; the outcome's message is the line for standard error.
 // The picture of one file, or of what standard input gives for "-".
 Result exportJobFile(Program& p, const Job& job, const ExportStyle& style,
@@ -307,7 +322,7 @@ Result exportJobFile(Program& p, const Job& job, const ExportStyle& style,
 }
 
 JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style,
-                     const FileFormat* format) {
+                     const RunOptions& options, const FileFormat* format) {
     std::string reason = job.refusal;
     if (reason.empty() && !isStandardInputName(job.file)) reason = fileProblem(job.file);
     if (reason.empty() && !job.repeats.empty()) {
@@ -317,7 +332,8 @@ JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style,
         if (job.makeFolders && !p.pc.dos().isDirectory(folder)) p.pc.dos().makeDirectories(folder);
         Result result = kViewOk;
         try {
-            result = exportJobFile(p, job, style, format);
+            result = options.animateAs.empty() ? exportJobFile(p, job, style, format)
+                                               : animateFile(p, job.file, job.out, options, false);
         } catch (const ProcessExit& e) {
             // A fatal error of the program logic: this file fails, the others go on.
             return {e.code != 0 ? e.code : 1, "", false};
@@ -327,10 +343,10 @@ JobOutcome exportOne(Program& p, const Job& job, const ExportStyle& style,
             return {1, "quorvane: cannot export " + job.file + ": " + reason + "\n", false};
         }
         if (result == kViewOk) return {};
-        reason = exportResultText(result.code);
+        reason = result.code == kAnimationFormatRefused ? "" : exportResultText(result.code);
         if (result == kExportWriteFailed)
             reason = "cannot write " + job.out + ": " + lastReplaceErrorText();
-        if (!result.reason.empty()) reason += ": " + result.reason;
+        if (!result.reason.empty()) reason += (reason.empty() ? "" : ": ") + result.reason;
     }
     return {1, "quorvane: cannot export " + job.file + ": " + reason + "\n", false};
 }
@@ -362,7 +378,7 @@ void markRepeatedOutputs(std::vector<Job>* jobs) {
 
 int runExport(Pc& pc, const RunOptions& options) {
     std::vector<std::string> programArgs, files, listed;
-    splitArguments(options, &programArgs, &files);
+    splitExportArguments(options, &programArgs, &files);
     if (!options.exportList.empty() && !readNameList(pc, options, &listed)) return 2;
     std::vector<Job> jobs;
     if (!planJobs(pc, options, files, listed, &jobs) || overwritesAnInput(pc, jobs)) return 2;
@@ -375,7 +391,8 @@ int runExport(Pc& pc, const RunOptions& options) {
     program.textCodes = options.textCodes;
     program.binWidth = static_cast<uint16_t>(options.binWidth);
     try {
-        if (!prepareProgram(program, programArgs, options.thumbnailSize == 0)) return 2;
+        if (!prepareExportProgram(program, programArgs, options.thumbnailSize == 0)) return 2;
+        applyAnimationSettings(program, options);
     } catch (const ProcessExit& e) {
         return e.code != 0 ? e.code : 1;  // a fatal error of the program logic
     }
@@ -403,7 +420,7 @@ int runExport(Pc& pc, const RunOptions& options) {
         options.formatName.empty() ? nullptr : formatNamed(options.formatName);
     runJobs(
         jobs.size(), limits,
-        [&](size_t k) { return exportOne(program, jobs[order[k]], style, format); },
+        [&](size_t k) { return exportOne(program, jobs[order[k]], style, options, format); },
         [&](size_t k, JobOutcome outcome) {
             const size_t i = order[k];
             if (outcome.stopped)

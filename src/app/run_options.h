@@ -32,7 +32,14 @@ struct RunOptions {
     double timeoutSeconds = 0;      // --timeout: a file's export is ended past it, 0 for never
     int thumbnailSize = 0;          // --thumbnail SIZE IN OUT: exportPath is OUT
     std::string thumbnailInput;
-    bool exporting() const { return !exportPath.empty() || !exportDir.empty(); }
+    std::string animationPath;  // --export-animation: the animation of the one file named
+    std::string animateAs;      // --animate: --export-dir writes animations of this extension
+    double holdMs = 2000;       // --hold: how long the finished screen stays in an animation
+    int baudIndex = -1;         // --baud: the baud setting to play text at, -1 for the settings'
+    int plays = 1;              // --loops: plays of an animated picture in its animation
+    bool exporting() const {
+        return !exportPath.empty() || !exportDir.empty() || !animationPath.empty();
+    }
     bool index = false;                // --index: build or update the search index of the names
     std::string indexFile;             // --index-file: the index ("" for the default place)
     std::optional<std::string> query;  // --query: the words to search the index for

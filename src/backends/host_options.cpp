@@ -1,10 +1,13 @@
 #include "backends/host_options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "backends/terminal/terminal_host.h"
 #include "dos/files.h"
+#include "export/animation_encoder.h"
 #include "formats/format_table.h"
 #include "formats/text/text_codes.h"
 
@@ -26,7 +29,7 @@ bool takeValue(const std::vector<std::string>& args, size_t* i, std::string* val
 // directory (the browser does, as it goes).
 void makePathsAbsolute(HostOptions* out) {
     for (std::string* path : {&out->snapshot, &out->dump, &out->settings, &out->exportPath,
-                              &out->exportDir, &out->indexFile})
+                              &out->exportDir, &out->indexFile, &out->animationPath})
         *path = absoluteFromHere(*path);
     // "-" is standard input, wherever the program goes.
     if (out->thumbnailInput != "-") out->thumbnailInput = absoluteFromHere(out->thumbnailInput);
@@ -57,12 +60,57 @@ bool parseMachine(const std::string& list, MachineConfig* m, std::string* error)
     return true;
 }
 
+// The baud rates of the baud setting, from 300 (setting 1) to 57600 (setting 9).
+constexpr long kBaudRates[] = {300, 1200, 2400, 4800, 9600, 14400, 28800, 38400, 57600};
+
+// A whole number from low to high; false with the message otherwise.
+bool takeNumber(const std::vector<std::string>& args, size_t* i, long low, long high,
+                const std::string& what, long* number, std::string* error) {
+    std::string value;
+    if (!takeValue(args, i, &value, error)) return false;
+    char* end = nullptr;
+    *number = std::strtol(value.c_str(), &end, 10);
+    if (*end || *number < low || *number > high) {
+        *error = "bad " + args[*i - 1] + " value '" + value + "' (" + what + ")";
+        return false;
+    }
+    return true;
+}
+
+// The options of animations: the output formats, and what goes with what.
+bool checkAnimationOptions(const HostOptions& o, bool timingGiven, std::string* error) {
+    if (!o.animationPath.empty() &&
+        (!o.exportPath.empty() || !o.exportDir.empty() || o.thumbnailSize != 0)) {
+        *error = "--export-animation goes alone, without --export, --export-dir or --thumbnail";
+        return false;
+    }
+    if (!o.animationPath.empty() && encoderForName(o.animationPath) == nullptr) {
+        *error =
+            "--export-animation writes .gif, .png, .apng or .webp files, not " + o.animationPath;
+        return false;
+    }
+    if (!o.animateAs.empty() &&
+        (o.exportDir.empty() || encoderForName("a." + o.animateAs) == nullptr)) {
+        *error = o.exportDir.empty()
+                     ? "--animate goes with --export-dir"
+                     : "bad --animate value '" + o.animateAs + "' (gif, png, apng or webp)";
+        return false;
+    }
+    if (timingGiven && o.animationPath.empty() && o.animateAs.empty()) {
+        *error = "--hold, --baud and --loops go with --export-animation or --animate";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, std::string* error) {
     if (!args.empty()) out->programArguments.push_back(args[0]);
+    bool timingGiven = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
+        long number = 0;
         if (a == "--") {
             // Everything after it is the program's own: names, even ones that look like options.
             out->programArguments.push_back(a);
@@ -216,6 +264,34 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
                 return false;
             }
             out->thumbnailSize = static_cast<int>(size);
+        } else if (a == "--export-animation") {
+            if (!takeValue(args, &i, &out->animationPath, error)) return false;
+        } else if (a == "--animate") {
+            if (!takeValue(args, &i, &out->animateAs, error)) return false;
+        } else if (a == "--hold") {
+            // An hour at most: a hold of days would only make a file of one long frame.
+            if (!takeNumber(args, &i, 0, 3600000, "milliseconds, 0-3600000", &number, error))
+                return false;
+            out->holdMs = static_cast<double>(number);
+            timingGiven = true;
+        } else if (a == "--loops") {
+            if (!takeNumber(args, &i, 1, 1000, "1-1000", &number, error)) return false;
+            out->plays = static_cast<int>(number);
+            timingGiven = true;
+        } else if (a == "--baud") {
+            if (!takeNumber(args, &i, 1, 57600,
+                            "300, 1200, 2400, 4800, 9600, 14400, 28800, "
+                            "38400 or 57600",
+                            &number, error))
+                return false;
+            const auto rate = std::find(std::begin(kBaudRates), std::end(kBaudRates), number);
+            if (rate == std::end(kBaudRates)) {
+                *error = "bad --baud value '" + args[i] +
+                         "' (300, 1200, 2400, 4800, 9600, 14400, 28800, 38400 or 57600)";
+                return false;
+            }
+            out->baudIndex = static_cast<int>(rate - std::begin(kBaudRates)) + 1;
+            timingGiven = true;
         } else if (a == "--index") {
             out->index = true;
         } else if (a == "--index-file") {
@@ -283,6 +359,7 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
         *error = "--null goes with --export-list or --query";
         return false;
     }
+    if (!checkAnimationOptions(*out, timingGiven, error)) return false;
     makePathsAbsolute(out);
     return true;
 }
@@ -330,6 +407,13 @@ std::string hostOptionsHelp() {
            "  --timeout SECONDS           end a file's export that takes longer, and go on\n"
            "  --quiet                     no progress line on the terminal\n"
            "  --thumbnail SIZE FILE OUT.png  a thumbnail of FILE, its longer side at most SIZE\n"
+           "  --export-animation OUT FILE what the viewer shows of FILE over time, as an\n"
+           "                              animated .gif, .png (APNG) or .webp\n"
+           "  --animate gif|png|apng|webp --export-dir: animations instead of pictures\n"
+           "  --hold MS                   animations: the finished screen stays MS\n"
+           "                              milliseconds (default 2000)\n"
+           "  --baud N                    animations: text plays at N baud (300-57600)\n"
+           "  --loops N                   animations: an animated picture plays N times\n"
            "  --index DIR...              build or update the search index of the files\n"
            "                              below DIR, archives included\n"
            "  --index-file FILE           the index, also the browser's (default\n"

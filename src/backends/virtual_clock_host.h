@@ -30,6 +30,13 @@ class VirtualClockHost : public Host {
   private:
     void advanceTo(Pc& pc, double ms) {
         const double from = now_;
+        // An observer sees the screen at every frame boundary the clock passes, as it is
+        // when the boundary comes: the program does nothing while the clock moves.
+        if (ViewObserver* observer = viewObserver())
+            for (uint64_t f = frameAtMs(from) + 1; f <= frameAtMs(ms); ++f) {
+                now_ = static_cast<double>(f) * kFrameMs;
+                observer->frameStarts(pc, f);
+            }
         now_ = ms;
         timePassed(pc, from);
     }

@@ -12,9 +12,11 @@ namespace qv {
 
 class Pc;
 
-// The VGA's vertical retrace comes 70 times a second: the one frame period of every backend,
-// host and test clock.
-inline constexpr double kFrameMs = 1000.0 / 70.0;
+// The VGA's vertical retrace in its 400-line text and graphics modes: a 25.175 MHz dot
+// clock over 800 dots a line and 449 lines a frame, about 70.086 frames a second. The one
+// frame period of every backend, host and test clock; the character blink turns every 16
+// frames of it (about 228 ms) and the cursor every 8.
+inline constexpr double kFrameMs = 800.0 * 449.0 / 25175.0;
 
 // The frame a moment falls in, counted from the start of the run. A moment a virtual clock
 // set to the start of a frame (n * kFrameMs) falls in that frame, not the one before.
@@ -27,6 +29,24 @@ inline double nextFrameMs(double ms) {
     return static_cast<double>(frameAtMs(ms) + 1) * kFrameMs;
 }
 
+// Watches a viewing frame by frame without changing it: the animated export. A virtual
+// clock tells it of every frame boundary it passes, and the viewers tell it how far they
+// have come, so that it knows when the file has been shown whole.
+class ViewObserver {
+  public:
+    virtual ~ViewObserver() = default;
+    // The clock has reached the start of frame: the screen as it is now is what that frame
+    // shows. Called from within the clock, so it must not let time pass itself.
+    virtual void frameStarts(Pc& pc, uint64_t frame) = 0;
+    // The file is shown whole and the viewer now waits for the user.
+    virtual void shownWhole(Pc& pc) = 0;
+    // A RIPscrip scene is finished and would wait for a key before the next. True when the
+    // observer held it itself and the drawing goes on without a key.
+    virtual bool sceneShown(Pc& pc) = 0;
+    // An animation has played through once and is about to start again.
+    virtual void playEnded(Pc& pc) = 0;
+};
+
 class Host {
   public:
     virtual ~Host() = default;
@@ -34,7 +54,7 @@ class Host {
     virtual double nowMs() const = 0;
     // Lets ms milliseconds pass. Keys that arrive meanwhile go to pc.keyboard().
     virtual void pause(Pc& pc, double ms) = 0;
-    // Returns at the start of the next vertical retrace (70 frames a second).
+    // Returns at the start of the next vertical retrace (about 70 frames a second).
     virtual void waitRetrace(Pc& pc) = 0;
     // The program has nothing to do until a key arrives: wait a little (at most one frame),
     // delivering keys and keeping the picture up to date, without spinning a core.
@@ -63,8 +83,21 @@ class Host {
         return true;
     }
 
+    // The observer of the viewing (null for none); only a virtual clock reports frames to it.
+    void observeView(ViewObserver* observer) { observer_ = observer; }
+    ViewObserver* viewObserver() const { return observer_; }
+    // What the viewers report; nothing happens without an observer.
+    void viewShownWhole(Pc& pc) {
+        if (observer_ != nullptr) observer_->shownWhole(pc);
+    }
+    bool viewSceneHeld(Pc& pc) { return observer_ != nullptr && observer_->sceneShown(pc); }
+    void viewPlayEnded(Pc& pc) {
+        if (observer_ != nullptr) observer_->playEnded(pc);
+    }
+
   private:
     std::deque<std::string> drops_;
+    ViewObserver* observer_ = nullptr;
 };
 
 }  // namespace qv

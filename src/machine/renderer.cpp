@@ -1,5 +1,6 @@
 #include "machine/renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -85,7 +86,7 @@ void renderTextLine(const TextLineSource& s, uint32_t rowCell, int glyphLine, in
     }
 }
 
-void renderText(const Video& v, uint64_t frame, RgbImage* out) {
+void renderText(const Video& v, uint64_t frame, int firstY, int endY, RgbImage* out) {
     uint32_t colors[16];
     textColors(v, colors);
     const bool blinkHidden = (frame / 16) & 1;
@@ -96,7 +97,7 @@ void renderText(const Video& v, uint64_t frame, RgbImage* out) {
     const int cw = v.cellWidth(), chh = v.charHeight(), cols = v.textColumns();
     const int w = out->width;
     std::vector<uint32_t> line(static_cast<size_t>((cols + 2) * cw));
-    for (int y = 0; y < out->height; ++y) {
+    for (int y = firstY; y < endY; ++y) {
         int scan = y + v.presetRowScan();
         uint32_t row = static_cast<uint32_t>(scan / chh);
         int glyphLine = scan % chh;
@@ -117,7 +118,7 @@ void renderText(const Video& v, uint64_t frame, RgbImage* out) {
         uint32_t fg = colors[v.textMemory()[cell * 2 + 1] & v.colorPlaneEnable() & 15];
         for (int gl = chh - 3; gl <= chh - 2; ++gl) {
             int y = v.cursorRow() * chh + gl - v.presetRowScan();
-            if (y < 0 || y >= out->height) continue;
+            if (y < firstY || y >= endY) continue;
             uint32_t* dst = out->pixels.data() + static_cast<size_t>(y) * w + v.cursorColumn() * cw;
             for (int i = 0; i < cw; ++i) dst[i] = fg;
         }
@@ -215,9 +216,16 @@ void renderScreen(const Video& video, uint64_t frameCount, RgbImage* out) {
     uint32_t dac[256];
     dacColors(video, dac);
     if (video.isText())
-        renderText(video, frameCount, out);
+        renderText(video, frameCount, 0, out->height, out);
     else
         renderGraphics(video, dac, out);
+}
+
+void renderTextRows(const Video& video, uint64_t frameCount, int firstY, int endY, RgbImage* out) {
+    out->width = video.pixelWidth();
+    out->height = video.pixelHeight();
+    out->pixels.resize(static_cast<size_t>(out->width) * out->height);
+    renderText(video, frameCount, std::max(firstY, 0), std::min(endY, out->height), out);
 }
 
 }  // namespace qv

@@ -70,8 +70,11 @@ uint32_t ownColor(uint32_t c, OwnColorLook look, bool background);
 // The 16 text colours the screen shows now: the DAC entries the attribute palette selects.
 void textColors(const Video& video, uint32_t* out16);
 
-// frameCount drives the blink phase of text (characters blink every 32 frames, the cursor
-// every 16).
+// frameCount drives the blink phase of text: characters turn every 16 frames (a period of
+// 32), the cursor every 8.
 void renderScreen(const Video& video, uint64_t frameCount, RgbImage* out);
+// The same for a text screen, drawing only the pixel rows firstY to endY (exclusive) of
+// out, which is sized for the screen; the other rows are left as they were.
+void renderTextRows(const Video& video, uint64_t frameCount, int firstY, int endY, RgbImage* out);
 
 }  // namespace qv

@@ -105,6 +105,7 @@ void panLoop(ViewingContext& p, BinPan& pan) {
         if (pan.record != nullptr && p.viewerKeys.f2) showRecord(p, pan);
         glideFrame(p, pan);
         showFrame(p, pan);
+        p.pc.host().viewShownWhole(p.pc);
         if (endKeyDown(p.viewerKeys)) break;
     }
     waitEndKeysUp(p);
@@ -112,6 +113,7 @@ void panLoop(ViewingContext& p, BinPan& pan) {
 
 // An 80x25 picture is shown still, and only Esc ends it.
 void waitForEsc(ViewingContext& p) {
+    p.pc.host().viewShownWhole(p.pc);
     while (p.pc.biosWaitKey() != kKeyEsc) {
     }
 }

@@ -60,6 +60,7 @@ class ScreenSink : public PictureSink {
 
     // The host delivers keys while it idles once between plays.
     bool replayStops() override {
+        p_.pc.host().viewPlayEnded(p_.pc);
         p_.pc.idle();
         return takeKey();
     }
@@ -97,6 +98,7 @@ Result viewPicture(ViewingContext& p, const std::string& path, const FileFormat&
     }
     if (result == kViewOk && sink.coloursReduced()) result.reason = kColoursReducedNote;
     if (result != kViewOk || sink.stopped()) return result;
+    p.pc.host().viewShownWhole(p.pc);
     flushKeys(p);
     waitAnyKey(p);
     return result;

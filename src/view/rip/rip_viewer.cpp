@@ -23,6 +23,7 @@ bool MachinePacing::escapePressed() {
 }
 
 bool MachinePacing::sceneEnded() {
+    if (p_.pc.host().viewSceneHeld(p_.pc)) return true;
     flushKeys(p_);
     return waitKey(p_) != kKeyEsc;
 }
@@ -33,6 +34,7 @@ Result viewRip(ViewingContext& p, const std::string& path) {
     MachinePacing pacing(p);
     return drawRip(p, path, pacing, lineDelay, [&p](uint8_t stop) {
         if (stop != kStopEscape) {
+            p.pc.host().viewShownWhole(p.pc);
             flushKeys(p);
             waitAnyKey(p);
         }

@@ -174,6 +174,7 @@ void runLineViewer(ViewingContext& p, ScrollbackBuffer& buffer, const ViewerPale
             p.pc.waitRetrace();
             copyScreenful(v, static_cast<uint32_t>(top), v.screen.rows);
             if (top == lastTop(v)) v.autoscroll = false;
+            if (!v.autoscroll) p.pc.host().viewShownWhole(p.pc);
             moveByKeys(v, top);
             if (actOnKeys(v, top)) break;
         }

@@ -136,6 +136,7 @@ void playLive(ViewingContext& p, ByteStream& file, const ViewerPalettes& pals, T
     ScreenTarget target(p, screen, &beyond);
     AnsiInterpreter<ScreenTarget> interpreter(reader, target, art.width, art.codes);
     if (interpreter.run() == ReadEnd::Finished) {
+        p.pc.host().viewShownWhole(p.pc);
         while (!endKeyDown(p.viewerKeys)) p.pc.waitRetrace();
     }
     waitEndKeysUp(p);

@@ -79,6 +79,8 @@ void runSmoothViewer(TextViewing& v) {
         shown = std::clamp(s.axis.position, 0, s.axis.maxPosition);
         copyScreenful(v, static_cast<uint32_t>(s.top), 26);
         p.pc.video().setPresetRowScan(static_cast<uint8_t>(shown % kScanLinesPerRow));
+        // Shown whole once an auto-scroll has come to rest at the end.
+        if (!v.autoscroll && s.axis.velocity == 0) p.pc.host().viewShownWhole(p.pc);
         if (endKeyDown(k)) return;
     }
 }
