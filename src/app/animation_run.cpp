@@ -1,7 +1,9 @@
 #include "app/animation_run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -11,9 +13,12 @@
 #include "dos/files.h"
 #include "dos/process.h"
 #include "dos/replacing_file.h"
+#include "dos/termination_cleanup.h"
 #include "export/animation_writer.h"
 #include "export/export_file.h"
 #include "export/frame_capture.h"
+#include "export/standard_input.h"
+#include "formats/format_table.h"
 
 namespace qv {
 
@@ -70,11 +75,15 @@ double expectedPlaybackMs(const Program& p, const std::string& file, const RunOp
     return static_cast<double>(fileSizeOrZero(file)) * kCharDelayMs[baud] + options.holdMs;
 }
 
+std::string temporaryBase(Process& process) {
+    const std::string base = process.environment("TMPDIR");
+    return base.empty() ? std::string("/tmp") : base;
+}
+
 // Why a file the viewer did not show whole cannot be animated: the still export's reason
 // (the same decoders), found by exporting it to a scratch folder.
 Result reasonOfStillExport(Program& p, const std::string& file) {
-    const std::string base = p.pc.process().environment("TMPDIR");
-    std::string folder = (base.empty() ? std::string("/tmp") : base) + "/qv-anim-XXXXXX";
+    std::string folder = temporaryBase(p.pc.process()) + "/qv-anim-XXXXXX";
     if (::mkdtemp(folder.data()) == nullptr)
         return {kViewReadFailed, "the viewer could not show it"};
     const std::string scratch = folder + "/check.png";
@@ -84,6 +93,64 @@ Result reasonOfStillExport(Program& p, const std::string& file) {
     if (result.ok()) result = {kViewReadFailed, "the viewer could not show it"};
     return result;
 }
+
+// Art piped in, as a file the viewer can open: the viewer reads through the machine's file
+// services, so the bytes are written to a private folder under a name whose extension is that
+// of the format the content (or --format) gives, and the viewer picks the reader the still
+// export of the same bytes would. The file is removed when done, or on SIGINT or SIGTERM.
+class PipedFile {
+  public:
+    explicit PipedFile(Process& process) : process_(process) {}
+    PipedFile(const PipedFile&) = delete;
+    PipedFile& operator=(const PipedFile&) = delete;
+    ~PipedFile() {
+        if (slot_ >= 0) unregisterTemporaryFile(slot_);
+        if (!path_.empty()) ::unlink(path_.c_str());
+        if (!folder_.empty()) ::rmdir(folder_.c_str());
+    }
+
+    Result take(const std::string& formatName) {
+        std::vector<uint8_t> bytes;
+        if (const Result read = readStandardInput(&bytes); !read.ok()) return read;
+        const FileFormat* format = formatName.empty() ? &formatOfContent(bytes.data(), bytes.size())
+                                                      : formatNamed(formatName);
+        folder_ = temporaryBase(process_) + "/qv-stdin-XXXXXX";
+        if (::mkdtemp(folder_.data()) == nullptr) {
+            folder_.clear();
+            return {kViewOpenFailed, "no private folder for standard input's bytes"};
+        }
+        path_ = folder_ + "/stdin" + extensionOf(format);
+        slot_ = registerTemporaryFile(path_.c_str());
+        if (!writeAll(bytes)) return {kViewOpenFailed, "standard input's bytes cannot be kept"};
+        return kViewOk;
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    static std::string extensionOf(const FileFormat* format) {
+        std::string extension = ".ans";
+        if (format != nullptr && format->extensions.size() > 0)
+            extension = *format->extensions.begin();
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return extension;
+    }
+    bool writeAll(const std::vector<uint8_t>& bytes) const {
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        return ::close(fd) == 0 && done == bytes.size();
+    }
+
+    Process& process_;
+    std::string folder_, path_;
+    int slot_ = -1;
+};
 
 }  // namespace
 
@@ -133,17 +200,37 @@ int runAnimationExport(Pc& pc, const RunOptions& options) {
         pc.process().writeError("quorvane: --export-animation takes one file\n");
         return 2;
     }
-    const std::string& file = files[0];
-    if (fileIdentity(options.animationPath) == fileIdentity(file) && !fileIdentity(file).empty()) {
+    const bool piped = isStandardInputName(files[0]);
+    const std::string& named = files[0];
+    if (!piped && fileIdentity(options.animationPath) == fileIdentity(named) &&
+        !fileIdentity(named).empty()) {
         pc.process().writeError("quorvane: the animation " + options.animationPath +
-                                " would overwrite " + file + "; nothing was exported\n");
+                                " would overwrite " + named + "; nothing was exported\n");
         return 2;
     }
+    if (!piped && !options.formatName.empty()) {
+        pc.process().writeError(
+            "quorvane: --format with --export-animation is for art from standard input (\"-\")\n");
+        return 2;
+    }
+    PipedFile pipedFile(pc.process());
+    if (piped) {
+        installTerminationCleanup();
+        if (const Result taken = pipedFile.take(options.formatName); !taken.ok()) {
+            pc.process().writeError(
+                "quorvane: cannot export standard input: " + exportResultText(taken.code) +
+                (taken.reason.empty() ? "" : ": " + taken.reason) + "\n");
+            return 1;
+        }
+    }
+    const std::string& file = piped ? pipedFile.path() : named;
     Program program(pc);
     program.settingsPath =
         options.settings.empty() ? defaultSettingsPath(pc.process()) : options.settings;
     program.ripIconsOption = options.ripIcons;
     program.textWidth = options.textWidth;
+    program.textCodes = options.textCodes;
+    program.binWidth = static_cast<uint16_t>(options.binWidth);
     Result result = kViewOk;
     try {
         if (!prepareExportProgram(program, programArgs, true)) return 2;
@@ -161,7 +248,8 @@ int runAnimationExport(Pc& pc, const RunOptions& options) {
     if (result == kExportWriteFailed)
         reason = "cannot write " + options.animationPath + ": " + lastReplaceErrorText();
     if (!result.reason.empty()) reason += (reason.empty() ? "" : ": ") + result.reason;
-    pc.process().writeError("quorvane: cannot export " + file + ": " + reason + "\n");
+    pc.process().writeError("quorvane: cannot export " + (piped ? "standard input" : file) + ": " +
+                            reason + "\n");
     return 1;
 }
 

@@ -351,8 +351,9 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions* out, st
         *error = "--terminal and --headless do not go together";
         return false;
     }
-    if (out->exportPath.empty() && out->exportDir.empty() && !out->formatName.empty()) {
-        *error = "--format goes with --export, --export-dir or --thumbnail";
+    if (out->exportPath.empty() && out->exportDir.empty() && out->animationPath.empty() &&
+        !out->formatName.empty()) {
+        *error = "--format goes with --export, --export-dir, --export-animation or --thumbnail";
         return false;
     }
     if (out->exportList.empty() && !out->query && out->listNulSeparated) {
@@ -424,7 +425,8 @@ std::string hostOptionsHelp() {
            "  --null                      --query: names end with NUL, not a line end\n"
            "  --format NAME               read the files to export as this format (ANSI, BIN,\n"
            "                              XBin, PNG...), not by their names and contents\n"
-           "  FILE \"-\"                    --export, --thumbnail: the file from standard input\n"
+           "  FILE \"-\"                    --export, --export-animation, --thumbnail: the file\n"
+           "                              from standard input\n"
            "  --help, --version\n";
 }
 

@@ -40,6 +40,7 @@ TEST(AnimationCommandLine, AbsurdRequestsAreUsageErrors) {
         {{"--animate", "gif", art}, "--animate goes with --export-dir"},
         {{"--export-dir", "out", "--animate", "mng", art}, "bad --animate value 'mng'"},
         {{"--export-animation", "a.gif", art, art}, "takes one file"},
+        {{"--export-animation", "a.gif", "--format", "bin", art}, "for art from standard input"},
     };
     for (const Case& c : cases) {
         const test::RunResult r = run(d, c.args);
@@ -47,6 +48,42 @@ TEST(AnimationCommandLine, AbsurdRequestsAreUsageErrors) {
         EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
     }
     EXPECT_FALSE(fs::exists(d / "a.gif"));
+}
+
+// "-" animates what standard input carries: the same file as the animation of the file
+// itself, its format found from the content or given with --format; nothing is left behind.
+TEST(AnimationCommandLine, StandardInputIsAnimatedAsTheFileItCarries) {
+    Dir d;
+    const std::string tmp = d / "tmp";
+    fs::create_directory(tmp);
+    std::string dump;
+    for (int i = 0; i < 80 * 30; ++i) dump += std::string{static_cast<char>('a' + i % 26), 0x1e};
+    test::writeFile(d / "dump.bin", dump);
+    // A dump without a record is text to its content: --format says what the name says.
+    struct Case {
+        std::string file;
+        std::vector<std::string> options, pipedOptions;
+    } cases[] = {
+        {test::sourceDir() + "/examples/night_tower.ans", {}, {}},
+        {test::sourceDir() + "/examples/pic-plasma.gif", {}, {}},
+        {d / "dump.bin", {}, {"--format", "bin"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> fromFile = {"--settings", d / "settings.dat"};
+        fromFile.insert(fromFile.end(), c.options.begin(), c.options.end());
+        std::vector<std::string> piped = fromFile;
+        piped.insert(piped.end(), c.pipedOptions.begin(), c.pipedOptions.end());
+        fromFile.insert(fromFile.end(), {"--export-animation", d / "file.gif", c.file});
+        piped.insert(piped.end(), {"--export-animation", d / "piped.gif", "-"});
+        test::RunResult r = test::runQuorvane(fromFile, d.path);
+        ASSERT_EQ(r.exitCode, 0) << c.file << r.err;
+        setenv("TMPDIR", tmp.c_str(), 1);
+        r = test::runQuorvane(piped, d.path, c.file);
+        unsetenv("TMPDIR");
+        ASSERT_EQ(r.exitCode, 0) << c.file << r.err;
+        EXPECT_EQ(test::readFile(d / "piped.gif"), test::readFile(d / "file.gif")) << c.file;
+        EXPECT_TRUE(fs::is_empty(tmp)) << c.file;
+    }
 }
 
 TEST(AnimationCommandLine, FilesThatCannotBeAnimatedLeaveNothing) {
