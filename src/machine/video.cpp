@@ -39,6 +39,7 @@ void Video::resetDisplayState() {
     cellColorsOn_ = false;
     fontBankBit3Clear_ = fontBankBit3Set_ = 0;
     colorPlaneEnable_ = 0x0F;
+    glyphCodePoints_.fill(0);
 }
 
 uint32_t* Video::cellColors() {
@@ -139,6 +140,7 @@ void Video::biosLoadRomFont(int heightPixels) {
 void Video::biosLoadUserFont(const uint8_t* glyphs, int heightPixels, int bank) {
     heightPixels = std::clamp(heightPixels, 1, 32);
     loadFontGlyphs(glyphs, heightPixels, bank);
+    std::fill_n(glyphCodePoints_.begin() + (bank & 1) * 256, 256, U'\0');
     if (isText()) rows_ = scanLines_ / charHeight_;
 }
 

@@ -116,6 +116,16 @@ class Video {
     // that picks the bank leaves the eight colours of bits 0-2. Backgrounds keep all their
     // planes here, as the art made for such fonts expects.
     void setColorPlaneEnable(uint8_t planes) { colorPlaneEnable_ = planes & 15, ++changes_; }
+    // What a loaded glyph stands for, for backends that show characters rather than pixels:
+    // 0 (as after a mode set or a font load into that bank) is the code page's own character.
+    void setGlyphCodePoint(int bank, uint8_t code, char32_t c) {
+        glyphCodePoints_[size_t(bank & 1) * 256 + code] = c;
+    }
+    // The same for a cell: its code in the bank its attribute draws from.
+    char32_t glyphCodePoint(uint8_t code, uint8_t attr) const {
+        const int bank = (attr & 8) ? fontBankBit3Set_ : fontBankBit3Clear_;
+        return glyphCodePoints_[size_t(bank) * 256 + code];
+    }
     uint8_t colorPlaneEnable() const { return colorPlaneEnable_; }
 
     // --- memory -----------------------------------------------------------------------------
@@ -197,6 +207,7 @@ class Video {
     std::array<uint8_t, 2 * kFontBankBytes> fonts_{};  // two banks of 256 glyphs
     int fontBankBit3Clear_ = 0, fontBankBit3Set_ = 0;
     uint8_t colorPlaneEnable_ = 0x0F;
+    std::array<char32_t, 512> glyphCodePoints_{};
     std::array<uint8_t, kTextMemoryBytes> textMemory_{};
     ZeroedBytes graphicsMemory_;
     // Bytes below this offset may be non-zero; a mode set clears only those.

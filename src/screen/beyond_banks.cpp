@@ -91,6 +91,7 @@ void BeyondBanks::load(Video& video) const {
                 glyphs[static_cast<size_t>(code * height + y)] = rows[y * 16 / height];
         }
         video.biosLoadUserFont(glyphs.data(), height, bank);
+        for (const auto& [c, code] : codes_[bank]) video.setGlyphCodePoint(bank, code, c);
     }
     video.biosSelectCharacterMaps(0, 1);
     video.setColorPlaneEnable(0x0F);

@@ -41,7 +41,6 @@ void textCells(const Video& v, uint64_t frame, CellScreen* out) {
     textColors(v, colors);
     const uint8_t* mem = v.textMemory();
     const uint32_t* own = v.cellColorsOrNull();
-    const bool font512 = v.secondFont() != nullptr;
     const bool blinkHidden = (frame / 16) & 1;
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < cols; ++col) {
@@ -50,13 +49,14 @@ void textCells(const Video& v, uint64_t frame, CellScreen* out) {
                 (kTextCells - 1);
             const uint8_t ch = mem[cell * 2], attr = mem[cell * 2 + 1];
             TermCell& t = out->at(col, row);
-            t.fg = colors[font512 ? attr & 7 : attr & 15];
+            t.fg = colors[attr & 15 & v.colorPlaneEnable()];
             t.bg = colors[v.blink() ? (attr >> 4) & 7 : attr >> 4];
             if (own) {
                 if (own[cell * 2]) t.fg = ownColor(own[cell * 2], v.ownColorLook(), false);
                 if (own[cell * 2 + 1]) t.bg = ownColor(own[cell * 2 + 1], v.ownColorLook(), true);
             }
-            t.ch = cp437ToUnicode(ch);
+            const char32_t loaded = v.glyphCodePoint(ch, attr);
+            t.ch = loaded != 0 ? loaded : cp437ToUnicode(ch);
             if (v.blink() && (attr & 0x80) && blinkHidden) t.ch = U' ';
             t.underline = false;
         }

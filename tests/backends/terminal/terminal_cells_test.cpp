@@ -124,6 +124,34 @@ TEST(TerminalCells, CharactersAndColoursAsTheScreenShowsThem) {
     EXPECT_EQ(cells.at(5, 1).fg, 0xFF0000u);
 }
 
+// Characters beyond the code page that the viewer loaded as glyphs into a bank show as
+// themselves, by the bank the cell's attribute draws from; bit 3 brightens unless the colour
+// plane enable leaves it out (512-character fonts); loading a font forgets the characters.
+TEST(TerminalCells, LoadedGlyphsShowTheCharactersTheyStandFor) {
+    Video v;
+    v.biosSetMode(3);
+    v.biosLoadUserFont(v.font(), 16, 1);
+    v.biosSelectCharacterMaps(0, 1);
+    v.setGlyphCodePoint(0, 0x80, U'\u03BB');
+    v.setGlyphCodePoint(1, 0x80, U'\u2192');
+    put(v, 0, 0, 0x80, 0x07);
+    put(v, 1, 0, 0x80, 0x0F);
+    put(v, 2, 0, 0x81, 0x0F);
+    CellScreen cells;
+    textCells(v, 0, &cells);
+    EXPECT_EQ(cells.at(0, 0).ch, U'\u03BB');
+    EXPECT_EQ(cells.at(1, 0).ch, U'\u2192');
+    EXPECT_EQ(cells.at(2, 0).ch, U'\u00FC');  // 81h: the code page's own
+    EXPECT_EQ(cells.at(1, 0).fg, 0xFFFFFFu);
+    v.setColorPlaneEnable(0x07);
+    textCells(v, 0, &cells);
+    EXPECT_EQ(cells.at(1, 0).fg, 0xAAAAAAu);
+    v.biosLoadUserFont(v.font(), 16, 1);
+    textCells(v, 0, &cells);
+    EXPECT_EQ(cells.at(0, 0).ch, U'\u03BB');
+    EXPECT_EQ(cells.at(1, 0).ch, U'\u00C7');
+}
+
 TEST(TerminalCells, BlinkAndCursorDrawnByTheBackend) {
     Video v;
     v.biosSetMode(3);
