@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "backends/terminal/terminal_probe.h"
+#include "backends/terminal/terminal_terminfo.h"
 #include "machine/key_codes.h"
 #include "machine/pc.h"
 
@@ -33,7 +34,7 @@ TerminalHost::~TerminalHost() {
 
 bool TerminalHost::open(const std::string& graphics, std::string* error) {
     if (!tty_.enter(error)) return false;
-    painter_.setDepth(colorDepthFrom(std::getenv("COLORTERM"), std::getenv("TERM")));
+    painter_.setDepth(colorDepthOf(std::getenv("COLORTERM"), std::getenv("TERM")));
     multiplexer_ = multiplexerFromEnvironment();
     size_ = tty_.size();
     if (graphics.empty()) {
