@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "backends/terminal/terminal_probe.h"
+#include "backends/terminal/terminal_terminfo.h"
 #include "machine/key_codes.h"
 #include "machine/pc.h"
 
@@ -33,7 +34,7 @@ TerminalHost::~TerminalHost() {
 
 bool TerminalHost::open(const std::string& graphics, std::string* error) {
     if (!tty_.enter(error)) return false;
-    painter_.setDepth(colorDepthFrom(std::getenv("COLORTERM"), std::getenv("TERM")));
+    painter_.setDepth(colorDepthOf(std::getenv("COLORTERM"), std::getenv("TERM")));
     multiplexer_ = multiplexerFromEnvironment();
     size_ = tty_.size();
     if (graphics.empty()) {
@@ -209,33 +210,44 @@ void TerminalHost::present(const RgbImage& picture) {
             break;
         }
         case PixelProtocol::Kitty:
-            out_ +=
-                std::string("\x1b[H") +
-                passThrough(kittyImage(picture, columns, rows, KittyPayload::Png), multiplexer_);
+            out_ += kittyUpdate(showingPixels_ ? &sent_ : nullptr, picture, columns, rows,
+                                multiplexer_);
+            sent_ = picture;
             break;
         case PixelProtocol::Iterm:
-            out_ += std::string("\x1b[H") +
-                    passThrough(itermImage(picture, columns, rows), multiplexer_);
+            // iTerm2 cannot change part of a picture: a changed one goes whole.
+            if (!showingPixels_ || sent_.width != picture.width || sent_.height != picture.height ||
+                !changedRect(sent_, picture).empty())
+                out_ += std::string("\x1b[H") +
+                        passThrough(itermImage(picture, columns, rows), multiplexer_);
+            sent_ = picture;
             break;
-        case PixelProtocol::Sixel: {
-            const RgbImage* shown = &picture;
-            if (size_.pixelWidth > 0 && size_.pixelHeight > 0) {
-                // Fitted to the terminal's pixels, a line short so that nothing scrolls.
-                const int cellHeight = size_.pixelHeight / size_.rows;
-                int w = 0, h = 0;
-                fitMonitorShape(size_.pixelWidth, size_.pixelHeight - cellHeight, 1.0, &w, &h);
-                resizePicture(picture, w, h, &fitted_);
-                shown = &fitted_;
-            }
-            out_ += std::string("\x1b[H") + passThrough(sixelImage(*shown), multiplexer_);
+        case PixelProtocol::Sixel:
+            showSixel(picture);
             break;
-        }
     }
     if (protocol_ != PixelProtocol::Blocks) {
         painter_.invalidate();
         showingPixels_ = true;
     }
     tty_.write(out_);
+}
+
+// Without the cell's height the sixel rows that changed cannot be placed: the picture then
+// goes whole.
+void TerminalHost::showSixel(const RgbImage& picture) {
+    const RgbImage* shown = &picture;
+    int cellHeight = 0;
+    if (size_.pixelWidth > 0 && size_.pixelHeight > 0) {
+        // Fitted to the terminal's pixels, a line short so that nothing scrolls.
+        cellHeight = size_.pixelHeight / size_.rows;
+        int w = 0, h = 0;
+        fitMonitorShape(size_.pixelWidth, size_.pixelHeight - cellHeight, 1.0, &w, &h);
+        resizePicture(picture, w, h, &fitted_);
+        shown = &fitted_;
+    }
+    out_ += sixelUpdate(showingPixels_ ? &sent_ : nullptr, *shown, cellHeight, multiplexer_);
+    sent_ = *shown;
 }
 
 void TerminalHost::setTitle(const std::string& title) {

@@ -43,6 +43,7 @@ class TerminalHost : public RealClockHost {
     bool tooSmall();
     void presentCells(const Video& video, uint64_t frame);
     void writeNote(const std::string& text);
+    void showSixel(const RgbImage& picture);
     // Each cell's height over its width, 2 when the terminal does not give its pixels.
     double cellShape() const;
 
@@ -58,6 +59,7 @@ class TerminalHost : public RealClockHost {
     double lastPictureMs_ = -1e9;
     std::string note_;  // the note line shown, empty when none
     RgbImage picture_, fitted_;
+    RgbImage sent_;  // the picture the pixel protocol shows, as it was sent
     CellScreen cells_, shown_;
     std::string out_;
 };

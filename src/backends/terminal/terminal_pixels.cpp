@@ -1,6 +1,7 @@
 #include "backends/terminal/terminal_pixels.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
@@ -181,39 +182,92 @@ std::string base64(const std::string& bytes) {
     return out;
 }
 
-std::string kittyImage(const RgbImage& picture, int columns, int rows, KittyPayload payload) {
-    std::string data;
-    if (payload == KittyPayload::Png) {
-        data = pngBytes(picture);
-    } else {
-        data.reserve(picture.pixels.size() * 3);
-        for (uint32_t p : picture.pixels) {
-            data += static_cast<char>(p >> 16);
-            data += static_cast<char>(p >> 8);
-            data += static_cast<char>(p);
-        }
-    }
+namespace {
+
+// The data base64-encoded in chunks of at most 4096 characters, the first with the keys.
+std::string kittyChunks(const std::string& keys, const std::string& data) {
     const std::string encoded = base64(data);
     constexpr size_t kChunk = 4096;
     std::string out;
     for (size_t at = 0; at < encoded.size() || at == 0; at += kChunk) {
         const bool more = at + kChunk < encoded.size();
         out += "\x1b_G";
-        if (at == 0) {
-            // q=2: no answers, which would arrive as input. C=1: the cursor stays put.
-            out += payload == KittyPayload::Png ? "a=T,f=100" : "a=T,f=24";
-            out += std::string(",s=") + std::to_string(picture.width) + std::string(",v=") +
-                   std::to_string(picture.height);
-            out += std::string(",i=1,p=1,q=2,C=1,c=") + std::to_string(columns) +
-                   std::string(",r=") + std::to_string(rows);
-            out += ',';
-        }
+        if (at == 0) out += keys + ",";
         out += more ? "m=1;" : "m=0;";
         out += encoded.substr(at, kChunk);
         out += "\x1b\\";
         if (encoded.empty()) break;
     }
     return out;
+}
+
+std::string rawRgb(const RgbImage& picture) {
+    std::string data;
+    data.reserve(picture.pixels.size() * 3);
+    for (uint32_t p : picture.pixels) {
+        data += static_cast<char>(p >> 16);
+        data += static_cast<char>(p >> 8);
+        data += static_cast<char>(p);
+    }
+    return data;
+}
+
+}  // namespace
+
+std::string kittyImage(const RgbImage& picture, int columns, int rows, KittyPayload payload) {
+    // q=2: no answers, which would arrive as input. C=1: the cursor stays put.
+    std::string keys = payload == KittyPayload::Png ? "a=T,f=100" : "a=T,f=24";
+    keys += std::string(",s=") + std::to_string(picture.width) + std::string(",v=") +
+            std::to_string(picture.height);
+    keys += std::string(",i=1,p=1,q=2,C=1,c=") + std::to_string(columns) + std::string(",r=") +
+            std::to_string(rows);
+    return kittyChunks(keys, payload == KittyPayload::Png ? pngBytes(picture) : rawRgb(picture));
+}
+
+std::string kittyPatch(const RgbImage& patch, int x, int y) {
+    // a=f edits frame r=1, the picture itself; opaque pixels replace what was there.
+    const std::string keys = std::string("a=f,i=1,r=1,f=100,q=2,x=") + std::to_string(x) +
+                             std::string(",y=") + std::to_string(y) + std::string(",s=") +
+                             std::to_string(patch.width) + std::string(",v=") +
+                             std::to_string(patch.height);
+    return kittyChunks(keys, pngBytes(patch));
+}
+
+PixelRect changedRect(const RgbImage& before, const RgbImage& after) {
+    int left = after.width, right = -1, top = after.height, bottom = -1;
+    for (int y = 0; y < after.height; ++y) {
+        const uint32_t* a = before.pixels.data() + static_cast<size_t>(y) * before.width;
+        const uint32_t* b = after.pixels.data() + static_cast<size_t>(y) * after.width;
+        int x = 0;
+        while (x < after.width && ((a[x] ^ b[x]) & 0xFFFFFF) == 0) ++x;
+        if (x == after.width) continue;
+        int last = after.width - 1;
+        while (((a[last] ^ b[last]) & 0xFFFFFF) == 0) --last;
+        left = std::min(left, x);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (bottom < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+void cropPicture(const RgbImage& in, const PixelRect& rect, RgbImage* out) {
+    out->width = rect.width;
+    out->height = rect.height;
+    out->pixels.resize(static_cast<size_t>(rect.width) * rect.height);
+    for (int y = 0; y < rect.height; ++y)
+        std::copy_n(in.pixels.begin() + static_cast<ptrdiff_t>(rect.y + y) * in.width + rect.x,
+                    rect.width, out->pixels.begin() + static_cast<ptrdiff_t>(y) * rect.width);
+}
+
+bool changedCellRows(const RgbImage& before, const RgbImage& after, int cellHeight, int* first,
+                     int* end) {
+    const PixelRect rect = changedRect(before, after);
+    if (rect.empty()) return false;
+    *first = rect.y / cellHeight;
+    *end = (rect.y + rect.height + cellHeight - 1) / cellHeight;
+    return true;
 }
 
 std::string kittyDelete() {
@@ -309,6 +363,40 @@ std::string passThrough(const std::string& sequence, Multiplexer multiplexer) {
         }
     }
     return sequence;
+}
+
+namespace {
+
+bool sameSize(const RgbImage* before, const RgbImage& after) {
+    return before && before->width == after.width && before->height == after.height;
+}
+
+}  // namespace
+
+std::string kittyUpdate(const RgbImage* before, const RgbImage& after, int columns, int rows,
+                        Multiplexer multiplexer) {
+    if (!sameSize(before, after))
+        return std::string("\x1b[H") +
+               passThrough(kittyImage(after, columns, rows, KittyPayload::Png), multiplexer);
+    const PixelRect rect = changedRect(*before, after);
+    if (rect.empty()) return {};
+    RgbImage patch;
+    cropPicture(after, rect, &patch);
+    return passThrough(kittyPatch(patch, rect.x, rect.y), multiplexer);
+}
+
+std::string sixelUpdate(const RgbImage* before, const RgbImage& after, int cellHeight,
+                        Multiplexer multiplexer) {
+    if (!sameSize(before, after) || cellHeight <= 0)
+        return std::string("\x1b[H") + passThrough(sixelImage(after), multiplexer);
+    int first = 0, end = 0;
+    if (!changedCellRows(*before, after, cellHeight, &first, &end)) return {};
+    const int top = first * cellHeight;
+    RgbImage band;
+    cropPicture(after, {0, top, after.width, std::min(after.height, end * cellHeight) - top},
+                &band);
+    return std::string("\x1b[") + std::to_string(first + 1) + ";1H" +
+           passThrough(sixelImage(band), multiplexer);
 }
 
 }  // namespace qv

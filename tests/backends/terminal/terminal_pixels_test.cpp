@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "machine/renderer.h"
 #include "machine/video.h"
@@ -151,6 +152,141 @@ TEST(TerminalPixels, KittyPayloadIsTheScreen) {
     RgbImage decoded;
     ASSERT_TRUE(readPng(dir / "kitty.png", &decoded));
     expectSamePixels(screen, decoded);
+}
+
+// The screen of 256 colours with a button drawn over it, as when one RIPscrip button lights.
+RgbImage screenWithAButton() {
+    Video v;
+    v.biosSetMode(0x13);
+    uint8_t* mem = v.graphicsMemory();
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            mem[y * 320 + x] = static_cast<uint8_t>((x / 5 + y * 3) & 255);
+    for (int y = 37; y < 61; ++y)
+        for (int x = 101; x < 163; ++x)
+            mem[y * 320 + x] = static_cast<uint8_t>(y == 37 || y == 60 ? 15 : 7);
+    RgbImage picture;
+    renderScreen(v, 0, &picture);
+    return picture;
+}
+
+RgbImage decodePng(const std::string& bytes) {
+    test::Dir dir;
+    std::ofstream(dir / "payload.png", std::ios::binary) << bytes;
+    RgbImage decoded;
+    EXPECT_TRUE(readPng(dir / "payload.png", &decoded));
+    return decoded;
+}
+
+// The picture's pixels written over the canvas, its top left at x, y; what falls outside the
+// canvas is dropped.
+void paste(const RgbImage& picture, int x, int y, RgbImage* canvas) {
+    for (int py = 0; py < picture.height && y + py < canvas->height; ++py)
+        for (int px = 0; px < picture.width && x + px < canvas->width; ++px)
+            canvas->pixels[static_cast<size_t>(y + py) * canvas->width + x + px] =
+                picture.at(px, py) & 0xFFFFFF;
+}
+
+int keyValue(const std::string& keys, const std::string& key) {
+    const size_t at = (',' + keys).find(',' + key + '=');
+    return at == std::string::npos ? 0 : std::atoi(keys.c_str() + at + key.size() + 1);
+}
+
+// What a kitty terminal shows after the bytes: a=T puts a picture up, a=f writes a patch
+// into it at x, y.
+void applyKitty(const std::string& bytes, RgbImage* canvas) {
+    std::string keys, payload;
+    for (size_t at = 0; (at = bytes.find("\x1b_G", at)) != std::string::npos;) {
+        const size_t semicolon = bytes.find(';', at), end = bytes.find("\x1b\\", at);
+        const std::string chunkKeys = bytes.substr(at + 3, semicolon - at - 3);
+        if (keys.empty()) keys = chunkKeys;
+        payload += bytes.substr(semicolon + 1, end - semicolon - 1);
+        at = end;
+        if (chunkKeys.find("m=1") != std::string::npos) continue;
+        const RgbImage picture = decodePng(unbase64(payload));
+        if (keys.find("a=T") == 0) *canvas = picture;
+        if (keys.find("a=f") == 0) {
+            EXPECT_EQ(keyValue(keys, "r"), 1) << keys;
+            paste(picture, keyValue(keys, "x"), keyValue(keys, "y"), canvas);
+        }
+        keys.clear();
+        payload.clear();
+    }
+}
+
+// What a sixel terminal of cells cellHeight pixels tall shows after the bytes: each image
+// drawn from the start of the row the cursor was put on, as far as its raster size.
+void applySixel(const std::string& bytes, int cellHeight, RgbImage* canvas) {
+    test::Dir dir;
+    for (size_t at = 0; (at = bytes.find("\x1b[", at)) != std::string::npos;) {
+        const size_t dcs = bytes.find("\x1bP", at), end = bytes.find("\x1b\\", dcs);
+        const int row = bytes[at + 2] == 'H' ? 1 : std::atoi(bytes.c_str() + at + 2);
+        const std::string image = bytes.substr(dcs, end + 2 - dcs);
+        std::ofstream(dir / "band.six", std::ios::binary) << image;
+        const std::string command = std::string("sixel2png -i '") + (dir / "band.six") + "' -o '" +
+                                    (dir / "band.png") + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        RgbImage band;
+        ASSERT_TRUE(readPng(dir / "band.png", &band));
+        // The raster size "1;1;width;height: the decoder may pad the last band of six.
+        const size_t raster = image.find('"');
+        band.height =
+            std::min(band.height, std::atoi(image.c_str() + image.find(';', raster + 3) + 1));
+        if (canvas->pixels.empty()) *canvas = RgbImage{band.width, band.height, band.pixels};
+        paste(band, 0, (row - 1) * cellHeight, canvas);
+        at = end;
+    }
+}
+
+// Colours as sixel's whole percentages bring them back.
+RgbImage asSixelShowsIt(RgbImage picture) {
+    for (uint32_t& p : picture.pixels) {
+        uint32_t q = 0;
+        for (int shift : {16, 8, 0}) {
+            const int percent = (static_cast<int>((p >> shift) & 255) * 100 + 127) / 255;
+            q |= static_cast<uint32_t>((percent * 255 + 50) / 100) << shift;
+        }
+        p = q;
+    }
+    return picture;
+}
+
+// Only what changed is sent, and the terminal's picture after it is the second screen.
+TEST(TerminalPixels, KittyChangedRectangleOverThePicture) {
+    const RgbImage first = screenOf256Colours(), second = screenWithAButton();
+    const std::string whole = kittyUpdate(nullptr, first, 40, 15, Multiplexer::None);
+    const std::string patch = kittyUpdate(&first, second, 40, 15, Multiplexer::None);
+    EXPECT_EQ(patch.find("a=T"), std::string::npos);
+    EXPECT_LT(patch.size() * 10, whole.size());
+    RgbImage shown;
+    applyKitty(whole, &shown);
+    expectSamePixels(first, shown);
+    applyKitty(patch, &shown);
+    expectSamePixels(second, shown);
+    EXPECT_EQ(kittyUpdate(&second, second, 40, 15, Multiplexer::None), "");
+    // A picture of another size is a new picture.
+    const RgbImage small{4, 4, std::vector<uint32_t>(16, 0x123456)};
+    EXPECT_EQ(kittyUpdate(&second, small, 40, 15, Multiplexer::None).find("\x1b[H\x1b_Ga=T"), 0u);
+}
+
+TEST(TerminalPixels, SixelChangedCellRowsOverThePicture) {
+    if (std::system("command -v sixel2png >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "sixel2png (libsixel-bin) is not installed";
+    const RgbImage first = screenOf256Colours(), second = screenWithAButton();
+    constexpr int kCellHeight = 16;  // the button's rows 37-60 are cell rows 2 and 3
+    const std::string whole = sixelUpdate(nullptr, first, kCellHeight, Multiplexer::None);
+    const std::string rows = sixelUpdate(&first, second, kCellHeight, Multiplexer::None);
+    EXPECT_EQ(rows.find("\x1b[3;1H\x1bP"), 0u);
+    EXPECT_NE(rows.find("\"1;1;320;32"), std::string::npos);
+    EXPECT_LT(rows.size() * 4, whole.size());
+    RgbImage shown;
+    applySixel(whole, kCellHeight, &shown);
+    expectSamePixels(asSixelShowsIt(first), shown);
+    applySixel(rows, kCellHeight, &shown);
+    expectSamePixels(asSixelShowsIt(second), shown);
+    EXPECT_EQ(sixelUpdate(&second, second, kCellHeight, Multiplexer::None), "");
+    // Cells of unknown height: the picture goes whole.
+    EXPECT_EQ(sixelUpdate(&first, second, 0, Multiplexer::None).find("\x1b[H\x1bP"), 0u);
 }
 
 TEST(TerminalPixels, HalfBlocksAndResizing) {
