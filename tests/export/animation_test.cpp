@@ -88,9 +88,13 @@ struct PillowView {
 // as dir/at-<ms>.png.
 PillowView readWithPillow(const std::string& file, const std::string& dir,
                           const std::vector<int>& times) {
-    std::string command = "/usr/bin/python3 " + test::sourceDir() +
-                          "/tests/export/animation_pillow_read.py '" + file + "' '" + dir + "'";
-    for (int t : times) command += " " + std::to_string(t);
+    std::string command = "/usr/bin/python3 ";
+    command += test::sourceDir();
+    command += "/tests/export/animation_pillow_read.py '" + file + "' '" + dir + "'";
+    for (int t : times) {
+        command += ' ';
+        command += std::to_string(t);
+    }
     PillowView view;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return view;
