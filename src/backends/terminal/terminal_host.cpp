@@ -73,7 +73,10 @@ void TerminalHost::probe() {
 }
 
 void TerminalHost::handleEvents(Pc& pc, int waitMs) {
-    if (TerminalTty::takeResized() | TerminalTty::takeResumed()) {
+    // Both flags are taken, so that neither is left for the next call.
+    const bool resized = TerminalTty::takeResized();
+    const bool resumed = TerminalTty::takeResumed();
+    if (resized || resumed) {
         size_ = tty_.size();
         painter_.invalidate();
         showingPixels_ = false;
