@@ -272,25 +272,33 @@ char lower(char c) {
 }
 
 // One part of a DOS mask: "*" matches any run, "?" one character or nothing at the end.
+// The mask is walked once, going back only to just after the last "*" seen: a later "*"
+// can stand for whatever an earlier one would, so work is at most mask x name, where trying
+// every run for every "*" took exponential time on a mask of many stars.
 bool matchPart(std::string_view mask, std::string_view name) {
-    while (!mask.empty()) {
-        if (mask[0] == '*') {
-            mask.remove_prefix(1);
-            if (mask.empty()) return true;
-            for (size_t i = 0; i <= name.size(); ++i)
-                if (matchPart(mask, name.substr(i))) return true;
-            return false;
-        }
-        if (mask[0] == '?') {
-            mask.remove_prefix(1);
-            if (!name.empty()) name.remove_prefix(1);
+    constexpr size_t kNoStar = std::string_view::npos;
+    size_t m = 0, n = 0, afterStar = kNoStar, starName = 0;
+    while (true) {
+        if (m < mask.size() && mask[m] == '*') {
+            afterStar = ++m;
+            starName = n;
             continue;
         }
-        if (name.empty() || lower(mask[0]) != lower(name[0])) return false;
-        mask.remove_prefix(1);
-        name.remove_prefix(1);
+        if (n == name.size()) {
+            size_t rest = m;
+            while (rest < mask.size() && (mask[rest] == '?' || mask[rest] == '*')) ++rest;
+            if (rest == mask.size()) return true;
+        } else if (m < mask.size() && (mask[m] == '?' || lower(mask[m]) == lower(name[n]))) {
+            ++m;
+            ++n;
+            continue;
+        } else if (m == mask.size() && afterStar == mask.size()) {
+            return true;  // a final "*" takes the rest
+        }
+        if (afterStar == kNoStar || starName >= name.size()) return false;
+        m = afterStar;
+        n = ++starName;
     }
-    return name.empty();
 }
 
 // Base name and extension, split at the last dot; a leading dot starts no extension.

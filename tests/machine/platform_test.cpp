@@ -364,6 +364,17 @@ TEST(Files, DosMasks) {
         EXPECT_EQ(matchesMask(c.mask, c.name), c.match) << c.mask << " " << c.name;
 }
 
+// A mask of many stars that nearly matches (a fuzzer's list file held one): trying every run
+// for every star took exponential time; the answers stay those of the DOS rules.
+TEST(Files, MasksOfManyStarsAnswerAtOnce) {
+    std::string stars, name(200, 'a');
+    for (int i = 0; i < 40; ++i) stars += "*a";
+    EXPECT_FALSE(matchesMask(stars + "*b", name));
+    EXPECT_TRUE(matchesMask(stars + "*", name));
+    EXPECT_TRUE(matchesMask(stars + "?", name));
+    EXPECT_FALSE(matchesMask(stars, name.substr(0, 39)));
+}
+
 TEST(Files, SplitPath) {
     PathParts p = splitPath("c:/art/new/LOGO.ANS");
     EXPECT_EQ(p.drive, "c:");
