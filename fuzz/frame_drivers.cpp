@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -130,15 +131,18 @@ int fuzzDirectory(const uint8_t* data, size_t size) {
     fs::remove_all(dir, ec);
     fs::create_directories(dir);
     const std::string art = artWithSauce();
-    int made = 0;
+    // Each name is made once: writing the art to a name made a pipe before would wait for a
+    // reader that never comes.
+    std::set<std::string> made;
     for (std::string name : split(data, size, '\n')) {
-        if (made == 64) break;
+        if (made.size() == 64) break;
         const bool isDirectory = !name.empty() && name.back() == '/';
         const bool isPipe = !name.empty() && name.back() == '|';
         if (isPipe) name.pop_back();
         std::erase(name, '/');
         std::erase(name, '\0');
         if (name.empty() || name == "." || name == ".." || name.size() > 255) continue;
+        if (!made.insert(name).second) continue;
         if (isDirectory) {
             fs::create_directory(dir / name, ec);
         } else if (isPipe) {
@@ -146,7 +150,6 @@ int fuzzDirectory(const uint8_t* data, size_t size) {
         } else {
             writeText((dir / name).string(), art);
         }
-        ++made;
     }
     FuzzHost host({kScanSpace, kScanDown, kScanDown, kScanEnter});
     runProgram(host, dir.string(), {}, scratchDirectory() + "settings.dat");
