@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Writes the team's own seed inputs for the fuzz targets into DIR/<kind>/.
 
-Kinds: ansi, bin, rip, list_file, command_line, settings, directory. Each seed is small and
+Kinds: ansi, bin, rip, list_file, command_line, settings, directory, archive, png. Each seed
+is small and
 reaches a different part of its reader; the fuzzer takes it from there.
 """
 import os
+import struct
 import sys
+import zlib
 
 
 def sauce(width=80, height=25, datatype=1, filetype=1, title=b"Seed", flags=0):
@@ -124,13 +127,110 @@ def archive_seeds():
             "cut": deflated.getvalue()[:len(deflated.getvalue()) // 2]}
 
 
+def png_chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+
+def png_filter(kind, row, prior, bpp):
+    """Filters one scanline with filter type KIND (0-4) so every unfilterer gets exercised."""
+    out = bytearray()
+    for i, x in enumerate(row):
+        a = row[i - bpp] if i >= bpp else 0
+        b = prior[i]
+        c = prior[i - bpp] if i >= bpp else 0
+        if kind == 1:
+            x -= a
+        elif kind == 2:
+            x -= b
+        elif kind == 3:
+            x -= (a + b) // 2
+        elif kind == 4:
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            x -= a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+        out.append(x & 0xFF)
+    return bytes([kind]) + bytes(out)
+
+
+def png_rows(samples, width, height, bits, channels):
+    """Packs a height x width x channels grid of samples into filtered scanlines."""
+    bpp = max(1, bits * channels // 8)
+    data, prior = bytearray(), None
+    for y in range(height):
+        row = bytearray()
+        if bits < 8:
+            acc, used = 0, 0
+            for x in range(width):
+                acc = (acc << bits) | samples[y][x][0]
+                used += bits
+                if used == 8:
+                    row.append(acc)
+                    acc, used = 0, 0
+            if used:
+                row.append(acc << (8 - used))
+        else:
+            for x in range(width):
+                for v in samples[y][x]:
+                    row += v.to_bytes(bits // 8, "big")
+        prior = prior if prior is not None else bytes(len(row))
+        data += png_filter(y % 5, row, prior, bpp)
+        prior = bytes(row)
+    return bytes(data)
+
+
+ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2),
+         (0, 1, 1, 2)]
+
+
+def png_file(width, height, bits, colour, pixel, interlace=False, extra=b"", idat_parts=1):
+    """A whole PNG whose samples come from pixel(x, y) -> tuple; EXTRA chunks go before IDAT."""
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
+    grid = [[pixel(x, y) for x in range(width)] for y in range(height)]
+    if not interlace:
+        raw = png_rows(grid, width, height, bits, channels)
+    else:
+        raw = b""
+        for x0, y0, dx, dy in ADAM7:
+            sub = [row[x0::dx] for row in grid[y0::dy]]
+            if sub and sub[0]:
+                raw += png_rows(sub, len(sub[0]), len(sub), bits, channels)
+    packed = zlib.compress(raw, 9)
+    step = -(-len(packed) // idat_parts)
+    idats = b"".join(png_chunk(b"IDAT", packed[i:i + step]) for i in range(0, len(packed), step))
+    header = struct.pack(">IIBBBBB", width, height, bits, colour, 0, 0, 1 if interlace else 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + extra + idats
+            + png_chunk(b"IEND", b""))
+
+
+def png_seeds():
+    palette = png_chunk(b"PLTE", bytes(v for i in range(16) for v in (i * 16, 255 - i * 16, i * 8)))
+    trns = png_chunk(b"tRNS", bytes([0, 128, 255]))
+    text = png_chunk(b"tEXt", b"Comment\0seed") + png_chunk(b"gAMA", struct.pack(">I", 45455))
+    return {
+        "grey8": png_file(13, 9, 8, 0, lambda x, y: ((x * 19 + y * 7) & 0xFF,), extra=text),
+        "grey1": png_file(17, 5, 1, 0, lambda x, y: ((x ^ y) & 1,)),
+        "grey4_interlaced": png_file(11, 10, 4, 0, lambda x, y: ((x + y) & 15,), interlace=True),
+        "palette4": png_file(9, 7, 4, 3, lambda x, y: ((x * 3 + y) & 15,), extra=palette + trns),
+        "palette2": png_file(6, 6, 2, 3, lambda x, y: ((x + 2 * y) & 3,), extra=palette),
+        "rgb8": png_file(10, 8, 8, 2, lambda x, y: (x * 25, y * 30, (x * y) & 0xFF),
+                         idat_parts=4),
+        "rgba8_interlaced": png_file(12, 12, 8, 6, lambda x, y: (x * 20, 255 - y * 20, 90, x * y),
+                                     interlace=True),
+        "grey_alpha16": png_file(5, 4, 16, 4, lambda x, y: (x * 9000, y * 16000)),
+        "rgb16_interlaced": png_file(9, 9, 16, 2, lambda x, y: (x * 7000, y * 7000, 30000),
+                                     interlace=True, idat_parts=3),
+        "one_pixel": png_file(1, 1, 8, 6, lambda x, y: (1, 2, 3, 4)),
+    }
+
+
 def main():
     out = sys.argv[1]
     for kind, seeds in [("ansi", ansi_seeds()), ("bin", bin_seeds()), ("rip", rip_seeds()),
                         ("list_file", list_file_seeds()),
                         ("command_line", command_line_seeds()),
                         ("settings", settings_seeds()), ("directory", directory_seeds()),
-                        ("archive", archive_seeds())]:
+                        ("archive", archive_seeds()), ("png", png_seeds())]:
         os.makedirs(os.path.join(out, kind), exist_ok=True)
         for name, data in seeds.items():
             with open(os.path.join(out, kind, name), "wb") as f:
