@@ -1,10 +1,13 @@
-// Inputs the fuzzers found that once hung or crashed the program, each opened by the real
-// program headless through the dispatcher, as the browser opens a file. Each must end with
-// exit status 0 long before the wait runs out; the wait only tells a hang from a slow
-// machine, it measures nothing.
+// Inputs the fuzzers found that once hung, crashed or asked for far more memory than any file
+// may take, each opened by the real program headless through the dispatcher, as the browser
+// opens a file. Each must end with exit status 0 long before the wait runs out; the wait only
+// tells a hang from a slow machine, it measures nothing. Under AddressSanitizer a single
+// allocation past 512 MB ends the program with an error; the release build cannot catch that
+// here, since its allocations fail quietly under an address-space limit.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,9 +40,22 @@ const Finding kFindings[] = {
      "9c9c9c9c9c9c9c9c9c000000000000000000000000002c2c2c2c2c2c2c2c2c474849",
      "a GIF of a 65,324 x 279 screen shown at 1:52: every row drawn again averaged its whole "
      "band of 52 rows again, minutes of work for 78 bytes"},
+    {"in.png",
+     "89504e470d0a1a0a0000000d494844520000000d000000090800000000cc11f9b66f00000c74455874436f"
+     "6d6d656e740073656564cb99b6e300000004000e67414d410000bc02bae00000000049454e44ae426082",
+     "a text chunk claiming 1.8 GB in an 85-byte PNG: the picture library set that much aside "
+     "for the text before reading it"},
 };
 
+// Adds the sanitizer's bound on one allocation to what the programs started here inherit.
+void boundEachAllocation() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string bounded = std::string(options ? options : "") + ":max_allocation_size_mb=512";
+    ::setenv("ASAN_OPTIONS", bounded.c_str(), 1);
+}
+
 TEST(FuzzFindings, EachOpensAndEnds) {
+    boundEachAllocation();
     for (const Finding& f : kFindings) {
         const std::string dir = makeTempDir();
         writeFile(dir + "/" + f.name, bytesFromHex(f.hex));

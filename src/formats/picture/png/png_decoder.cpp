@@ -158,6 +158,11 @@ Result decodePng(ByteStream& in, PictureSink& sink) {
     }
     png_set_read_fn(png, &in, readFromStream);
     png_set_sig_bytes(png, 8);
+    // Only the chunks that make the picture are read (the library always reads the header,
+    // palette, transparency and image data). Text, colour profiles and the rest are passed
+    // over as they stream by: the library would set aside whatever length such a chunk
+    // claims before reading it, gigabytes from a file of a few bytes.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     Layout layout;
     std::vector<uint8_t> image, row;
     const Outcome outcome = decodeAndDraw(png, info, sink, layout, image, row);
