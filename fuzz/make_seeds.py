@@ -2,8 +2,7 @@
 """Writes the team's own seed inputs for the fuzz targets into DIR/<kind>/.
 
 Kinds: ansi, bin, rip, list_file, command_line, settings, directory, archive, png. Each seed
-is small and
-reaches a different part of its reader; the fuzzer takes it from there.
+is small and reaches a different part of its reader; the fuzzer takes it from there.
 """
 import os
 import struct
